@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds both Windows targets with mingw-w64 and runs the x86_64 tests under Wine.
+# Debian packages: g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools wine64
+source "$(dirname "$0")/lib.sh"
+mev_need_native
+mev_need_windows
+mev_build win64
+mev_build win32
+mev_wine_prefix
+cd "$MEV_ROOT"
+ctest --preset win64 -j "$MEV_JOBS"
+wineserver -k || true
