@@ -10,6 +10,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#ifdef _WIN32
+#include <guiddef.h>
+#else
+#include "platform/com/posix/guid.h"
+#endif
+
 namespace mev {
 namespace guid_detail {
 constexpr int HexDigit(char c) {
