@@ -38,6 +38,7 @@ class Variant {
   ~Variant() { VariantClear(&v_); }
   Variant(const Variant&) = delete;
   Variant& operator=(const Variant&) = delete;
+  Variant(Variant&& o) noexcept : v_(o.v_) { VariantInit(&o.v_); }
   VARIANT* get() noexcept { return &v_; }
   const VARIANT* get() const noexcept { return &v_; }
   void Clear() noexcept { VariantClear(&v_); }
