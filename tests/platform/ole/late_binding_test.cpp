@@ -19,6 +19,21 @@ using test::U8;
 
 const HRESULT kHostCode = static_cast<HRESULT>(0x80040201);
 
+// The callee's own rendering of an argument, independent of the system's variant coercion.
+WideString Show(const OleVariant& argument) {
+  const OleVariant value = argument.Value();
+  switch (value.Type()) {
+    case VT_BSTR:
+      return BstrToWide(value.get()->bstrVal);
+    case VT_I4:
+      return ToWide(std::to_string(value.get()->lVal));
+    case VT_ERROR:
+      return value.IsMissing() ? WideString(OLESTR("<missing>")) : WideString(OLESTR("<error>"));
+    default:
+      return WideString(OLESTR("<other>"));
+  }
+}
+
 // A scriptable object as a host offers one: it resolves names, records every call as it
 // arrived and answers a few members.
 class TestDispatch : public ComObject<TestDispatch, IDispatch> {
@@ -76,16 +91,15 @@ class TestDispatch : public ComObject<TestDispatch, IDispatch> {
       switch (id) {
         case kName:
           if (isPut) {
-            name = OleVariant(params->rgvarg[0]).ToWideString();
+            name = OleVariant(params->rgvarg[0]).Value();
             return S_OK;
           }
           if (flags != DISPATCH_PROPERTYGET) return DISP_E_MEMBERNOTFOUND;
-          *OleVariantSlot(result) = OleVariant(name).Detach();
+          *OleVariantSlot(result) = OleVariant(name).Detach();  // a copy
           return S_OK;
         case kItem: {
           if (isPut) {
-            items[OleVariant(params->rgvarg[1]).ToInt32()] =
-                OleVariant(params->rgvarg[0]).ToWideString();
+            items[OleVariant(params->rgvarg[1]).ToInt32()] = Show(OleVariant(params->rgvarg[0]));
             return S_OK;
           }
           *OleVariantSlot(result) = OleVariant(items[arg(0).ToInt32()]).Detach();
@@ -96,15 +110,14 @@ class TestDispatch : public ComObject<TestDispatch, IDispatch> {
           WideString joined;
           for (UINT i = 0; i < params->cArgs; ++i) {
             if (i) joined += OLESTR("|");
-            const OleVariant value = arg(i);
-            joined += value.IsMissing() ? WideString(OLESTR("<missing>")) : value.ToWideString();
+            joined += Show(arg(i));
           }
           *OleVariantSlot(result) = OleVariant(joined).Detach();
           return S_OK;
         }
         case kTwice: {  // Twice(var Number, var Text)
           OleVariant number = arg(0);
-          number.SetValue(number.ToInt32() * 2);
+          number.SetValue(number.Value().get()->lVal * 2);
           arg(1).SetValue(OLESTR("changed by the callee"));
           return S_OK;
         }
@@ -132,7 +145,7 @@ class TestDispatch : public ComObject<TestDispatch, IDispatch> {
 
   std::map<std::string, int> lookups;
   std::vector<Received> calls;
-  WideString name;
+  OleVariant name;
   std::map<int, WideString> items;
 };
 
@@ -165,7 +178,7 @@ TEST_F(LateBindingTest, PropertyPutSendsTheValueAsTheNamedPutArgument) {
   EXPECT_EQ(object_->calls[0].flags, DISPATCH_PROPERTYPUT);
   EXPECT_EQ(object_->calls[0].named, std::vector<DISPID>{DISPID_PROPERTYPUT});
   EXPECT_FALSE(object_->calls[0].hadResult);
-  EXPECT_EQ(U8(host_.Get("Name").ToWideString()), "Custom 2");
+  EXPECT_EQ(U8(Show(host_.Get("Name"))), "Custom 2");
   EXPECT_EQ(object_->calls[1].flags, DISPATCH_PROPERTYGET);
 }
 
@@ -223,7 +236,9 @@ TEST_F(LateBindingTest, ResolvesEachNameOncePerWrapper) {
 
 TEST_F(LateBindingTest, FreeFunctionsGetPutAndCall) {
   PutProperty(object_.get(), OLESTR("Name"), 7);
-  EXPECT_EQ(GetProperty(object_.get(), std::string("Name")).ToInt32(), 7);
+  const OleVariant name = GetProperty(object_.get(), std::string("Name"));
+  EXPECT_EQ(name.Type(), VT_I4);
+  EXPECT_EQ(name.ToInt32(), 7);
   EXPECT_EQ(U8(CallMethod(object_.get(), "Concat", 1, 2).ToWideString()), "1|2");
 }
 
