@@ -16,6 +16,8 @@ struct ITestEvents : IDispatch {};  // a dispatch interface
 MEV_DEFINE_IID(ITestEvents, "6c1f2a10-93a2-4f51-9b47-0d0ae2b1c002")
 struct ITestAlias;  // only an IID, answered with the object's IDispatch
 MEV_DEFINE_IID(ITestAlias, "6c1f2a10-93a2-4f51-9b47-0d0ae2b1c003")
+struct ITestMoreEvents : IDispatch {};
+MEV_DEFINE_IID(ITestMoreEvents, "6c1f2a10-93a2-4f51-9b47-0d0ae2b1c006")
 struct ITestNever : IUnknown {};
 MEV_DEFINE_IID(ITestNever, "6c1f2a10-93a2-4f51-9b47-0d0ae2b1c004")
 struct ITestExtra : IUnknown {};
@@ -53,6 +55,27 @@ class Multi : public DispatchStub<
 
 // A dispatch interface answered by its own IID only, never as IDispatch.
 class ExactOnly : public DispatchStub<ComObject<ExactOnly, ExactIid<ITestEvents>>> {};
+
+// Two dispatch interfaces served by one IDispatch implementation, neither answered as
+// IDispatch: the shape of a sink for two event interfaces.
+class TwoFaces : public ComObject<TwoFaces, ExactIid<ITestEvents>, ExactIid<ITestMoreEvents>> {
+ public:
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) noexcept override {
+    *count = 7;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) noexcept override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID,
+                                          DISPID*) noexcept override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                   UINT*) noexcept override {
+    return E_NOTIMPL;
+  }
+};
 
 // An IID known at run time only.
 class WithExtra : public ComObject<WithExtra, ITestPing, ITestExtra> {
@@ -105,6 +128,23 @@ TEST(ComObjectTest, AnswersTheListedInterfacesAndTheirBases) {
   Query(identity, IidOf<ITestNever>(), E_NOINTERFACE);
   EXPECT_EQ(identity->QueryInterface(IidOf<IUnknown>(), nullptr), E_POINTER);
   EXPECT_EQ(object->Ping(), S_FALSE);
+}
+
+TEST(ComObjectTest, TwoDispatchFacesShareOneImplementationAndOneIdentity) {
+  ComPtr<TwoFaces> object = MakeComObject<TwoFaces>();
+  IUnknown* identity = object->Identity();
+  for (const IID* iid : {&IidOf<ITestEvents>(), &IidOf<ITestMoreEvents>()}) {
+    auto* face = static_cast<IDispatch*>(Query(identity, *iid, S_OK));
+    UINT count = 0;
+    EXPECT_EQ(face->GetTypeInfoCount(&count), S_OK);
+    EXPECT_EQ(count, 7u);
+    EXPECT_EQ(Query(face, IidOf<IUnknown>(), S_OK), identity);
+    identity->Release();
+    face->Release();
+  }
+  Query(identity, IidOf<IDispatch>(), E_NOINTERFACE);
+  EXPECT_EQ(identity->AddRef(), 2u);  // one count for the whole object
+  EXPECT_EQ(identity->Release(), 1u);
 }
 
 TEST(ComObjectTest, AnExactEntryDoesNotAnswerIDispatch) {

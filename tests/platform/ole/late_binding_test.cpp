@@ -156,13 +156,13 @@ class LateBindingTest : public testing::Test {
 };
 
 TEST_F(LateBindingTest, PassesArgumentsLastFirstAndTheCalleeSeesDeclarationOrder) {
-  const OleVariant result = host_.Call("Concat", OLESTR("first"), 2, "third");
-  EXPECT_EQ(U8(result.ToWideString()), "first|2|third");
+  const OleVariant result = host_.Call("Concat", OLESTR("first"), 2, "third", 4);
+  EXPECT_EQ(U8(result.ToWideString()), "first|2|third|4");
   ASSERT_EQ(object_->calls.size(), 1u);
   const auto& call = object_->calls[0];
   EXPECT_EQ(call.flags, DISPATCH_METHOD);
   EXPECT_TRUE(call.named.empty());
-  EXPECT_EQ(call.rawTypes, (std::vector<VARTYPE>{VT_BSTR, VT_I4, VT_BSTR}));
+  EXPECT_EQ(call.rawTypes, (std::vector<VARTYPE>{VT_I4, VT_BSTR, VT_I4, VT_BSTR}));
   EXPECT_TRUE(call.hadResult);
 }
 
