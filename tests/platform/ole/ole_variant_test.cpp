@@ -37,20 +37,6 @@ class Counted : public ComObject<Counted, IDispatch> {
   }
 };
 
-// The POSIX runtime's coercion is still growing; the tests that go through it wait for it.
-bool SystemCoerces() {
-  VARIANT from, to;
-  VariantInit(&from);
-  VariantInit(&to);
-  from.vt = VT_I4;
-  from.lVal = 42;
-  const bool works = SUCCEEDED(VariantChangeType(&to, &from, 0, VT_BSTR));
-  VariantClear(&to);
-  return works;
-}
-#define REQUIRE_COERCION() \
-  if (!SystemCoerces()) GTEST_SKIP() << "the runtime has no variant coercion yet"
-
 struct TypeCase {
   const char* name;
   std::function<OleVariant()> make;
@@ -86,7 +72,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.name); });
 
 TEST(VariantTest, ValuesComeBackThroughTheConversions) {
-  REQUIRE_COERCION();
   EXPECT_EQ(OleVariant(true).get()->boolVal, VARIANT_TRUE);
   EXPECT_TRUE(OleVariant(true).ToBool());
   EXPECT_FALSE(OleVariant(false).ToBool());
@@ -102,7 +87,6 @@ TEST(VariantTest, ValuesComeBackThroughTheConversions) {
 }
 
 TEST(VariantTest, ImpossibleConversionsRaiseTheCoercionFailure) {
-  REQUIRE_COERCION();
   const struct {
     const char* name;
     std::function<void()> convert;
@@ -169,7 +153,6 @@ TEST(VariantTest, MissingIsRecognisedAlsoBehindAReference) {
 
 // By-reference access: what a sink or a callee sees for a "var" argument.
 TEST(VariantByRefTest, ReadsAndWritesATypedReference) {
-  REQUIRE_COERCION();
   VARIANT_BOOL cancel = VARIANT_FALSE;
   VARIANT raw;
   VariantInit(&raw);
@@ -191,7 +174,6 @@ TEST(VariantByRefTest, ReadsAndWritesATypedReference) {
 }
 
 TEST(VariantByRefTest, WritingAReferencedStringReplacesTheCallersString) {
-  REQUIRE_COERCION();
   BSTR text = SysAllocString(OLESTR("old"));
   VARIANT raw;
   VariantInit(&raw);
@@ -207,7 +189,6 @@ TEST(VariantByRefTest, WritingAReferencedStringReplacesTheCallersString) {
 }
 
 TEST(VariantByRefTest, AFailedConversionLeavesTheReferentUnchanged) {
-  REQUIRE_COERCION();
   LONG count = 5;
   VARIANT raw;
   VariantInit(&raw);
