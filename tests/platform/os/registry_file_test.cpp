@@ -263,6 +263,20 @@ TEST_F(RegistryFileTest, ClassesWrittenThroughTheClassesRootLandInTheMachineHive
   EXPECT_FALSE(std::filesystem::exists(HiveFile()));
 }
 
+TEST_F(RegistryFileTest, TheMachineFolderComesFromTheSettingTheEnvironmentOrTheHomeFolder) {
+  const char* saved = std::getenv("MEV_MACHINE");
+  const std::string savedValue = saved ? saved : "";
+  SetMachineDirectory({});
+  ::setenv("MEV_MACHINE", "/somewhere/else", 1);
+  EXPECT_EQ(MachineDirectory(), "/somewhere/else");
+  ::unsetenv("MEV_MACHINE");
+  EXPECT_EQ(MachineDirectory(), std::filesystem::path(std::getenv("HOME")) / ".local" / "share" /
+                                    "mevaddin" / "machine");
+  if (saved) ::setenv("MEV_MACHINE", savedValue.c_str(), 1);
+  SetMachineDirectory(FMachine);
+  EXPECT_EQ(MachineDirectory(), FMachine);  // the setting wins over the environment
+}
+
 TEST_F(RegistryFileTest, SwitchingTheMachineFolderSavesToTheOldOneAndReadsTheNewOne) {
   const std::filesystem::path other = FMachine / "other";
   TRegistry reg;
