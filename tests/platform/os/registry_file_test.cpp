@@ -181,7 +181,7 @@ TEST_P(RegistryDamageTest, IsReportedWithFileAndLineAndTheFileIsLeftAlone) {
     reg.OpenKey(Base(), true);
     FAIL() << "a damaged hive was accepted";
   } catch (const ERegistryException& e) {
-    const std::string message = e.Message();
+    const std::string message = e.what();
     EXPECT_NE(message.find(HiveFile().string()), std::string::npos) << message;
     EXPECT_NE(message.find("line " + std::to_string(GetParam().line)), std::string::npos)
         << message;
