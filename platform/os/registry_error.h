@@ -1,18 +1,15 @@
 #pragma once
-// The error that registry operations raise.
-#include <stdexcept>
+// The error that registry operations raise: a kind of the general exception of the platform.
 #include <string>
+#include <string_view>
+
+#include "platform/ole/exceptions.h"
 
 namespace mev::os {
 
-// Base of ERegistryException. It becomes the general exception of platform/ole (mev::Exception)
-// once that is available; this alias is the one line to change.
-using TRegistryErrorBase = std::runtime_error;
-
-class ERegistryException : public TRegistryErrorBase {
+class ERegistryException : public mev::Exception {
  public:
-  explicit ERegistryException(const std::string& message) : TRegistryErrorBase(message) {}
-  std::string Message() const { return what(); }
+  explicit ERegistryException(const std::string& message) : Exception(std::string_view(message)) {}
 };
 
 }  // namespace mev::os
