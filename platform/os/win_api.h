@@ -84,6 +84,14 @@ typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 
 #define OBJ_BITMAP 7
 
+// The properties of a picture's dispatch interface.
+#define DISPID_PICT_HANDLE 0
+#define DISPID_PICT_HPAL 2
+#define DISPID_PICT_TYPE 3
+#define DISPID_PICT_WIDTH 4
+#define DISPID_PICT_HEIGHT 5
+#define DISPID_PICT_RENDER 6
+
 // Message box types and answers.
 #define MB_OK 0x00000000u
 #define MB_OKCANCEL 0x00000001u

@@ -1,6 +1,7 @@
 // The GDI objects of this runtime: bitmaps (32-bit pixels) and metafiles (their bytes).
-// A handle is the address of the object; a process-wide table of live objects lets
-// DeleteObject, GetObjectW and the readers refuse a stale or foreign handle.
+// A handle is a number that is never reused and, as on Windows, fits in 32 bits (an OLE
+// picture hands its bitmap out as a 32-bit OLE_HANDLE); a process-wide table of live objects
+// lets DeleteObject, GetObjectW and the readers refuse a stale or foreign handle.
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,7 @@ using Object = std::variant<Bitmap, Metafile>;
 struct Objects {
   std::mutex mutex;
   std::unordered_map<const void*, std::unique_ptr<Object>> live;
+  uintptr_t next = 1;
 };
 
 Objects& objects() {
@@ -37,9 +39,9 @@ Objects& objects() {
 
 void* add(Object object) {
   auto owned = std::make_unique<Object>(std::move(object));
-  void* handle = owned.get();
   Objects& o = objects();
   std::lock_guard lock(o.mutex);
+  void* handle = reinterpret_cast<void*>(o.next++ << 4 | 0xC);
   o.live.emplace(handle, std::move(owned));
   return handle;
 }

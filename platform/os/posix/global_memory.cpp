@@ -1,6 +1,7 @@
 // Memory blocks with the Global* functions. A fixed block's handle is its address; a movable
-// block's handle is a token that never repeats, so a stale handle is recognised instead of
-// reaching freed memory. Blocks live in one process-wide table.
+// block's handle is a number that never repeats (and is never an address), so a stale
+// handle is recognised instead of reaching freed memory. Blocks live in one process-wide
+// table.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -23,7 +24,7 @@ struct Table {
   std::mutex mutex;
   std::unordered_map<const void*, Block> blocks;           // by handle
   std::unordered_map<const void*, const void*> byAddress;  // movable blocks: address -> handle
-  uintptr_t nextToken = 0x10000;
+  uintptr_t nextToken = 1;
 };
 
 // Never destroyed: blocks owned by the clipboard may be freed during static destruction.
@@ -61,8 +62,7 @@ HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
   std::lock_guard lock(t.mutex);
   const void* handle = data.get();
   if (isMovable(flags)) {
-    handle = reinterpret_cast<const void*>(t.nextToken);
-    t.nextToken += 16;
+    handle = reinterpret_cast<const void*>(t.nextToken++ << 4 | 0x4);
     t.byAddress.emplace(data.get(), handle);
   }
   t.blocks.emplace(handle, Block{std::move(data), bytes, std::max<size_t>(bytes, 1),

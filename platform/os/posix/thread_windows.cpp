@@ -20,7 +20,7 @@ struct Window {
 struct Windows {
   std::mutex mutex;
   std::vector<Window> list;  // in creation order
-  uintptr_t nextHandle = 0x20000;
+  uintptr_t next = 1;  // handles fit in 32 bits and are never reused
 };
 
 Windows& windows() {
@@ -108,8 +108,7 @@ TopLevelWindow::TopLevelWindow(std::string_view className) : FClassName(classNam
     throw std::runtime_error("A window class name has 1 to 255 characters.");
   Windows& w = windows();
   std::lock_guard lock(w.mutex);
-  FHandle = reinterpret_cast<HWND>(w.nextHandle);
-  w.nextHandle += 16;
+  FHandle = reinterpret_cast<HWND>(w.next++ << 4 | 0x8);
   w.list.push_back(Window{FHandle, FClassName, GetCurrentThreadId()});
 }
 
