@@ -182,6 +182,17 @@ TEST_F(ClipboardTest, TextEndsAtTheFirstZeroOfItsBlock) {
 }
 
 #ifndef _WIN32
+// Windows documents that a name longer than the buffer is truncated; Wine answers 0 instead,
+// so this runs on POSIX only.
+TEST_F(ClipboardTest, FormatNameIsTruncatedToTheBuffer) {
+  const UINT rtf = RegisterClipboardFormatA("Rich Text Format");
+  char name[8] = {};
+  EXPECT_EQ(GetClipboardFormatNameA(rtf, name, 5), 4);
+  EXPECT_STREQ(name, "Rich");
+  EXPECT_EQ(GetClipboardFormatNameA(CF_TEXT, name, sizeof name), 0)
+      << "standard formats have no name";
+}
+
 // Here both 8-bit code pages are UTF-8 (on Windows they are the system's ANSI and OEM pages).
 TEST_F(ClipboardTest, EightBitTextIsUtf8) {
   const std::string text =

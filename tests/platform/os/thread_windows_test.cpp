@@ -15,15 +15,19 @@ namespace {
 
 using mev::os::TopLevelWindow;
 
+BOOL CALLBACK collect(HWND w, LPARAM p) {
+  reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+  return TRUE;
+}
+
+BOOL CALLBACK countAndStop(HWND, LPARAM p) {
+  ++*reinterpret_cast<int*>(p);
+  return FALSE;
+}
+
 std::vector<HWND> threadWindows(DWORD thread) {
   std::vector<HWND> found;
-  EnumThreadWindows(
-      thread,
-      [](HWND w, LPARAM p) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(thread, collect, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
@@ -79,13 +83,8 @@ TEST(ThreadWindowsTest, CallbackStopsTheEnumeration) {
   TopLevelWindow a("FirstWindow");
   TopLevelWindow b("SecondWindow");
   int calls = 0;
-  const BOOL completed = EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND, LPARAM p) -> BOOL {
-        ++*reinterpret_cast<int*>(p);
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&calls));
+  const BOOL completed =
+      EnumThreadWindows(GetCurrentThreadId(), countAndStop, reinterpret_cast<LPARAM>(&calls));
   EXPECT_FALSE(completed);
   EXPECT_EQ(calls, 1);
 }
