@@ -1,0 +1,212 @@
+#include "hostmodel/office.h"
+#include "hostsim/bars/checks.h"
+#include "hostsim/bars/command_bar.h"
+#include "hostsim/bars/command_bars.h"
+#include "hostsim/bars/control.h"
+#if __has_include("platform/os/win_api.h")
+#include "platform/os/win_api.h"
+#define MEV_HOSTSIM_HAVE_CLIPBOARD 1
+#endif
+
+namespace mev::hostsim {
+namespace {
+
+bool IsStyle(int s) {
+  switch (s) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 7:
+    case 11:
+    case 14:
+    case 15:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Picture and Mask came with version 10; before it the members do not exist.
+void RequirePictures(const Control& c) {
+  CommandBars* root = c.Root();
+  if (root != nullptr && root->Host().MajorVersion() < 10) {
+    throw HostError(DISP_E_MEMBERNOTFOUND, "Object doesn't support this property or method");
+  }
+}
+
+// Only bitmap pictures make a face.
+IDispatch* BitmapPicture(const Args& a) {
+  IDispatch* picture = VariantToDispatch(a.Value());
+  CheckArgument(picture != nullptr);
+  void* p = nullptr;
+  CheckArgument(SUCCEEDED(picture->QueryInterface(IidOf<IPicture>(), &p)) && p != nullptr);
+  auto* pic = static_cast<IPicture*>(p);
+  SHORT type = 0;
+  const HRESULT h = pic->get_Type(&type);
+  pic->Release();
+  CheckArgument(SUCCEEDED(h) && type == PICTYPE_BITMAP);
+  return picture;
+}
+
+}  // namespace
+
+ButtonControl::ButtonControl(std::shared_ptr<Session> session, ControlState state)
+    : Control(std::move(session), std::move(state)),
+      clickPoint_(&events_.AddPoint(IidOf<hostmodel::_CommandBarButtonEvents>(),
+                                    "_CommandBarButtonEvents")) {}
+
+ButtonControl::~ButtonControl() {
+  if (picture_) picture_->Release();
+  if (mask_) mask_->Release();
+}
+
+IUnknown* ButtonControl::QueryExtra(const IID& iid) noexcept {
+  if (SameIid(iid, IidOf<IConnectionPointContainer>())) {
+    return static_cast<IConnectionPointContainer*>(&events_);
+  }
+  return nullptr;
+}
+
+void ButtonControl::OnDiscard() noexcept {
+  events_.DropSinks();
+  if (picture_) picture_->Release();
+  if (mask_) mask_->Release();
+  picture_ = mask_ = nullptr;
+}
+
+void ButtonControl::SetPicture(IDispatch* picture, bool mask) {
+  IDispatch*& slot = mask ? mask_ : picture_;
+  picture->AddRef();
+  if (slot) slot->Release();
+  slot = picture;
+  state_.face = mask_ ? "picture+mask" : "picture";
+}
+
+void ButtonControl::PasteFace() {
+#ifndef MEV_HOSTSIM_HAVE_CLIPBOARD
+  MethodFailed("PasteFace", "_CommandBarButton");
+#else
+  if (!OpenClipboard(nullptr)) MethodFailed("PasteFace", "_CommandBarButton");
+  const bool has = IsClipboardFormatAvailable(CF_BITMAP) && GetClipboardData(CF_BITMAP) != nullptr;
+  CloseClipboard();
+  if (!has) MethodFailed("PasteFace", "_CommandBarButton");
+  state_.face = "pasted";
+  state_.faceId = 0;
+#endif
+}
+
+void ButtonControl::UserClick() {
+  Ref<Control> keep(this);
+  CommandBars* root = Root();
+  if (root == nullptr) return;
+  BarHost& host = root->Host();
+  // "!<ProgID>": Office loads the add-in first, so that its sinks hear this click.
+  const WString& action = state_.onAction;
+  if (action.size() > 3 && action[0] == '!' && action[1] == '<' && action.back() == '>') {
+    host.EnsureAddInLoaded(action.substr(2, action.size() - 3));
+    if (Discarded()) return;
+  }
+  // Every button with this Tag hears the click (built-in ones without a Tag share their ID).
+  const WString tag = state_.tag;
+  const int id = state_.id;
+  const bool builtIn = state_.builtIn;
+  std::vector<Ref<ButtonControl>> targets;
+  host.ForEachCommandBars([&](CommandBars& bars) {
+    bars.ForEachControl([&](Control& c) {
+      auto* button = dynamic_cast<ButtonControl*>(&c);
+      if (button == nullptr) return true;
+      const ControlState& s = c.State();
+      const bool shares = button == this || (!tag.empty() && s.tag == tag) ||
+                          (tag.empty() && builtIn && s.builtIn && s.tag.empty() && s.id == id);
+      if (shares) targets.emplace_back(button);
+      return true;
+    });
+  });
+  VARIANT_BOOL cancel = VARIANT_FALSE;
+  for (auto& target : targets) {
+    if (target->Discarded() || target->clickPoint_->SinkCount() == 0) continue;
+    VARIANT args[2];
+    VariantInit(&args[0]);
+    VariantInit(&args[1]);
+    V_VT(&args[0]) = VT_BOOL | VT_BYREF;
+    V_BOOLREF(&args[0]) = &cancel;
+    V_VT(&args[1]) = VT_DISPATCH;
+    V_DISPATCH(&args[1]) = static_cast<IDispatch*>(this);
+    AddRef();
+    target->clickPoint_->Raise(hostmodel::dispid::kCommandBarButtonClick, args);
+    Release();
+  }
+  if (!Discarded()) RunAction(cancel != VARIANT_FALSE);
+}
+
+std::span<const IID* const> ButtonControl::Iids() const {
+  static const IID* const kIids[] = {&IidOf<hostmodel::CommandBarControl>(),
+                                     &IidOf<hostmodel::_CommandBarButton>()};
+  return kIids;
+}
+
+const MemberTable& ButtonControl::Members() const {
+  using B = MemberTableBuilder<ButtonControl>;
+  static const MemberTable table =
+      B().Include(BaseMembers())
+          .Property(
+              "FaceId", [](ButtonControl& b, const Args&, Result& r) { r.SetInt(b.state_.faceId); },
+              [](ButtonControl& b, const Args& a) {
+                const int face = a.IntValue();
+                CheckArgument(face >= 0);
+                b.state_.faceId = face;
+                b.state_.face.clear();
+              })
+          .Property(
+              "ShortcutText",
+              [](ButtonControl& b, const Args&, Result& r) { r.SetString(b.state_.shortcutText); },
+              [](ButtonControl& b, const Args& a) { b.state_.shortcutText = a.StringValue(); })
+          .Property(
+              "State", [](ButtonControl& b, const Args&, Result& r) { r.SetInt(b.state_.state); },
+              [](ButtonControl& b, const Args& a) {
+                const int s = a.IntValue();
+                CheckArgument(s == 0 || s == -1 || s == 2);
+                b.state_.state = s;
+              })
+          .Property(
+              "Style", [](ButtonControl& b, const Args&, Result& r) { r.SetInt(b.state_.style); },
+              [](ButtonControl& b, const Args& a) {
+                const int s = a.IntValue();
+                CheckArgument(IsStyle(s));
+                b.state_.style = s;
+              })
+          .Property(
+              "HyperlinkType",
+              [](ButtonControl& b, const Args&, Result& r) { r.SetInt(b.state_.hyperlinkType); },
+              [](ButtonControl& b, const Args& a) {
+                const int t = a.IntValue();
+                CheckArgument(t >= 0 && t <= 2);
+                b.state_.hyperlinkType = t;
+              })
+          .Property(
+              "Picture",
+              [](ButtonControl& b, const Args&, Result& r) {
+                RequirePictures(b);
+                r.SetDispatch(b.picture_);
+              },
+              [](ButtonControl& b, const Args& a) {
+                RequirePictures(b);
+                b.SetPicture(BitmapPicture(a), false);
+              })
+          .Property(
+              "Mask",
+              [](ButtonControl& b, const Args&, Result& r) {
+                RequirePictures(b);
+                r.SetDispatch(b.mask_);
+              },
+              [](ButtonControl& b, const Args& a) {
+                RequirePictures(b);
+                b.SetPicture(BitmapPicture(a), true);
+              })
+          .Call("PasteFace", {}, [](ButtonControl& b, const Args&, Result&) { b.PasteFace(); })
+          .Build();
+  return table;
+}
+
+}  // namespace mev::hostsim

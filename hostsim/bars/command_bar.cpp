@@ -1,0 +1,322 @@
+#include "hostsim/bars/command_bar.h"
+
+#include "hostmodel/office.h"
+#include "hostsim/bars/checks.h"
+#include "hostsim/bars/command_bars.h"
+#include "hostsim/bars/control.h"
+#include "hostsim/bars/control_collection.h"
+
+namespace mev::hostsim {
+
+CommandBar::CommandBar(std::shared_ptr<Session> session, BarState state)
+    : HostObject(std::move(session)), state_(std::move(state)) {}
+
+std::string CommandBar::TraceName() const {
+  return "CommandBar " + Quote(Narrow(state_.name));
+}
+
+CommandBars* CommandBar::Root() const noexcept {
+  if (collection_) return collection_;
+  if (ownerPopup_) return ownerPopup_->Root();
+  return nullptr;
+}
+
+ControlCollection& CommandBar::ControlsObject() {
+  if (!controlsObject_) controlsObject_ = MakeRef<ControlCollection>(SharedSession(), this);
+  return *controlsObject_;
+}
+
+Control& CommandBar::Insert(Ref<Control> control, int before) {
+  CheckArgument(before >= 0 && static_cast<size_t>(before) <= controls_.size() + 1);
+  control->SetBar(this);
+  const size_t at = before == 0 ? controls_.size() : static_cast<size_t>(before - 1);
+  controls_.insert(controls_.begin() + static_cast<std::ptrdiff_t>(at), std::move(control));
+  return *controls_[at];
+}
+
+Ref<Control> CommandBar::Detach(Control& control) {
+  for (auto it = controls_.begin(); it != controls_.end(); ++it) {
+    if (it->get() == &control) {
+      Ref<Control> out = std::move(*it);
+      controls_.erase(it);
+      out->SetBar(nullptr);
+      return out;
+    }
+  }
+  return nullptr;
+}
+
+int CommandBar::IndexOf(const Control& control) const noexcept {
+  for (size_t i = 0; i < controls_.size(); ++i) {
+    if (controls_[i].get() == &control) return static_cast<int>(i + 1);
+  }
+  return 0;
+}
+
+Control& CommandBar::AddControl(int type, int id, const WString& parameter, int before,
+                                bool temporary) {
+  CheckArgument(before >= 0 && static_cast<size_t>(before) <= controls_.size() + 1);
+  ControlState s;
+  CommandBars* root = Root();
+  const std::string hostKey = root ? root->HostKey() : std::string();
+  if (id > 1) {
+    const BuiltInControlDef* def = FindBuiltInControl(hostKey, id);
+    CheckArgument(def != nullptr);
+    CheckArgument(type < 0 || type == def->type || (type == 1 && def->type == 1));
+    s = Control::FromCatalogue(*def);
+  } else {
+    if (type < 0) type = 1;
+    CheckArgument(type == 1 || type == 2 || type == 3 || type == 4 || type == 10);
+    s.type = type;
+    s.id = 1;
+    if (type == 2 || type == 3 || type == 4) s.width = 100;
+  }
+  s.parameter = parameter;
+  // Everything on a temporary bar goes with it.
+  s.temporary = temporary || state_.temporary;
+  Ref<Control> control = Control::Make(SharedSession(), std::move(s));
+  if (const BuiltInControlDef* def = id > 1 ? FindBuiltInControl(hostKey, id) : nullptr) {
+    if (auto* popup = dynamic_cast<PopupControl*>(control.get())) {
+      popup->Menu().Populate(def->children, hostKey);
+    }
+  }
+  return Insert(std::move(control), before);
+}
+
+void CommandBar::Populate(const std::vector<BuiltInControlDef>& defs, const std::string& hostKey) {
+  for (const BuiltInControlDef& def : defs) {
+    ControlState s = Control::FromCatalogue(def);
+    s.temporary = state_.temporary;
+    Ref<Control> control = Control::Make(SharedSession(), std::move(s));
+    if (auto* popup = dynamic_cast<PopupControl*>(control.get())) {
+      popup->Menu().Populate(def.children, hostKey);
+    }
+    Insert(std::move(control), 0);
+  }
+}
+
+bool CommandBar::ForEachControl(const std::function<bool(Control&)>& fn) const {
+  for (const auto& c : controls_) {
+    if (!fn(*c)) return false;
+    if (auto* popup = dynamic_cast<PopupControl*>(c.get())) {
+      if (!popup->Menu().ForEachControl(fn)) return false;
+    }
+  }
+  return true;
+}
+
+Control* CommandBar::FindControl(const ControlQuery& query) const {
+  for (const auto& c : controls_) {
+    if (query.Matches(*c)) return c.get();
+  }
+  if (!query.recursive) return nullptr;
+  for (const auto& c : controls_) {
+    if (auto* popup = dynamic_cast<PopupControl*>(c.get())) {
+      if (Control* found = popup->Menu().FindControl(query)) return found;
+    }
+  }
+  return nullptr;
+}
+
+void CommandBar::ResetToCatalogue() {
+  CommandBars* root = Root();
+  if (!state_.builtIn || root == nullptr) MethodFailed("Reset", "CommandBar");
+  const BuiltInBarDef* def = nullptr;
+  for (const BuiltInBarDef& d : CatalogueFor(root->HostKey(), root->Kind()).bars) {
+    if (EqualsNoCase(WStringView(Widen(d.name)), WStringView(state_.name))) def = &d;
+  }
+  std::vector<Ref<Control>> old;
+  old.swap(controls_);
+  for (auto& c : old) {
+    c->SetBar(nullptr);
+    c->DiscardTree();
+  }
+  sessionDeletions_.clear();
+  if (def != nullptr) {
+    state_.position = def->position;
+    state_.visible = def->visible;
+    state_.enabled = true;
+    state_.nameLocal = state_.name;
+    Populate(def->controls, root->HostKey());
+  }
+}
+
+void CommandBar::DiscardTree() noexcept {
+  std::vector<Ref<Control>> old;
+  old.swap(controls_);
+  for (auto& c : old) {
+    c->SetBar(nullptr);
+    c->DiscardTree();
+  }
+  Discard();
+}
+
+void CommandBar::OnDiscard() noexcept {
+  if (controlsObject_) {
+    controlsObject_->Detach();
+    controlsObject_->Discard();
+  }
+}
+
+void CommandBar::CheckNotProtected(int flag, const char* what) const {
+  if (state_.protection & flag) MethodFailed(what, "CommandBar");
+}
+
+std::span<const IID* const> CommandBar::Iids() const {
+  static const IID* const kIids[] = {&IidOf<hostmodel::CommandBar>()};
+  return kIids;
+}
+
+const MemberTable& CommandBar::Members() const {
+  using B = MemberTableBuilder<CommandBar>;
+  static const MemberTable table =
+      B().Property(
+             "Name", [](CommandBar& b, const Args&, Result& r) { r.SetString(b.state_.name); },
+             [](CommandBar& b, const Args& a) {
+               if (b.state_.builtIn) MethodFailed("Name", "CommandBar");
+               WString name = a.StringValue();
+               CheckArgument(!name.empty());
+               if (CommandBars* bars = b.collection_) {
+                 CommandBar* other = bars->Find(name);
+                 CheckArgument(other == nullptr || other == &b);
+               }
+               b.state_.name = name;
+             })
+          .Property(
+              "NameLocal",
+              [](CommandBar& b, const Args&, Result& r) { r.SetString(b.state_.nameLocal); },
+              [](CommandBar& b, const Args& a) {
+                WString name = a.StringValue();
+                CheckArgument(!name.empty());
+                b.state_.nameLocal = name;
+              })
+          .Property("BuiltIn",
+                    [](CommandBar& b, const Args&, Result& r) { r.SetBool(b.state_.builtIn); })
+          .Property("Controls",
+                    [](CommandBar& b, const Args&, Result& r) { r.SetObject(&b.ControlsObject()); })
+          .Property(
+              "Enabled", [](CommandBar& b, const Args&, Result& r) { r.SetBool(b.state_.enabled); },
+              [](CommandBar& b, const Args& a) { b.state_.enabled = a.BoolValue(); })
+          .Property(
+              "Visible", [](CommandBar& b, const Args&, Result& r) { r.SetBool(b.state_.visible); },
+              [](CommandBar& b, const Args& a) {
+                const bool v = a.BoolValue();
+                if (v == b.state_.visible) return;
+                b.CheckNotProtected(8, "Visible");
+                // A popup menu shows only through ShowPopup.
+                if (b.state_.type == 2) MethodFailed("Visible", "CommandBar");
+                b.state_.visible = v;
+              })
+          .Property(
+              "Position",
+              [](CommandBar& b, const Args&, Result& r) { r.SetInt(b.state_.position); },
+              [](CommandBar& b, const Args& a) {
+                const int p = a.IntValue();
+                CheckArgument(p >= 0 && p <= 6);
+                if (p == b.state_.position) return;
+                b.CheckNotProtected(16, "Position");
+                // A menu bar stays one, a popup stays one, and no toolbar becomes either.
+                if (b.state_.type == 2) {
+                  CheckArgument(p == 5);
+                } else if (b.state_.type == 1) {
+                  CheckArgument(p != 5);
+                } else {
+                  CheckArgument(p <= 4);
+                }
+                if (p == 0 || p == 2) b.CheckNotProtected(32, "Position");
+                if (p == 1 || p == 3) b.CheckNotProtected(64, "Position");
+                b.state_.position = p;
+              })
+          .Property(
+              "Left", [](CommandBar& b, const Args&, Result& r) { r.SetInt(b.state_.left); },
+              [](CommandBar& b, const Args& a) {
+                b.CheckNotProtected(4, "Left");
+                b.state_.left = a.IntValue();
+              })
+          .Property(
+              "Top", [](CommandBar& b, const Args&, Result& r) { r.SetInt(b.state_.top); },
+              [](CommandBar& b, const Args& a) {
+                b.CheckNotProtected(4, "Top");
+                b.state_.top = a.IntValue();
+              })
+          .Property(
+              "RowIndex",
+              [](CommandBar& b, const Args&, Result& r) { r.SetInt(b.state_.rowIndex); },
+              [](CommandBar& b, const Args& a) {
+                const int row = a.IntValue();
+                CheckArgument(row >= -1);  // msoBarRowLast is -1
+                b.state_.rowIndex = row;
+              })
+          .Property(
+              "Protection",
+              [](CommandBar& b, const Args&, Result& r) { r.SetInt(b.state_.protection); },
+              [](CommandBar& b, const Args& a) {
+                const int p = a.IntValue();
+                CheckArgument(p >= 0 && p <= 127);
+                b.state_.protection = p;
+              })
+          .Property("Type", [](CommandBar& b, const Args&, Result& r) { r.SetInt(b.state_.type); })
+          .Property("Index",
+                    [](CommandBar& b, const Args&, Result& r) {
+                      int index = 0;
+                      if (CommandBars* bars = b.collection_) {
+                        for (size_t i = 0; i < bars->Bars().size(); ++i) {
+                          if (bars->Bars()[i].get() == &b) index = static_cast<int>(i + 1);
+                        }
+                      }
+                      r.SetInt(index);
+                    })
+          .Property("Width",
+                    [](CommandBar& b, const Args&, Result& r) {
+                      r.SetInt(static_cast<int32_t>(b.controls_.size() * 23 + 10));
+                    })
+          .Property("Height",
+                    [](CommandBar& b, const Args&, Result& r) {
+                      (void)b;
+                      r.SetInt(26);
+                    })
+          .Property("Parent",
+                    [](CommandBar& b, const Args&, Result& r) {
+                      if (b.collection_) {
+                        r.SetObject(b.collection_);
+                      } else if (b.ownerPopup_) {
+                        r.SetObject(b.ownerPopup_);
+                      } else {
+                        r.SetObject(nullptr);
+                      }
+                    })
+          .Property("Application",
+                    [](CommandBar& b, const Args&, Result& r) {
+                      CommandBars* root = b.Root();
+                      r.SetDispatch(root ? root->Host().ApplicationDispatch() : nullptr);
+                    })
+          .Call("Delete", {},
+                [](CommandBar& b, const Args&, Result&) {
+                  if (b.state_.builtIn || b.collection_ == nullptr)
+                    MethodFailed("Delete", "CommandBar");
+                  b.collection_->RemoveBar(b);
+                })
+          .Call("Reset", {}, [](CommandBar& b, const Args&, Result&) { b.ResetToCatalogue(); })
+          .Call("FindControl", {"Type", "Id", "Tag", "Visible", "Recursive"},
+                [](CommandBar& b, const Args& a, Result& r) {
+                  ControlQuery q;
+                  WString tag;
+                  if (a.Has(0)) q.type = a.Int(0);
+                  if (a.Has(1)) q.id = a.Int(1);
+                  if (a.Has(2)) {
+                    tag = a.String(2);
+                    q.tag = &tag;
+                  }
+                  q.visibleOnly = a.Bool(3, false);
+                  q.recursive = a.Bool(4, false);
+                  r.SetObject(b.FindControl(q));
+                })
+          .Call("ShowPopup", {"x", "y"},
+                [](CommandBar& b, const Args&, Result&) {
+                  if (b.state_.type != 2) MethodFailed("ShowPopup", "CommandBar");
+                })
+          .Build();
+  return table;
+}
+
+}  // namespace mev::hostsim

@@ -1,0 +1,35 @@
+#pragma once
+// The failure a host member raises: an HRESULT and the message Office would give with it.
+// HostObject::Invoke turns it into DISP_E_EXCEPTION with an EXCEPINFO, as an automation
+// server does, so late-bound callers see both the code and the text.
+#include <stdexcept>
+#include <string>
+
+#include "platform/com/com.h"
+
+namespace mev::hostsim {
+
+// HRESULTs the simulated Office answers with. Office reports script-level failures as
+// automation errors in the 0x800A.... range (facility "control"), with the VB error number
+// in the low word.
+namespace hr {
+// "Object required" (424): every call on a control, bar or window that the host discarded.
+inline constexpr HRESULT kDiscarded = static_cast<HRESULT>(0x800A01A8);
+// "Invalid procedure call or argument" (5): a value out of range, an unknown bar position.
+inline constexpr HRESULT kInvalidArgument = static_cast<HRESULT>(0x800A0005);
+// "Subscript out of range" (9): Item with an index or name that does not exist.
+inline constexpr HRESULT kOutOfRange = static_cast<HRESULT>(0x800A0009);
+// "Method ... failed": Office's general refusal (a bar name in use, Picture on an old host).
+inline constexpr HRESULT kMethodFailed = static_cast<HRESULT>(0x80004005);
+}  // namespace hr
+
+class HostError : public std::runtime_error {
+ public:
+  HostError(HRESULT code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  HRESULT Code() const noexcept { return code_; }
+
+ private:
+  HRESULT code_;
+};
+
+}  // namespace mev::hostsim

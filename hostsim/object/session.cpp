@@ -1,0 +1,46 @@
+#include "hostsim/object/session.h"
+
+namespace mev::hostsim {
+
+size_t Session::HeldReferences() const {
+  size_t n = 0;
+  for (const CountedObject* o : live_) n += o->ComRefs();
+  return n;
+}
+
+std::vector<std::string> Session::HeldObjects() const {
+  std::vector<std::string> out;
+  for (const CountedObject* o : live_) {
+    if (o->ComRefs() == 0) continue;
+    std::string line = o->TraceName();
+    if (o->ComRefs() > 1) line += " x" + std::to_string(o->ComRefs());
+    out.push_back(std::move(line));
+  }
+  return out;
+}
+
+CountedObject::CountedObject(std::shared_ptr<Session> session) : session_(std::move(session)) {
+  session_->live_.insert(this);
+}
+
+CountedObject::~CountedObject() {
+  session_->live_.erase(this);
+}
+
+ULONG CountedObject::ComRelease() noexcept {
+  if (comRefs_ == 0) return 0;  // an unbalanced Release is the caller's fault; never go below
+  const ULONG left = --comRefs_;
+  if (left == 0) DeleteIfUnused();
+  return left;
+}
+
+void CountedObject::HostRelease() noexcept {
+  if (hostRefs_ == 0) return;
+  if (--hostRefs_ == 0) DeleteIfUnused();
+}
+
+void CountedObject::DeleteIfUnused() noexcept {
+  if (comRefs_ == 0 && hostRefs_ == 0) delete this;
+}
+
+}  // namespace mev::hostsim

@@ -1,0 +1,134 @@
+// TRegistry over the hive store of the simulated machine.
+#include "platform/os/registry.h"
+
+#include <optional>
+
+#include "platform/os/posix/registry_store.h"
+#include "platform/os/reg_names.h"
+
+namespace mev::os {
+namespace {
+
+using posix::TRegistryStore;
+using TResult = TRegistryStore::TResult;
+
+TRegistryStore& Store() {
+  return TRegistryStore::Instance();
+}
+
+std::optional<TRegRoot> RootOf(HKEY key) {
+  if (key == HKEY_CURRENT_USER) return TRegRoot::CurrentUser;
+  if (key == HKEY_LOCAL_MACHINE) return TRegRoot::LocalMachine;
+  if (key == HKEY_CLASSES_ROOT) return TRegRoot::ClassesRoot;
+  return std::nullopt;
+}
+
+constexpr uint32_t kSetValueRight = 0x0002;
+
+}  // namespace
+
+TRegistry::TRegistry(uint32_t access) : FRootKey(HKEY_CURRENT_USER), FAccess(access) {}
+
+TRegistry::~TRegistry() {
+  try {
+    CloseKey();
+  } catch (...) {
+    // The store keeps the changes and writes them at its next flush or at exit.
+  }
+}
+
+void TRegistry::SetRootKey(HKEY root) {
+  CloseKey();
+  FRootKey = root;
+}
+
+bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
+  const auto root = RootOf(FRootKey);
+  if (!root) return false;
+  const std::string path = ResolvePath(key);
+  const bool ok =
+      canCreate ? Store().CreateKey(*root, path) == TResult::Ok : Store().KeyExists(*root, path);
+  if (!ok) return false;
+  CloseKey();
+  FOpen = true;
+  FWritable = (FAccess & kSetValueRight) != 0;
+  FCurrentPath = path;
+  return true;
+}
+
+bool TRegistry::OpenKeyReadOnly(const std::string& key) {
+  const auto root = RootOf(FRootKey);
+  if (!root) return false;
+  const std::string path = ResolvePath(key);
+  if (!Store().KeyExists(*root, path)) return false;
+  CloseKey();
+  FOpen = true;
+  FWritable = false;
+  FCurrentPath = path;
+  return true;
+}
+
+bool TRegistry::CreateKey(const std::string& key) {
+  const auto root = RootOf(FRootKey);
+  return root && Store().CreateKey(*root, ResolvePath(key)) == TResult::Ok;
+}
+
+void TRegistry::CloseKey() {
+  const bool wasOpen = FOpen;
+  FOpen = false;
+  FWritable = false;
+  FCurrentPath.clear();
+  if (wasOpen) Store().Flush();
+}
+
+void TRegistry::Flush() {
+  Store().Flush();
+}
+
+bool TRegistry::KeyExists(const std::string& key) {
+  const auto root = RootOf(FRootKey);
+  return root && Store().KeyExists(*root, ResolvePath(key));
+}
+
+bool TRegistry::ValueExists(const std::string& name) {
+  return FOpen && Store().GetValue(*RootOf(FRootKey), FCurrentPath, name, nullptr) == TResult::Ok;
+}
+
+bool TRegistry::HasSubKeys() {
+  std::vector<std::string> names;
+  GetKeyNames(names);
+  return !names.empty();
+}
+
+void TRegistry::GetKeyNames(std::vector<std::string>& names) {
+  names.clear();
+  if (FOpen) Store().KeyNames(*RootOf(FRootKey), FCurrentPath, names);
+}
+
+void TRegistry::GetValueNames(std::vector<std::string>& names) {
+  names.clear();
+  if (FOpen) Store().ValueNames(*RootOf(FRootKey), FCurrentPath, names);
+}
+
+bool TRegistry::ReadValue(const std::string& name, TRegValue& value) {
+  return FOpen && Store().GetValue(*RootOf(FRootKey), FCurrentPath, name, &value) == TResult::Ok;
+}
+
+void TRegistry::WriteValue(const std::string& name, const TRegValue& value) {
+  RequireOpen(name);
+  if (Store().SetValue(*RootOf(FRootKey), FCurrentPath, name, value) != TResult::Ok) {
+    throw ERegistryException("Failed to set data for '" + name + "'");
+  }
+}
+
+bool TRegistry::DeleteValue(const std::string& name) {
+  return FOpen && FWritable &&
+         Store().DeleteValue(*RootOf(FRootKey), FCurrentPath, name) == TResult::Ok;
+}
+
+bool TRegistry::DeleteKey(const std::string& key) {
+  const auto root = RootOf(FRootKey);
+  return root && Store().DeleteKey(*root, ResolvePath(key)) == TResult::Ok;
+}
+
+}  // namespace mev::os

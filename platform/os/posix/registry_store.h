@@ -1,0 +1,71 @@
+#pragma once
+// The registry of the simulated machine: the hives HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE,
+// each kept in memory and persisted as one .reg text file in <machine>/registry. One store
+// serves the whole process (it lives in the shared platform library), so every registry
+// object of the process sees every change at once.
+//
+// A hive file is read when it is first needed and read again whenever another process has
+// replaced it. Changes are written back by Flush (TRegistry flushes when it closes a key):
+// under an exclusive lock on <hive>.lock the file is read again if it changed, this process's
+// pending changes are applied to it once more (so that nothing another process wrote is lost),
+// and the result replaces the file atomically (temporary file, fsync, rename). A hive file
+// that cannot be read raises an error naming the file and the line, and is never written.
+//
+// HKEY_CLASSES_ROOT is the merged view of HKEY_CURRENT_USER\Software\Classes over
+// HKEY_LOCAL_MACHINE\Software\Classes: a key exists when it exists in either, and values and
+// subkeys are the union with the user's winning. Values are written to the user's key when it
+// exists, else to the machine's; new keys are created under the machine's classes; deleting a
+// key deletes it from both.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/os/reg_names.h"
+#include "platform/os/registry_value.h"
+
+namespace mev::os::posix {
+
+class TRegistryStore {
+ public:
+  enum class TResult { Ok, NoKey, NoValue, BadName };
+
+  static TRegistryStore& Instance();
+  ~TRegistryStore();
+
+  bool KeyExists(TRegRoot root, std::string_view path);
+  TResult CreateKey(TRegRoot root, std::string_view path);
+  TResult GetValue(TRegRoot root, std::string_view path, std::string_view name, TRegValue* value);
+  TResult SetValue(TRegRoot root, std::string_view path, std::string_view name, TRegValue value);
+  TResult DeleteValue(TRegRoot root, std::string_view path, std::string_view name);
+  TResult DeleteKey(TRegRoot root, std::string_view path);  // with everything below it
+  TResult KeyNames(TRegRoot root, std::string_view path, std::vector<std::string>& names);
+  TResult ValueNames(TRegRoot root, std::string_view path, std::vector<std::string>& names);
+
+  // Writes every hive that has pending changes.
+  void Flush();
+  // Writes what is pending, then forgets the hives so that the next access reads them from the
+  // current machine folder.
+  void Reset();
+
+  // Called after the temporary file is written and synced, before it replaces the hive file.
+  // Tests use it to interrupt a save at its most delicate moment.
+  using TSaveHook = std::function<void(const std::filesystem::path& temporary,
+                                       const std::filesystem::path& target)>;
+  void SetSaveHookForTesting(TSaveHook hook);
+
+  struct THive;
+
+ private:
+  TRegistryStore();
+  THive& Hive(TRegRoot root);  // loaded and current
+
+  std::mutex FMutex;
+  std::unique_ptr<THive> FHives[2];
+  TSaveHook FSaveHook;
+};
+
+}  // namespace mev::os::posix

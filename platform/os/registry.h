@@ -1,0 +1,129 @@
+#pragma once
+// TRegistry: access to the registry through one open key at a time, in the manner of the
+// Delphi class of that name. On Windows it is a thin layer over the advapi32 registry functions;
+// on POSIX it works over the hive files of the simulated machine (platform/os/posix).
+//
+// Key paths that start with a backslash are absolute (below RootKey); others are relative to
+// the open key, or to RootKey when no key is open. Names compare without regard to letter case
+// and keep the case they were created with. 8-bit strings are UTF-8 on POSIX and the system
+// code page on Windows.
+//
+// Reads and writes of values raise ERegistryException when they fail (a missing value, a value
+// of another type, no open key, a key opened read-only). ReadString of a missing value answers
+// the empty string, as the Delphi class does. Opening, existence tests and deletions answer
+// false instead.
+//
+// On POSIX a change is on disk once its key is closed (CloseKey, opening another key, the
+// destructor) or after Flush; until then other processes do not see it, while every TRegistry
+// object of this process does at once.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/os/registry_error.h"
+#include "platform/os/registry_value.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#elif __has_include("platform/com/com.h")
+#include "platform/com/com.h"
+#endif
+
+#if !defined(_WIN32) && !defined(HKEY_CURRENT_USER)
+// The predefined root keys under their Windows names and values.
+struct HKEY__;
+typedef HKEY__* HKEY;
+#define HKEY_CLASSES_ROOT (reinterpret_cast<HKEY>(static_cast<uintptr_t>(0x80000000u)))
+#define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(static_cast<uintptr_t>(0x80000001u)))
+#define HKEY_LOCAL_MACHINE (reinterpret_cast<HKEY>(static_cast<uintptr_t>(0x80000002u)))
+#endif
+
+namespace mev::os {
+
+// Access rights (the values of the Windows access masks).
+inline constexpr uint32_t kKeyRead = 0x20019;
+inline constexpr uint32_t kKeyWrite = 0x20006;
+inline constexpr uint32_t kKeyAllAccess = 0xF003F;
+
+enum class TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
+
+class TRegistry {
+ public:
+  explicit TRegistry(uint32_t access = kKeyAllAccess);
+  ~TRegistry();  // closes the open key
+  TRegistry(const TRegistry&) = delete;
+  TRegistry& operator=(const TRegistry&) = delete;
+
+  HKEY RootKey() const { return FRootKey; }
+  void SetRootKey(HKEY root);  // closes the open key; only the three predefined roots
+  uint32_t Access() const { return FAccess; }
+  void SetAccess(uint32_t access) { FAccess = access; }
+
+  bool OpenKey(const std::string& key, bool canCreate);
+  bool OpenKeyReadOnly(const std::string& key);
+  bool CreateKey(const std::string& key);  // creates the key without opening it
+  void CloseKey();
+  bool IsOpen() const { return FOpen; }
+  // The open key's path below RootKey, without a leading backslash.
+  const std::string& CurrentPath() const { return FCurrentPath; }
+  // Writes what is pending to disk (POSIX) or flushes the open key (Windows).
+  void Flush();
+
+  bool KeyExists(const std::string& key);
+  bool ValueExists(const std::string& name);
+  bool HasSubKeys();
+  void GetKeyNames(std::vector<std::string>& names);
+  void GetValueNames(std::vector<std::string>& names);
+  std::vector<std::string> KeyNames() {
+    std::vector<std::string> n;
+    GetKeyNames(n);
+    return n;
+  }
+  std::vector<std::string> ValueNames() {
+    std::vector<std::string> n;
+    GetValueNames(n);
+    return n;
+  }
+
+  TRegDataType GetDataType(const std::string& name);
+  int GetDataSize(const std::string& name);  // -1 when the value does not exist
+
+  std::string ReadString(const std::string& name);
+  void WriteString(const std::string& name, const std::string& value);
+  void WriteExpandString(const std::string& name, const std::string& value);
+  int32_t ReadInteger(const std::string& name);
+  void WriteInteger(const std::string& name, int32_t value);
+  bool ReadBool(const std::string& name) { return ReadInteger(name) != 0; }
+  void WriteBool(const std::string& name, bool value) { WriteInteger(name, value ? 1 : 0); }
+  // Copies at most size bytes of a binary value; answers the number of bytes copied.
+  int ReadBinaryData(const std::string& name, void* buffer, int size);
+  std::vector<uint8_t> ReadBinaryData(const std::string& name);
+  void WriteBinaryData(const std::string& name, const void* buffer, int size);
+  void WriteBinaryData(const std::string& name, const std::vector<uint8_t>& data) {
+    WriteBinaryData(name, data.data(), static_cast<int>(data.size()));
+  }
+
+  // Any value with its type, as it is stored.
+  bool ReadValue(const std::string& name, TRegValue& value);
+  void WriteValue(const std::string& name, const TRegValue& value);
+
+  bool DeleteValue(const std::string& name);
+  bool DeleteKey(const std::string& key);  // with everything below it
+
+ private:
+  std::string ResolvePath(const std::string& key) const;  // the full path below RootKey
+  void RequireOpen(const std::string& name) const;
+  void Put(const std::string& name, const TRegValue& value);
+  TRegValue Get(const std::string& name);  // raises when the value does not exist
+
+  HKEY FRootKey;
+  uint32_t FAccess;
+  bool FOpen = false;
+  bool FWritable = false;
+  std::string FCurrentPath;
+#ifdef _WIN32
+  HKEY FCurrentKey = nullptr;
+#endif
+};
+
+}  // namespace mev::os

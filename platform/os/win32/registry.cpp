@@ -1,0 +1,228 @@
+// TRegistry over the advapi32 registry functions. 8-bit strings are the system code page;
+// the wide functions are called and the conversion is made here.
+#include "platform/os/registry.h"
+
+#include <cstring>
+#include <string>
+
+namespace mev::os {
+namespace {
+
+std::wstring Wide(const std::string& text) {
+  if (text.empty()) return {};
+  const int n =
+      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+  return out;
+}
+
+std::string Narrow(const wchar_t* text, size_t length) {
+  if (length == 0) return {};
+  const int n =
+      WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+// The path below the base key handed to the system: no leading backslashes.
+std::wstring SubKey(const std::string& key) {
+  size_t start = 0;
+  while (start < key.size() && key[start] == '\\') ++start;
+  return Wide(key.substr(start));
+}
+
+bool IsRelative(const std::string& key) {
+  return key.empty() || key.front() != '\\';
+}
+
+// Names can be as long as the registry allows: 255 characters for keys, 16383 for values.
+constexpr DWORD kMaxKeyName = 256;
+constexpr DWORD kMaxValueName = 16384;
+
+}  // namespace
+
+TRegistry::TRegistry(uint32_t access) : FRootKey(HKEY_CURRENT_USER), FAccess(access) {}
+
+TRegistry::~TRegistry() {
+  CloseKey();
+}
+
+void TRegistry::SetRootKey(HKEY root) {
+  CloseKey();
+  FRootKey = root;
+}
+
+bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
+  const HKEY base = IsRelative(key) && FOpen ? FCurrentKey : FRootKey;
+  const std::wstring sub = SubKey(key);
+  HKEY opened = nullptr;
+  LONG result;
+  if (canCreate && !sub.empty()) {
+    result = RegCreateKeyExW(base, sub.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, FAccess,
+                             nullptr, &opened, nullptr);
+  } else {
+    result = RegOpenKeyExW(base, sub.c_str(), 0, FAccess, &opened);
+  }
+  if (result != ERROR_SUCCESS) return false;
+  const std::string path = ResolvePath(key);
+  CloseKey();
+  FCurrentKey = opened;
+  FOpen = true;
+  FWritable = (FAccess & KEY_SET_VALUE) != 0;
+  FCurrentPath = path;
+  return true;
+}
+
+bool TRegistry::OpenKeyReadOnly(const std::string& key) {
+  const HKEY base = IsRelative(key) && FOpen ? FCurrentKey : FRootKey;
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(base, SubKey(key).c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+  const std::string path = ResolvePath(key);
+  CloseKey();
+  FCurrentKey = opened;
+  FOpen = true;
+  FWritable = false;
+  FCurrentPath = path;
+  return true;
+}
+
+bool TRegistry::CreateKey(const std::string& key) {
+  const HKEY base = IsRelative(key) && FOpen ? FCurrentKey : FRootKey;
+  HKEY created = nullptr;
+  if (RegCreateKeyExW(base, SubKey(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, FAccess,
+                      nullptr, &created, nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  RegCloseKey(created);
+  return true;
+}
+
+void TRegistry::CloseKey() {
+  if (FOpen) RegCloseKey(FCurrentKey);
+  FCurrentKey = nullptr;
+  FOpen = false;
+  FWritable = false;
+  FCurrentPath.clear();
+}
+
+void TRegistry::Flush() {
+  if (FOpen) RegFlushKey(FCurrentKey);
+}
+
+bool TRegistry::KeyExists(const std::string& key) {
+  const HKEY base = IsRelative(key) && FOpen ? FCurrentKey : FRootKey;
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(base, SubKey(key).c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) {
+    return false;
+  }
+  RegCloseKey(opened);
+  return true;
+}
+
+bool TRegistry::ValueExists(const std::string& name) {
+  return FOpen && RegQueryValueExW(FCurrentKey, Wide(name).c_str(), nullptr, nullptr, nullptr,
+                                   nullptr) == ERROR_SUCCESS;
+}
+
+bool TRegistry::HasSubKeys() {
+  DWORD count = 0;
+  return FOpen &&
+         RegQueryInfoKeyW(FCurrentKey, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr,
+                          nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+         count > 0;
+}
+
+void TRegistry::GetKeyNames(std::vector<std::string>& names) {
+  names.clear();
+  if (!FOpen) return;
+  std::wstring buffer(kMaxKeyName, L'\0');
+  for (DWORD index = 0;; ++index) {
+    DWORD length = kMaxKeyName;
+    if (RegEnumKeyExW(FCurrentKey, index, buffer.data(), &length, nullptr, nullptr, nullptr,
+                      nullptr) != ERROR_SUCCESS) {
+      break;
+    }
+    names.push_back(Narrow(buffer.data(), length));
+  }
+}
+
+void TRegistry::GetValueNames(std::vector<std::string>& names) {
+  names.clear();
+  if (!FOpen) return;
+  std::wstring buffer(kMaxValueName, L'\0');
+  for (DWORD index = 0;; ++index) {
+    DWORD length = kMaxValueName;
+    if (RegEnumValueW(FCurrentKey, index, buffer.data(), &length, nullptr, nullptr, nullptr,
+                      nullptr) != ERROR_SUCCESS) {
+      break;
+    }
+    names.push_back(Narrow(buffer.data(), length));
+  }
+}
+
+bool TRegistry::ReadValue(const std::string& name, TRegValue& value) {
+  if (!FOpen) return false;
+  const std::wstring wname = Wide(name);
+  DWORD type = 0;
+  DWORD size = 0;
+  if (RegQueryValueExW(FCurrentKey, wname.c_str(), nullptr, &type, nullptr, &size) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
+  std::vector<uint8_t> data(size);
+  // The value can grow between the two calls; ask again until the buffer holds it.
+  LONG result;
+  while ((result = RegQueryValueExW(FCurrentKey, wname.c_str(), nullptr, &type, data.data(),
+                                    &size)) == ERROR_MORE_DATA) {
+    data.resize(size);
+  }
+  if (result != ERROR_SUCCESS) return false;
+  data.resize(size);
+  value.Type = type;
+  if (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ) {
+    std::wstring text(data.size() / 2, L'\0');
+    if (!text.empty()) std::memcpy(text.data(), data.data(), text.size() * 2);
+    // Drop the terminator (and for a list, the list's own terminator after the last item's).
+    if (!text.empty() && text.back() == L'\0') text.pop_back();
+    if (type == REG_MULTI_SZ && !text.empty() && text.back() != L'\0') text.push_back(L'\0');
+    const std::string narrow = Narrow(text.data(), text.size());
+    value.Data.assign(narrow.begin(), narrow.end());
+  } else {
+    value.Data = std::move(data);
+  }
+  return true;
+}
+
+void TRegistry::WriteValue(const std::string& name, const TRegValue& value) {
+  RequireOpen(name);
+  std::vector<uint8_t> raw;
+  const BYTE* bytes = value.Data.data();
+  size_t size = value.Data.size();
+  if (value.IsText()) {
+    std::wstring text = Wide(value.Text());
+    text.push_back(L'\0');
+    raw.resize(text.size() * 2);
+    std::memcpy(raw.data(), text.data(), raw.size());
+    bytes = raw.data();
+    size = raw.size();
+  }
+  if (RegSetValueExW(FCurrentKey, Wide(name).c_str(), 0, value.Type, bytes,
+                     static_cast<DWORD>(size)) != ERROR_SUCCESS) {
+    throw ERegistryException("Failed to set data for '" + name + "'");
+  }
+}
+
+bool TRegistry::DeleteValue(const std::string& name) {
+  return FOpen && RegDeleteValueW(FCurrentKey, Wide(name).c_str()) == ERROR_SUCCESS;
+}
+
+bool TRegistry::DeleteKey(const std::string& key) {
+  const HKEY base = IsRelative(key) && FOpen ? FCurrentKey : FRootKey;
+  const std::wstring sub = SubKey(key);
+  if (sub.empty()) return false;  // the open key or a root is not deleted through its own path
+  return RegDeleteTreeW(base, sub.c_str()) == ERROR_SUCCESS;
+}
+
+}  // namespace mev::os
