@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/vcl/errors.h"
 #include "platform/vcl/form_tree.h"
@@ -569,9 +570,12 @@ class Parser {
       float_ = d;
       return;
     }
-    long double e = 0;
-    auto r = std::from_chars(num.data(), num.data() + num.size(), e);
-    if (r.ec != std::errc() || r.ptr != num.data() + num.size())
+    // strtold rounds to the full extended precision on every target (from_chars does not on
+    // all of them); the number's syntax was checked above.
+    const std::string copy(num);
+    char* end = nullptr;
+    const long double e = std::strtold(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || !std::isfinite(e))
       Fail("Invalid floating-point value");
     floatType_ = TValueType::vaExtended;
     float_ = e;

@@ -261,8 +261,14 @@ std::u16string TReader::ReadUtf16() {
       pos_ += 2 * count;
       return s;
     }
-    case TValueType::vaUTF8String:
-      return Utf8ToUtf16(ReadString());
+    case TValueType::vaUTF8String: {
+      ++pos_;
+      Need(4);
+      const auto n = GetLE<int32_t>(data_.data() + pos_);
+      if (n < 0) Error("Negative string length");
+      pos_ += 4;
+      return Utf8ToUtf16(ReadLength(static_cast<size_t>(n)));
+    }
     case TValueType::vaString:
     case TValueType::vaLString:
       return ToUtf16(AnsiToWide(ReadString()));
