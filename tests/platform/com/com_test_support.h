@@ -297,6 +297,13 @@ class FakeObject final : public IDispatch {
     VariantClear(&value_);
     Fill(value_, x);
   }
+  // The default property answers with another object.
+  void SetObjectValue(IDispatch* object) {
+    VariantClear(&value_);
+    value_.vt = VT_DISPATCH;
+    value_.pdispVal = object;
+    if (object) object->AddRef();
+  }
   void FailWith(HRESULT hr) { failure_ = hr; }
   ULONG refs() const { return refs_; }
   int invokes() const { return invokes_; }

@@ -324,6 +324,25 @@ TEST(VariantChangeType, NotANumberOverflowsEveryInteger) {
 }
 #endif
 
+#ifndef _WIN32
+// An object whose value is itself would be followed for ever; the runtime stops after a few
+// levels and calls it a mismatch, so that no such object can exhaust the stack.
+TEST(VariantChangeType, SelfReferringValueStops) {
+  FakeObject object;
+  object.SetObjectValue(&object);
+  VARIANT src, out;
+  VariantInit(&src);
+  VariantInit(&out);
+  src.vt = VT_DISPATCH;
+  src.pdispVal = &object;
+  EXPECT_EQ(VariantChangeType(&out, &src, 0, VT_I4), DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(out.vt, VT_EMPTY);
+  EXPECT_GT(object.invokes(), 1);
+  EXPECT_EQ(object.refs(), 2u) << "only its own value holds it";
+  object.SetValue(Empty());
+}
+#endif
+
 // A source in place of the target, by reference, and what a failure leaves behind.
 TEST(VariantChangeType, ReferencesAndInPlaceConversion) {
   LONG number = 7;
@@ -404,6 +423,33 @@ TEST(VariantChangeType, ObjectsAnswerThroughTheirValueProperty) {
   EXPECT_EQ(out.punkVal, object.unknown());
   EXPECT_EQ(object.refs(), 2u);
   VariantClear(&out);
+  EXPECT_EQ(object.refs(), 1u);
+
+  // Converting to nothing does not ask the object.
+  ASSERT_EQ(VariantChangeType(&out, &src, 0, VT_EMPTY), S_OK);
+  EXPECT_EQ(out.vt, VT_EMPTY);
+  ASSERT_EQ(VariantChangeType(&out, &src, 0, VT_NULL), S_OK);
+  EXPECT_EQ(out.vt, VT_NULL);
+  EXPECT_EQ(object.invokes(), 2);
+  ASSERT_EQ(VariantChangeType(&out, &src, 0, VT_DISPATCH), S_OK);
+  EXPECT_EQ(out.pdispVal, &object);
+  EXPECT_EQ(object.refs(), 2u);
+  VariantClear(&out);
+
+  // A value property that answers with another object is followed to that object's value.
+  {
+    FakeObject outer;
+    outer.SetObjectValue(&object);
+    VARIANT nested;
+    VariantInit(&nested);
+    nested.vt = VT_DISPATCH;
+    nested.pdispVal = &outer;
+    ASSERT_EQ(VariantChangeType(&out, &nested, 0, VT_R8), S_OK);
+    EXPECT_TRUE(Holds(out, R8(42.0)));
+    VariantClear(&out);
+    outer.SetValue(Empty());
+    EXPECT_EQ(outer.refs(), 1u);
+  }
   EXPECT_EQ(object.refs(), 1u);
 
   // A failing value property reads as a type mismatch.

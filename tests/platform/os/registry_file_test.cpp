@@ -181,7 +181,7 @@ TEST_P(RegistryDamageTest, IsReportedWithFileAndLineAndTheFileIsLeftAlone) {
     reg.OpenKey(Base(), true);
     FAIL() << "a damaged hive was accepted";
   } catch (const ERegistryException& e) {
-    const std::string message = e.Message();
+    const std::string message = e.what();
     EXPECT_NE(message.find(HiveFile().string()), std::string::npos) << message;
     EXPECT_NE(message.find("line " + std::to_string(GetParam().line)), std::string::npos)
         << message;
@@ -261,6 +261,20 @@ TEST_F(RegistryFileTest, ClassesWrittenThroughTheClassesRootLandInTheMachineHive
                 .find("[HKEY_LOCAL_MACHINE\\Software\\Classes\\" + ClassName() + "\\CLSID]"),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(HiveFile()));
+}
+
+TEST_F(RegistryFileTest, TheMachineFolderComesFromTheSettingTheEnvironmentOrTheHomeFolder) {
+  const char* saved = std::getenv("MEV_MACHINE");
+  const std::string savedValue = saved ? saved : "";
+  SetMachineDirectory({});
+  ::setenv("MEV_MACHINE", "/somewhere/else", 1);
+  EXPECT_EQ(MachineDirectory(), "/somewhere/else");
+  ::unsetenv("MEV_MACHINE");
+  EXPECT_EQ(MachineDirectory(), std::filesystem::path(std::getenv("HOME")) / ".local" / "share" /
+                                    "mevaddin" / "machine");
+  if (saved) ::setenv("MEV_MACHINE", savedValue.c_str(), 1);
+  SetMachineDirectory(FMachine);
+  EXPECT_EQ(MachineDirectory(), FMachine);  // the setting wins over the environment
 }
 
 TEST_F(RegistryFileTest, SwitchingTheMachineFolderSavesToTheOldOneAndReadsTheNewOne) {

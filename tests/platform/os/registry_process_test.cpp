@@ -57,6 +57,16 @@ std::string ReadAll(const std::filesystem::path& file) {
   return out.str();
 }
 
+TEST_F(RegistryProcessTest, AProcessFindsTheMachineFolderInTheEnvironment) {
+  ::setenv("MEV_MACHINE", FMachine.c_str(), 1);
+  const int code = RunToEnd(BesideMe("registry_child"), {"-", "set", Base(), "Via", "environment"});
+  ::unsetenv("MEV_MACHINE");
+  EXPECT_EQ(code, 0);
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey(Base(), false));
+  EXPECT_EQ(reg.ReadString("Via"), "environment");
+}
+
 TEST_F(RegistryProcessTest, AProcessThatDiesBetweenWritingAndRenamingLeavesThePreviousFile) {
   {
     TRegistry reg;

@@ -183,5 +183,25 @@ TEST_F(MevregTest, DeleteRemovesAValueOrAKeyWithEverythingBelowIt) {
   EXPECT_TRUE(reg.KeyExists(Base()));
 }
 
+#ifndef _WIN32
+// The hive files exist on POSIX only.
+TEST_F(MevregTest, ADamagedHiveIsReportedWithItsFileAndLineAndLeftAlone) {
+  SetMachineDirectory({});  // the tool is the only user of the folder now
+  const std::filesystem::path hive = HiveFile();
+  const std::string damaged =
+      "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\A]\n\"v\"=zz\n";
+  std::ofstream(hive, std::ios::binary | std::ios::trunc) << damaged;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"query", Key()}, {"delete", Key()}, {"export", Key(), "-"}}) {
+    const TResult result = Mevreg(args);
+    EXPECT_EQ(result.Code, 3) << args[0];
+    EXPECT_NE(result.Errors.find(hive.string() + " is damaged at line 4"), std::string::npos)
+        << result.Errors;
+  }
+  EXPECT_EQ(ReadAll(hive), damaged);
+  SetMachineDirectory(FMachine);
+}
+#endif
+
 }  // namespace
 }  // namespace mev::os::testing
