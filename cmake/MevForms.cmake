@@ -20,7 +20,10 @@ function(_mev_form_tool out_cmd out_dep)
         SOURCE_DIR ${PROJECT_SOURCE_DIR}
         BINARY_DIR ${dir}
         CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DMEV_BUILD_TESTS=OFF -DMEV_BUILD_BENCH=OFF
-        BUILD_COMMAND ${CMAKE_COMMAND} --build ${dir} --target mevform
+        # Configured again at every build (quick with a cache), so that folders that join the
+        # tree later reach the native build too.
+        BUILD_COMMAND ${CMAKE_COMMAND} ${dir}
+        COMMAND ${CMAKE_COMMAND} --build ${dir} --target mevform
         INSTALL_COMMAND ""
         BUILD_ALWAYS ON
         BUILD_BYPRODUCTS ${dir}/bin/mevform)
