@@ -3,9 +3,11 @@
 #include "framework/addin_process.h"
 #include "framework/factory.h"
 #include "framework/host_calls.h"
-#include "hostwrappers/mappoint_application.h"
+#include "hostwrappers/mappoint2002.h"
 #include "hostwrappers/outlook_application.h"
+#include "hostwrappers/outlook_explorer.h"
 #include "hostwrappers/outlook_explorers.h"
+#include "hostwrappers/outlook_inspector.h"
 #include "hostwrappers/outlook_inspectors.h"
 #include "hostwrappers/outlook_namespace.h"
 #include "hostwrappers/word_application.h"
@@ -156,47 +158,46 @@ void TmevAddin::StartupComplete() {
   module.Registry->OpenKey(addInKey, false);
   module.StartMode = ReadStartMode(addInKey);
 
-  if (module.HostType == ohaOutlook) {
-    // Outlook started without a window (to send mail, to sync): no user interface to join.
-    if (!host_calls::DispatchOf(
-            host_calls::Get(host_calls::DispatchOf(module.HostApp).get(), "ActiveWindow"))) {
-      return;
-    }
+  // Outlook started without a window (to send mail, to synchronise) has no user interface
+  // for the add-in to join.
+  if (TOutlookApplication* outlook = module.OutlookApp(); outlook && !outlook->ActiveWindow()) {
+    return;
   }
 
   module.CommandBars = module.GetCommandBars();
-  module.RaiseEvent(module.OnAddInInitialize, &module);
+  module.RaiseEvent(module.OnAddInInitialize(), &module);
   if (module.HostType == ohaOutlook) module.RestoreExplorerBarPositions();
   if (module.HostType != ohaMapPoint) module.BuildCommandBars();
-  module.RaiseEvent(module.OnAddInStartupComplete, &module);
+  module.RaiseEvent(module.OnAddInStartupComplete(), &module);
 
   if (module.StartMode == kStartModeFirstStart) RecordNormalStartMode(addInKey);
 
   if (TWordApplication* word = module.WordApp()) {
-    if (word->OnWindowActivate.Assigned()) FPrevWindowActivate = word->OnWindowActivate;
-    word->OnWindowActivate = TWordWindowActivateEvent(
-        [this](vcl::TObject* s, OleVariant& d, OleVariant& w) { DoWordWindowActivate(s, d, w); });
+    if (word->OnWindowActivate().Assigned()) FPrevWindowActivate = word->OnWindowActivate();
+    word->SetOnWindowActivate(TWordApplicationWindowActivate(
+        [this](vcl::TObject* s, OleVariant& d, OleVariant& w) { DoWordWindowActivate(s, d, w); }));
   }
 
   if (TOutlookApplication* outlook = module.OutlookApp()) {
     StartOutlookTracking();
-    if (outlook->OnOptionsPagesAdd.Assigned()) FPrevOptionsPagesAdd = outlook->OnOptionsPagesAdd;
-    outlook->OnOptionsPagesAdd =
-        TOptionsPagesAddEvent([this](vcl::TObject* s, OleVariant& p) { DoOptionsPagesAdd(s, p); });
+    if (outlook->OnOptionsPagesAdd().Assigned()) {
+      FPrevOptionsPagesAdd = outlook->OnOptionsPagesAdd();
+    }
+    outlook->SetOnOptionsPagesAdd(TOutlookApplicationOptionsPagesAdd(
+        [this](vcl::TObject* s, OleVariant& p) { DoOptionsPagesAdd(s, p); }));
     auto nameSpace = std::make_unique<TNameSpace>(nullptr);
-    OleVariant mapi = host_calls::Call(host_calls::DispatchOf(module.HostApp).get(), "GetNamespace",
-                                       {OleVariant(WideString(OLESTR("MAPI")))});
-    nameSpace->ConnectTo(host_calls::DispatchOf(mapi).get());
-    nameSpace->OnOptionsPagesAdd = [this](vcl::TObject* s, OleVariant& p, OleVariant& f) {
-      DoFolderOptionsPagesAdd(s, p, f);
-    };
+    nameSpace->ConnectTo(outlook->GetNamespace(OLESTR("MAPI")));
+    nameSpace->SetOnOptionsPagesAdd(
+        TNameSpaceOptionsPagesAdd([this](vcl::TObject* s, OleVariant& p, OleVariant& f) {
+          DoFolderOptionsPagesAdd(s, p, f);
+        }));
     FNameSpace = std::move(nameSpace);
   }
 }
 
 void TmevAddin::BeginShutdown() {
   TmevCOMAddInModule& module = ConnectedModule();
-  module.RaiseEvent(module.OnAddInBeginShutdown, &module);
+  module.RaiseEvent(module.OnAddInBeginShutdown(), &module);
   if (!HostWindowClass(CurrentHostApp()).empty()) SetAddInOwnerWindow(nullptr);
   if (TMapPointApplication* mapPoint = module.MapPointApp()) {
     mapPoint->RemoveCommands(DispatchInterface());
@@ -216,7 +217,7 @@ void TmevAddin::Disconnect(hostmodel::ext_DisconnectMode RemoveMode) {
       module.RemoveCommandBars();
       DeleteCreationRecords(module.GetAddInKey());
     }
-    module.RaiseEvent(module.OnAddInFinalize, &module);
+    module.RaiseEvent(module.OnAddInFinalize(), &module);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -10,6 +10,8 @@
 #include "framework/auto_object.h"
 #include "framework/module.h"
 #include "hostmodel/addin_designer.h"
+#include "hostwrappers/outlook_application.h"
+#include "hostwrappers/word_application.h"
 #include "platform/ole/ole_variant.h"
 
 namespace mev {
@@ -20,11 +22,6 @@ class TExplorers;
 class TInspectors;
 class TNameSpace;
 class TInspector;
-
-// Handler shapes of the application events the add-in hooks.
-using TWordWindowActivateEvent =
-    vcl::TEvent<void(vcl::TObject* Sender, OleVariant& Doc, OleVariant& Wn)>;
-using TOptionsPagesAddEvent = vcl::TEvent<void(vcl::TObject* Sender, OleVariant& Pages)>;
 
 class TmevAddin : public TAutoInterfaces<TAutoObject, hostmodel::IDTExtensibility2> {
  public:
@@ -70,8 +67,8 @@ class TmevAddin : public TAutoInterfaces<TAutoObject, hostmodel::IDTExtensibilit
   std::unique_ptr<TmevCOMAddInModule> FModule;
   std::unique_ptr<std::vector<std::unique_ptr<TExplorer>>> FExplorerList;
   std::unique_ptr<std::vector<std::unique_ptr<TInspector>>> FInspectorList;
-  TOptionsPagesAddEvent FPrevOptionsPagesAdd;
-  TWordWindowActivateEvent FPrevWindowActivate;
+  TOutlookApplicationOptionsPagesAdd FPrevOptionsPagesAdd;
+  TWordApplicationWindowActivate FPrevWindowActivate;
   std::unique_ptr<TExplorers> FExplorers;
   std::unique_ptr<TInspectors> FInspectors;
   std::unique_ptr<TNameSpace> FNameSpace;

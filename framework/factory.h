@@ -24,8 +24,11 @@ struct TmevModuleClass {
 template <class M>
 TmevModuleClass ModuleClassOf(std::string_view className) {
   static_assert(std::is_base_of_v<TmevCOMAddInModule, M>, "a module class derives from the module");
-  return {className,
-          +[]() -> std::unique_ptr<TmevCOMAddInModule> { return std::make_unique<M>(nullptr); }};
+  return {className, +[]() -> std::unique_ptr<TmevCOMAddInModule> {
+            auto module = std::make_unique<M>(nullptr);
+            module->LoadDesign();
+            return module;
+          }};
 }
 
 class TmevFactory : public TAutoObjectFactory {

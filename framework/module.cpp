@@ -14,7 +14,10 @@ TmevCOMAddInModule::TmevCOMAddInModule(vcl::TComponent* Owner, int Dummy)
 
 TmevCOMAddInModule::TmevCOMAddInModule(vcl::TComponent* Owner) : vcl::TDataModule(Owner, 0) {
   InitNew();
-  InitInheritedForm();
+}
+
+void TmevCOMAddInModule::LoadDesign() {
+  if (HasForm()) ReadForm();
   CommandBars.Reset();
   AddInObject = nullptr;
   Factory = nullptr;
@@ -58,7 +61,7 @@ void TmevCOMAddInModule::SetSupportedApps(TmevHostAppSet Value) {
 
 void TmevCOMAddInModule::DoError(const std::exception& E) {
   bool handled = false;
-  if (OnError.Assigned()) OnError(E, handled);
+  if (FOnError.Assigned()) FOnError(E, handled);
   if (!handled) ShowErrorBox(HandlerErrorText(FAddInName, ExceptionMessage(E)), FAddInName);
 }
 

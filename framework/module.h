@@ -4,6 +4,7 @@
 // framework's operations and of the add-in's handlers.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -16,10 +17,15 @@
 #include "platform/ole/com_ptr.h"
 #include "platform/ole/ole_variant.h"
 #include "platform/os/registry.h"
+#include "platform/vcl/class_info.h"
 #include "platform/vcl/data_module.h"
 #include "platform/vcl/events.h"
 
 namespace mev {
+
+namespace Publisher2003 {
+class TApplication;
+}
 
 class TmevAddin;
 class TmevFactory;
@@ -34,7 +40,6 @@ class TProjectApplication;
 class TFrontPageApplication;
 class TMapPointApplication;
 class TVisioApplication;
-class TPublisherApplication;
 
 using vcl::TNotifyEvent;
 using TmevOnError = vcl::TEvent<void(const std::exception& E, bool& Handled)>;
@@ -51,10 +56,14 @@ class TmevCOMAddInModule : public vcl::TDataModule {
   MEV_VCL_CLASS(TmevCOMAddInModule)
 
  public:
-  // Loads the module's form (the construction the add-in object and the factory use).
+  // Both construct the module without its form; LoadDesign reads it once the most derived
+  // class is constructed (ModuleClassOf does that for the factory).
   explicit TmevCOMAddInModule(vcl::TComponent* Owner);
-  // Without a form.
   TmevCOMAddInModule(vcl::TComponent* Owner, int Dummy);
+
+  // Streams the module's form, when the binary holds one for its class, and starts the
+  // module's run-time state afresh.
+  void LoadDesign();
   ~TmevCOMAddInModule() override;
 
   // Published properties.
@@ -79,26 +88,62 @@ class TmevCOMAddInModule : public vcl::TDataModule {
   void SetXLAutomationAddIn(bool Value) { FXLAutomationAddIn = Value; }
 
   // Published events.
-  TmevOnError OnError;
-  TNotifyEvent OnAddInInitialize;
-  TNotifyEvent OnAddInStartupComplete;
-  TNotifyEvent OnAddInBeginShutdown;
-  TNotifyEvent OnAddInFinalize;
-  TNotifyEvent OnAfterAddinRegister;
-  TNotifyEvent OnBeforeAddinUnregister;
-  TmevNewExplorer OnOLNewExplorer;
-  TmevNewInspector OnOLNewInspector;
-  TNotifyEvent OnOLExplorerActivate;
-  TNotifyEvent OnOLExplorerFolderSwitch;
-  TmevExplorerBeforeFolderSwitch OnOLExplorerBeforeFolderSwitch;
-  TNotifyEvent OnOLExplorerViewSwitch;
-  TmevExplorerBeforeViewSwitch OnOLExplorerBeforeViewSwitch;
-  TNotifyEvent OnOLExplorerDeactivate;
-  TNotifyEvent OnOLExplorerSelectionChange;
-  TNotifyEvent OnOLExplorerClose;
-  TNotifyEvent OnOLInspectorActivate;
-  TNotifyEvent OnOLInspectorDeactivate;
-  TNotifyEvent OnOLInspectorClose;
+  const TmevOnError& OnError() const { return FOnError; }
+  void SetOnError(TmevOnError Value) { FOnError = std::move(Value); }
+  const TNotifyEvent& OnAddInInitialize() const { return FOnAddInInitialize; }
+  void SetOnAddInInitialize(TNotifyEvent Value) { FOnAddInInitialize = std::move(Value); }
+  const TNotifyEvent& OnAddInStartupComplete() const { return FOnAddInStartupComplete; }
+  void SetOnAddInStartupComplete(TNotifyEvent Value) { FOnAddInStartupComplete = std::move(Value); }
+  const TNotifyEvent& OnAddInBeginShutdown() const { return FOnAddInBeginShutdown; }
+  void SetOnAddInBeginShutdown(TNotifyEvent Value) { FOnAddInBeginShutdown = std::move(Value); }
+  const TNotifyEvent& OnAddInFinalize() const { return FOnAddInFinalize; }
+  void SetOnAddInFinalize(TNotifyEvent Value) { FOnAddInFinalize = std::move(Value); }
+  const TNotifyEvent& OnAfterAddinRegister() const { return FOnAfterAddinRegister; }
+  void SetOnAfterAddinRegister(TNotifyEvent Value) { FOnAfterAddinRegister = std::move(Value); }
+  const TNotifyEvent& OnBeforeAddinUnregister() const { return FOnBeforeAddinUnregister; }
+  void SetOnBeforeAddinUnregister(TNotifyEvent Value) {
+    FOnBeforeAddinUnregister = std::move(Value);
+  }
+  const TmevNewExplorer& OnOLNewExplorer() const { return FOnOLNewExplorer; }
+  void SetOnOLNewExplorer(TmevNewExplorer Value) { FOnOLNewExplorer = std::move(Value); }
+  const TmevNewInspector& OnOLNewInspector() const { return FOnOLNewInspector; }
+  void SetOnOLNewInspector(TmevNewInspector Value) { FOnOLNewInspector = std::move(Value); }
+  const TNotifyEvent& OnOLExplorerActivate() const { return FOnOLExplorerActivate; }
+  void SetOnOLExplorerActivate(TNotifyEvent Value) { FOnOLExplorerActivate = std::move(Value); }
+  const TNotifyEvent& OnOLExplorerFolderSwitch() const { return FOnOLExplorerFolderSwitch; }
+  void SetOnOLExplorerFolderSwitch(TNotifyEvent Value) {
+    FOnOLExplorerFolderSwitch = std::move(Value);
+  }
+  const TmevExplorerBeforeFolderSwitch& OnOLExplorerBeforeFolderSwitch() const {
+    return FOnOLExplorerBeforeFolderSwitch;
+  }
+  void SetOnOLExplorerBeforeFolderSwitch(TmevExplorerBeforeFolderSwitch Value) {
+    FOnOLExplorerBeforeFolderSwitch = std::move(Value);
+  }
+  const TNotifyEvent& OnOLExplorerViewSwitch() const { return FOnOLExplorerViewSwitch; }
+  void SetOnOLExplorerViewSwitch(TNotifyEvent Value) { FOnOLExplorerViewSwitch = std::move(Value); }
+  const TmevExplorerBeforeViewSwitch& OnOLExplorerBeforeViewSwitch() const {
+    return FOnOLExplorerBeforeViewSwitch;
+  }
+  void SetOnOLExplorerBeforeViewSwitch(TmevExplorerBeforeViewSwitch Value) {
+    FOnOLExplorerBeforeViewSwitch = std::move(Value);
+  }
+  const TNotifyEvent& OnOLExplorerDeactivate() const { return FOnOLExplorerDeactivate; }
+  void SetOnOLExplorerDeactivate(TNotifyEvent Value) { FOnOLExplorerDeactivate = std::move(Value); }
+  const TNotifyEvent& OnOLExplorerSelectionChange() const { return FOnOLExplorerSelectionChange; }
+  void SetOnOLExplorerSelectionChange(TNotifyEvent Value) {
+    FOnOLExplorerSelectionChange = std::move(Value);
+  }
+  const TNotifyEvent& OnOLExplorerClose() const { return FOnOLExplorerClose; }
+  void SetOnOLExplorerClose(TNotifyEvent Value) { FOnOLExplorerClose = std::move(Value); }
+  const TNotifyEvent& OnOLInspectorActivate() const { return FOnOLInspectorActivate; }
+  void SetOnOLInspectorActivate(TNotifyEvent Value) { FOnOLInspectorActivate = std::move(Value); }
+  const TNotifyEvent& OnOLInspectorDeactivate() const { return FOnOLInspectorDeactivate; }
+  void SetOnOLInspectorDeactivate(TNotifyEvent Value) {
+    FOnOLInspectorDeactivate = std::move(Value);
+  }
+  const TNotifyEvent& OnOLInspectorClose() const { return FOnOLInspectorClose; }
+  void SetOnOLInspectorClose(TNotifyEvent Value) { FOnOLInspectorClose = std::move(Value); }
 
   // Run-time state.
   std::vector<TmevEventSink*> FEventSinks;  // live sinks; they are reference-counted, not owned
@@ -122,7 +167,7 @@ class TmevCOMAddInModule : public vcl::TDataModule {
   TFrontPageApplication* FrontPageApp() const;
   TMapPointApplication* MapPointApp() const;
   TVisioApplication* VisioApp() const;
-  TPublisherApplication* PublisherApp() const;
+  Publisher2003::TApplication* PublisherApp() const;
 
   // Raises OnError; without a handler that sets Handled, shows the error box.
   void DoError(const std::exception& E);
@@ -180,6 +225,26 @@ class TmevCOMAddInModule : public vcl::TDataModule {
   TmevHostAppSet FSupportedApps{ohaExcel};
   bool FXLAutomationAddIn = false;
   std::unique_ptr<TOleServer> FHostServer;
+  TmevOnError FOnError;
+  TNotifyEvent FOnAddInInitialize;
+  TNotifyEvent FOnAddInStartupComplete;
+  TNotifyEvent FOnAddInBeginShutdown;
+  TNotifyEvent FOnAddInFinalize;
+  TNotifyEvent FOnAfterAddinRegister;
+  TNotifyEvent FOnBeforeAddinUnregister;
+  TmevNewExplorer FOnOLNewExplorer;
+  TmevNewInspector FOnOLNewInspector;
+  TNotifyEvent FOnOLExplorerActivate;
+  TNotifyEvent FOnOLExplorerFolderSwitch;
+  TmevExplorerBeforeFolderSwitch FOnOLExplorerBeforeFolderSwitch;
+  TNotifyEvent FOnOLExplorerViewSwitch;
+  TmevExplorerBeforeViewSwitch FOnOLExplorerBeforeViewSwitch;
+  TNotifyEvent FOnOLExplorerDeactivate;
+  TNotifyEvent FOnOLExplorerSelectionChange;
+  TNotifyEvent FOnOLExplorerClose;
+  TNotifyEvent FOnOLInspectorActivate;
+  TNotifyEvent FOnOLInspectorDeactivate;
+  TNotifyEvent FOnOLInspectorClose;
 };
 
 }  // namespace mev

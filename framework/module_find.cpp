@@ -34,7 +34,7 @@ ComPtr<hostmodel::CommandBar> TmevCOMAddInModule::FindCommandBar(const WideStrin
   if (!CommandBars) return {};
   const std::string wantedName = AsciiUpper(ToAnsi(Name));
   const WideString wantedLocal = LocaleUpper(Name);
-  const int count = host_calls::Get(CommandBars.get(), "Count").ToInt();
+  const int count = host_calls::Get(CommandBars.get(), "Count").ToInt32();
   for (int i = 1; i <= count; ++i) {
     ComPtr<IDispatch> bar =
         host_calls::DispatchOf(host_calls::Get(CommandBars.get(), "Item", {OleVariant(i)}));

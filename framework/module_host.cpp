@@ -4,41 +4,50 @@
 #include "framework/module.h"
 #include "hostwrappers/access_application.h"
 #include "hostwrappers/excel_application.h"
-#include "hostwrappers/frontpage_application.h"
-#include "hostwrappers/mappoint_application.h"
+#include "hostwrappers/frontpage2000.h"
+#include "hostwrappers/mappoint2002.h"
 #include "hostwrappers/outlook_application.h"
 #include "hostwrappers/powerpoint_application.h"
-#include "hostwrappers/project_application.h"
-#include "hostwrappers/publisher_application.h"
-#include "hostwrappers/visio_application.h"
+#include "hostwrappers/project2000.h"
+#include "hostwrappers/publisher2003.h"
+#include "hostwrappers/visio2002.h"
 #include "hostwrappers/word_application.h"
 
 namespace mev {
 
 namespace {
 
-std::unique_ptr<TOleServer> NewHostServer(TmevOfficeHostApp host) {
+// A new wrapper of type W connected to the host's interface I (already obtained from it).
+template <class W, class I>
+std::unique_ptr<TOleServer> Connected(IUnknown* face) {
+  auto wrapper = std::make_unique<W>(nullptr);
+  wrapper->ConnectTo(ComPtr<I>(static_cast<I*>(face)));
+  return wrapper;
+}
+
+std::unique_ptr<TOleServer> NewHostServer(TmevOfficeHostApp host, IUnknown* face) {
+  namespace hm = hostmodel;
   switch (host) {
     case ohaExcel:
-      return std::make_unique<TExcelApplication>(nullptr);
+      return Connected<TExcelApplication, hm::excel::_Application>(face);
     case ohaWord:
-      return std::make_unique<TWordApplication>(nullptr);
+      return Connected<TWordApplication, hm::word::_Application>(face);
     case ohaOutlook:
-      return std::make_unique<TOutlookApplication>(nullptr);
+      return Connected<TOutlookApplication, hm::outlook::_Application>(face);
     case ohaPowerPoint:
-      return std::make_unique<TPowerPointApplication>(nullptr);
+      return Connected<TPowerPointApplication, hm::powerpoint::_Application>(face);
     case ohaAccess:
-      return std::make_unique<TAccessApplication>(nullptr);
+      return Connected<TAccessApplication, hm::access::_Application>(face);
     case ohaProject:
-      return std::make_unique<TProjectApplication>(nullptr);
+      return Connected<TProjectApplication, hm::project::_MSProject>(face);
     case ohaFrontPage:
-      return std::make_unique<TFrontPageApplication>(nullptr);
+      return Connected<TFrontPageApplication, hm::frontpage::_Application>(face);
     case ohaMapPoint:
-      return std::make_unique<TMapPointApplication>(nullptr);
+      return Connected<TMapPointApplication, hm::mappoint::_Application>(face);
     case ohaVisio:
-      return std::make_unique<TVisioApplication>(nullptr);
+      return Connected<TVisioApplication, hm::visio::IVApplication>(face);
     case ohaPublisher:
-      return std::make_unique<TPublisherApplication>(nullptr);
+      return Connected<Publisher2003::TApplication, hm::publisher::_Application>(face);
   }
   return nullptr;
 }
@@ -78,8 +87,8 @@ TMapPointApplication* TmevCOMAddInModule::MapPointApp() const {
 TVisioApplication* TmevCOMAddInModule::VisioApp() const {
   return ServerOf<TVisioApplication>(FHostServer, HostType, ohaVisio);
 }
-TPublisherApplication* TmevCOMAddInModule::PublisherApp() const {
-  return ServerOf<TPublisherApplication>(FHostServer, HostType, ohaPublisher);
+Publisher2003::TApplication* TmevCOMAddInModule::PublisherApp() const {
+  return ServerOf<Publisher2003::TApplication>(FHostServer, HostType, ohaPublisher);
 }
 
 void TmevCOMAddInModule::CreateHostApplication() {
@@ -95,8 +104,16 @@ void TmevCOMAddInModule::CreateHostApplication() {
     // A wrapper of an earlier identification goes first, so that only one ever exists.
     FreeHostApplication();
     HostType = host;
-    FHostServer = NewHostServer(host);
-    FHostServer->ConnectTo(face.get());
+    FHostServer = NewHostServer(host, face.get());
+    // What a handler of the application's events raises is the module's to report.
+    FHostServer->SetErrorHook([this](vcl::TObject*, std::exception_ptr error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        DoError(e);
+      } catch (...) {
+      }
+    });
     return;
   }
 }
@@ -114,7 +131,7 @@ ComPtr<hostmodel::_CommandBars> TmevCOMAddInModule::GetCommandBars() {
     // Outlook's command bars belong to its windows; without one there are none.
     auto windowCount = [&](std::string_view collection) {
       OleVariant windows = host_calls::Get(app.get(), collection);
-      return host_calls::Get(host_calls::DispatchOf(windows).get(), "Count").ToInt();
+      return host_calls::Get(host_calls::DispatchOf(windows).get(), "Count").ToInt32();
     };
     if (windowCount("Inspectors") > 0 || windowCount("Explorers") > 0) {
       OleVariant window = host_calls::Get(app.get(), "ActiveWindow");

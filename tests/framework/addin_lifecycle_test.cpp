@@ -1,6 +1,7 @@
 // The add-in's connection life as a host drives it: connection in every mode, start-up,
 // shutdown and both kinds of disconnection, with the module's events in their order, the
 // start mode in the registry, and the failures the host receives.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "framework/addin_process.h"
@@ -8,6 +9,7 @@
 #include "hostsim/app/com_addins.h"
 #include "platform/ole/com_boundary.h"
 #include "platform/ole/exceptions.h"
+#include "platform/os/message_box.h"
 #include "platform/os/top_level_window.h"
 #include "tests/framework/hosted_addin.h"
 
@@ -28,10 +30,10 @@ void LogLifecycle(TTestModule& m) {
       EventLog().push_back(line);
     });
   };
-  m.OnAddInInitialize = log("Initialize");
-  m.OnAddInStartupComplete = log("StartupComplete");
-  m.OnAddInBeginShutdown = log("BeginShutdown");
-  m.OnAddInFinalize = log("Finalize");
+  m.SetOnAddInInitialize(log("Initialize"));
+  m.SetOnAddInStartupComplete(log("StartupComplete"));
+  m.SetOnAddInBeginShutdown(log("BeginShutdown"));
+  m.SetOnAddInFinalize(log("Finalize"));
 }
 
 class AddInLifecycle : public ::testing::Test {
@@ -90,10 +92,10 @@ TEST_P(ConnectModes, StartAtConnectionUnlessTheHostIsStartingAndSetTheObjectAfte
   hostsim::ComAddInObject* comAddIn = h.Slot().comAddIn.get();
   bool objectSetDuringStartup = false;
   extraDesign = [&](TTestModule& m) {
-    m.OnAddInStartupComplete = TNotifyEvent([&](vcl::TObject*) {
+    m.SetOnAddInStartupComplete(TNotifyEvent([&](vcl::TObject*) {
       EventLog().push_back("StartupComplete");
       objectSetDuringStartup = comAddIn->AddInObject() != nullptr;
-    });
+    }));
   };
 
   ComPtr<hostmodel::IDTExtensibility2> addin = CreateThroughCom();
@@ -107,7 +109,9 @@ TEST_P(ConnectModes, StartAtConnectionUnlessTheHostIsStartingAndSetTheObjectAfte
     ASSERT_EQ(addin->OnStartupComplete(nullptr), S_OK);
     EXPECT_THAT(EventLog(), ElementsAre("Initialize", "StartupComplete"));
   }
-  EXPECT_FALSE(objectSetDuringStartup);
+  // A host that is starting sets nothing before the start-up completes; else the object is
+  // set only once the start-up events ran.
+  EXPECT_EQ(objectSetDuringStartup, !GetParam().startsAtConnection);
   ComPtr<IDispatch> own;
   ASSERT_EQ(addin->QueryInterface(IID_IDispatch, own.put_void()), S_OK);
   EXPECT_EQ(comAddIn->AddInObject(), own.get()) << "COMAddIn.Object is the add-in's IDispatch";
@@ -164,11 +168,11 @@ TEST_P(StartModes, AreReadAtStartupAndAFirstStartIsRecordedAsNormal) {
     machine.WriteString(HKEY_CURRENT_USER, h.AddInKey(), "MEVStartMode", c.stored);
   std::vector<std::string> seen;
   extraDesign = [&](TTestModule& m) {
-    m.OnAddInInitialize = TNotifyEvent([&](vcl::TObject*) {
+    m.SetOnAddInInitialize(TNotifyEvent([&](vcl::TObject*) {
       seen.push_back("mode " + std::to_string(m.StartMode) + ", value " + StartModeValue(h));
-    });
-    m.OnAddInStartupComplete =
-        TNotifyEvent([&](vcl::TObject*) { seen.push_back("value " + StartModeValue(h)); });
+    }));
+    m.SetOnAddInStartupComplete(
+        TNotifyEvent([&](vcl::TObject*) { seen.push_back("value " + StartModeValue(h)); }));
   };
   h.Host().Start(false);
   ASSERT_EQ(seen.size(), 2u);
@@ -203,11 +207,11 @@ TEST_F(AddInLifecycle, OutlookWithoutAWindowRaisesOnlyTheShutdownEvents) {
 TEST_F(AddInLifecycle, AnExceptionInInitializeIsReportedAndTheStartupGoesOn) {
   HostedAddIn h(ohaExcel);
   extraDesign = [](TTestModule& m) {
-    m.OnAddInInitialize = TNotifyEvent([](vcl::TObject*) { throw Exception("no licence"); });
-    m.OnError = TmevOnError([](const std::exception& e, bool& handled) {
+    m.SetOnAddInInitialize(TNotifyEvent([](vcl::TObject*) { throw Exception("no licence"); }));
+    m.SetOnError(TmevOnError([](const std::exception& e, bool& handled) {
       EventLog().push_back(std::string("OnError: ") + e.what());
       handled = true;
-    });
+    }));
   };
   h.Host().Start(false);
   EXPECT_THAT(EventLog(), ElementsAre("OnError: no licence", "StartupComplete"));
@@ -249,10 +253,10 @@ TEST_F(AddInLifecycle, FailuresReachTheHostAsResultsWithErrorInformation) {
   h.Host().Start(false);
   extraDesign = [](TTestModule& m) {
     // An OnError handler that fails itself is not guarded any more.
-    m.OnAddInInitialize = TNotifyEvent([](vcl::TObject*) { throw Exception("first"); });
-    m.OnError = TmevOnError([](const std::exception&, bool&) {
+    m.SetOnAddInInitialize(TNotifyEvent([](vcl::TObject*) { throw Exception("first"); }));
+    m.SetOnError(TmevOnError([](const std::exception&, bool&) {
       throw EOleSysError("the handler broke", static_cast<HRESULT>(0x80040201L));
-    });
+    }));
   };
   ComPtr<hostmodel::IDTExtensibility2> addin = CreateThroughCom();
   SetErrorInfo(0, nullptr);
@@ -271,7 +275,7 @@ TEST_F(AddInLifecycle, AnExceptionOfAnotherKindBecomesUnexpected) {
   HostedAddIn h(ohaExcel, 11, 0);
   h.Host().Start(false);
   extraDesign = [](TTestModule& m) {
-    m.OnAddInFinalize = TNotifyEvent([](vcl::TObject*) { throw 42; });
+    m.SetOnAddInFinalize(TNotifyEvent([](vcl::TObject*) { throw 42; }));
   };
   ComPtr<hostmodel::IDTExtensibility2> addin = CreateThroughCom();
   ASSERT_EQ(addin->OnConnection(h.Host().ApplicationDispatch(), hostmodel::ext_cm_AfterStartup,
@@ -292,11 +296,50 @@ TEST_F(AddInLifecycle, StartupCallsWithoutAConnectionFail) {
   EXPECT_EQ(addin->OnDisconnection(hostmodel::ext_dm_UserClosed, nullptr), S_OK);
 }
 
-// The owner window of the add-in's boxes in a host whose main window the add-in looks up.
-class OwnerWindow : public AddInLifecycle {
- protected:
-  void ShowBox() { EventLog().push_back("box"); }
-};
+// Excel's main window owns the add-in's boxes; the add-in finds it by its class among the
+// thread's windows, and keeps what an earlier start-up found when there is none.
+TEST_F(AddInLifecycle, ExcelsMainWindowOwnsTheAddInsBoxesWhileItRuns) {
+  SetHostMainWindow(nullptr);
+  HWND first = nullptr;
+  {
+    HostedAddIn h(ohaExcel);
+    h.Host().Start(false);
+    first = h.Host().Windows().at(0).window->Handle();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(HostMainWindow(), first);
+    EXPECT_EQ(os::MessageOwner(), first);
+    h.Host().Quit();
+    EXPECT_EQ(os::MessageOwner(), nullptr) << "no owner once the host shuts down";
+    EXPECT_EQ(HostMainWindow(), first);
+  }
+  struct Case {
+    const char* name;
+    HWND earlier;
+    HWND expected;
+  } cases[] = {{"kept from the earlier start-up", first, first},
+               {"none found ever", nullptr, nullptr}};
+  for (const Case& c : cases) {
+    SetHostMainWindow(c.earlier);
+    HostedAddIn h(ohaExcel, 11, 0);
+    h.Host().Start(false);
+    h.Host().CloseWindow(0);  // no window of Excel's main class on the thread
+    h.Host().ConnectAddIn(ToWide(kTestProgID));
+    EXPECT_EQ(HostMainWindow(), c.expected) << c.name;
+    EXPECT_EQ(os::MessageOwner(), c.expected) << c.name;
+  }
+  SetHostMainWindow(nullptr);
+  os::SetMessageOwner(nullptr);
+}
+
+TEST_F(AddInLifecycle, HostsWithoutAnOwnerWindowLeaveTheOwnerAlone) {
+  SetHostMainWindow(nullptr);
+  os::SetMessageOwner(nullptr);
+  HostedAddIn h(ohaWord);
+  h.Host().Start(false);
+  EXPECT_EQ(HostMainWindow(), nullptr);
+  EXPECT_EQ(os::MessageOwner(), nullptr);
+  EXPECT_EQ(CurrentHostApp(), ohaWord);
+}
 
 }  // namespace
 }  // namespace mev::test

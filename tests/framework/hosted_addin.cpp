@@ -22,6 +22,7 @@ const hostsim::HostConfig& ConfigOf(TmevOfficeHostApp host) {
 HostedAddIn::HostedAddIn(TmevOfficeHostApp host, int majorVersion, int loadBehavior)
     : hostApp_(host) {
   // The COM class as DllRegisterServer writes it; the class object is this program's.
+  TestFactory();
   if (FAILED(TComServer::Instance().RegisterServer())) throw std::runtime_error("registration");
   if (FAILED(CoRegisterClassObject(TestFactory().ClassID(),
                                    static_cast<IClassFactory*>(&TestFactory()),

@@ -1,5 +1,6 @@
 // A real add-in library, registered by the registration tool and loaded by a simulated host
 // through the registry, as Office loads an add-in.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,5 +1,6 @@
 // The module as the add-in's handlers and components use it: its refusals, its error report,
 // and its lookups in the host's command bars.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "framework/framework_errors.h"
@@ -68,11 +69,11 @@ TEST_P(DoErrorReport, RaisesOnErrorThenShowsTheBoxUnlessHandled) {
   const ErrorCase& c = GetParam();
   design = [&](TTestModule& m) {
     if (c.addInName != nullptr) m.SetAddInName(c.addInName);
-    m.OnAddInStartupComplete = TNotifyEvent([](vcl::TObject*) { throw Exception("boom"); });
-    m.OnError = TmevOnError([&c](const std::exception& e, bool& handled) {
+    m.SetOnAddInStartupComplete(TNotifyEvent([](vcl::TObject*) { throw Exception("boom"); }));
+    m.SetOnError(TmevOnError([&c](const std::exception& e, bool& handled) {
       EventLog().push_back(std::string("OnError ") + e.what());
       handled = c.handled;
-    });
+    }));
   };
   HostedAddIn h(ohaExcel);
   Start(h);
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ModuleInHost, WithoutAnOnErrorHandlerTheBoxReportsTheFault) {
   design = [](TTestModule& m) {
     m.SetAddInName("Pellorn");
-    m.OnAddInInitialize = TNotifyEvent([](vcl::TObject*) { throw Exception("no licence"); });
+    m.SetOnAddInInitialize(TNotifyEvent([](vcl::TObject*) { throw Exception("no licence"); }));
   };
   HostedAddIn h(ohaWord);
   Start(h);
@@ -154,7 +155,7 @@ TEST_F(ModuleInHost, MapPointHasNoCommandBarsAndIsNotAskedForThem) {
   h.Host().GetSession().Trace().Clear();
   EXPECT_FALSE(m.GetCommandBars());
   EXPECT_FALSE(m.FindCommandBar(OLESTR("Standard")));
-  EXPECT_THAT(h.Host().GetSession().Trace().Lines(), IsEmpty());
+  EXPECT_EQ(h.Host().GetSession().Trace().Count(), 0u) << "no call reached the host";
 }
 
 }  // namespace
