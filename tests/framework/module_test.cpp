@@ -5,6 +5,7 @@
 
 #include "framework/framework_errors.h"
 #include "platform/ole/exceptions.h"
+#include "platform/ole/late_binding.h"
 #include "tests/framework/hosted_addin.h"
 
 namespace mev::test {
@@ -137,6 +138,43 @@ TEST_F(FindCommandBarInHost, TheLowerIndexWinsWhateverMatched) {
   AddBar(m, "First", "Shared");  // matches by NameLocal
   AddBar(m, "Shared", nullptr);  // matches by Name, but comes later
   EXPECT_EQ(NameOf(m.FindCommandBar(OLESTR("shared"))), "First");
+}
+
+TEST_F(ModuleInHost, ControlSearchesFindAtAnyDepthAndGiveNoneForFailures) {
+  HostedAddIn h(ohaExcel);
+  TTestModule& m = Start(h);
+  ComPtr<hostmodel::CommandBar> menu = m.FindCommandBar(OLESTR("Worksheet Menu Bar"));
+  ASSERT_TRUE(menu);
+  constexpr int kButton = 1, kSortId = 928;  // a button inside the Data menu
+  EXPECT_TRUE(m.FindBarControlByID(menu.get(), kButton, kSortId));
+  EXPECT_TRUE(m.FindControlByID(kButton, kSortId));
+  EXPECT_FALSE(m.FindControlByID(kButton, 99999));
+  EXPECT_FALSE(m.FindBarControlByTag(menu.get(), kButton, OLESTR("no such tag")));
+  EXPECT_FALSE(m.FindControlByTag(kButton, OLESTR("no such tag")));
+  EXPECT_FALSE(m.FindBarControlByID(nullptr, kButton, kSortId));
+
+  hostsim::FaultRule fault;
+  fault.member = "FindControl";
+  h.Host().GetSession().Faults().Add(fault);
+  EXPECT_FALSE(m.FindBarControlByID(menu.get(), kButton, kSortId));
+  EXPECT_FALSE(m.FindControlByID(kButton, kSortId));
+}
+
+TEST_F(ModuleInHost, AHostThatCannotGiveItsCommandBarsStartsTheAddInWithoutThem) {
+  design = [](TTestModule& m) {
+    m.SetOnAddInStartupComplete(
+        TNotifyEvent([](vcl::TObject*) { EventLog().push_back("started"); }));
+  };
+  HostedAddIn h(ohaPowerPoint);
+  hostsim::FaultRule fault;
+  fault.member = "CommandBars";
+  fault.message = "not now";
+  h.Host().GetSession().Faults().Add(fault);
+  TTestModule& m = Start(h);
+  EXPECT_THAT(EventLog(), ElementsAre("started"));
+  EXPECT_EQ(m.HostType, ohaPowerPoint);
+  EXPECT_FALSE(m.CommandBars);
+  EXPECT_FALSE(m.FindCommandBar(OLESTR("Standard")));
 }
 
 TEST_F(ModuleInHost, OutlookWithoutWindowsHasNoCommandBarsToSearch) {
