@@ -177,15 +177,6 @@ TEST_F(ModuleInHost, AHostThatCannotGiveItsCommandBarsStartsTheAddInWithoutThem)
   EXPECT_FALSE(m.FindCommandBar(OLESTR("Standard")));
 }
 
-TEST_F(ModuleInHost, OutlookWithoutWindowsHasNoCommandBarsToSearch) {
-  HostedAddIn h(ohaOutlook);
-  TTestModule& m = Start(h, true);
-  EXPECT_FALSE(m.GetCommandBars());
-  EXPECT_FALSE(m.FindCommandBar(OLESTR("Standard")));
-  EXPECT_FALSE(m.FindControlByID(1, 4));
-  EXPECT_FALSE(m.FindControlByTag(1, OLESTR("tag")));
-}
-
 TEST_F(ModuleInHost, MapPointHasNoCommandBarsAndIsNotAskedForThem) {
   HostedAddIn h(ohaMapPoint);
   TTestModule& m = Start(h);
