@@ -11,6 +11,7 @@
 #include "platform/vcl/filer.h"
 #include "platform/vcl/form_resource.h"
 #include "platform/vcl/form_tree.h"
+#include "platform/vcl/graphics.h"
 #include "platform/vcl/persistent.h"
 #include "platform/vcl/properties.h"
 #include "platform/vcl/stream.h"
