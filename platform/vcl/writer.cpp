@@ -14,9 +14,10 @@ static_assert(LDBL_MANT_DIG == 64, "the extended value type needs the x87 80-bit
 namespace {
 template <class T>
 void PutLE(std::vector<uint8_t>& out, T v) {
-  uint8_t b[sizeof(T)];
-  std::memcpy(b, &v, sizeof(T));  // the targets are little-endian
-  out.insert(out.end(), b, b + sizeof(T));
+  // resize and copy: GCC 12 at -O3 warns falsely about vector::insert of a small array
+  const size_t at = out.size();
+  out.resize(at + sizeof(T));
+  std::memcpy(out.data() + at, &v, sizeof(T));  // the targets are little-endian
 }
 
 bool IsAscii(const std::u16string& s) {
@@ -28,8 +29,10 @@ bool IsAscii(const std::u16string& s) {
 }  // namespace
 
 void TWriter::Write(const void* Buffer, size_t Count) {
-  const auto* b = static_cast<const uint8_t*>(Buffer);
-  out_.insert(out_.end(), b, b + Count);
+  if (Count == 0) return;
+  const size_t at = out_.size();
+  out_.resize(at + Count);
+  std::memcpy(out_.data() + at, Buffer, Count);
 }
 
 void TWriter::WriteSignature() {
