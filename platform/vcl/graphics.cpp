@@ -136,7 +136,10 @@ TBitmap::TBitmap(int Width, int Height) {
 
 TBitmap::~TBitmap() = default;
 
-void TBitmap::Changed() {}
+void TBitmap::Changed() {
+  handle_.Reset();
+  mask_.Reset();
+}
 
 void TBitmap::SetSize(int Width, int Height) {
   Width = std::max(0, Width);
@@ -171,11 +174,13 @@ TColor TBitmap::TransparentColor() const {
 
 void TBitmap::SetTransparentColor(TColor Value) {
   transparentColor_ = Value;
+  mask_.Reset();
   mode_ = Value == clDefault ? TTransparentMode::tmAuto : TTransparentMode::tmFixed;
 }
 
 void TBitmap::SetTransparentMode(TTransparentMode Value) {
   mode_ = Value;
+  mask_.Reset();
   if (Value == TTransparentMode::tmAuto) transparentColor_ = clDefault;
 }
 

@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/os/bitmap_handle.h"
+#include "platform/os/metafile.h"
+#include "platform/os/win_api.h"
 #include "platform/vcl/persistent.h"
 #include "platform/vcl/stream.h"
 
@@ -123,6 +126,19 @@ class TBitmap : public TPersistent {
   void LoadFromBytes(const std::vector<uint8_t>& Bmp);
   std::vector<uint8_t> SaveToBytes() const;
 
+  // Handles for pictures and the clipboard. The bitmap owns them; they stay valid until its
+  // pixels or its transparent colour change, or it goes. EInvalidGraphic when the system
+  // refuses one (or the bitmap is empty).
+  HBITMAP Handle();
+  // The monochrome mask (CreateMask) as a handle: white where transparent, black elsewhere.
+  HBITMAP MaskHandle();
+  // True-colour bitmaps have no palette.
+  HPALETTE Palette() const { return nullptr; }
+  // Takes a copy of the pixels of a CF_BITMAP handle; the handle stays with its owner.
+  void LoadFromClipboardFormat(UINT Format, HANDLE Data, HPALETTE Palette);
+  // A new handle in CF_BITMAP, which the caller (SetClipboardData) takes over.
+  void SaveToClipboardFormat(UINT& Format, HANDLE& Data, HPALETTE& Palette) const;
+
  protected:
   // "Data": the size of the BMP file (4 bytes), then the file.
   void DefineProperties(TFiler& Filer) override;
@@ -140,6 +156,39 @@ class TBitmap : public TPersistent {
   TTransparentMode mode_ = TTransparentMode::tmAuto;
   bool transparent_ = false;
   TCanvas canvas_{*this};
+  os::UniqueBitmap handle_;
+  os::UniqueBitmap mask_;
+};
+
+// A Windows metafile picture: the metafile's bytes, its mapping mode and extent.
+class TMetafile : public TPersistent {
+  MEV_VCL_CLASS(TMetafile)
+
+  TMetafile() = default;
+  ~TMetafile() override;
+
+  bool Empty() const { return picture_.bits.empty(); }
+  const os::MetafilePicture& Picture() const { return picture_; }
+  // EInvalidGraphic when the bytes are not a metafile.
+  void SetPicture(const os::MetafilePicture& Picture);
+  // Extent in HIMETRIC units.
+  int MMWidth() const { return picture_.xExt; }
+  int MMHeight() const { return picture_.yExt; }
+
+  // A handle owned by the metafile, valid until its picture changes or it goes.
+  HMETAFILE Handle();
+  // Takes a copy of a CF_METAFILEPICT block; the block stays with its owner.
+  void LoadFromClipboardFormat(UINT Format, HANDLE Data, HPALETTE Palette);
+  // A new CF_METAFILEPICT block, which the caller (SetClipboardData) takes over.
+  void SaveToClipboardFormat(UINT& Format, HANDLE& Data, HPALETTE& Palette) const;
+
+  void Assign(TPersistent* Source) override;
+
+ private:
+  void DropHandle();
+
+  os::MetafilePicture picture_;
+  HMETAFILE handle_ = nullptr;
 };
 
 }  // namespace mev::vcl

@@ -3,6 +3,7 @@
 
 #include "platform/vcl/class_builder.h"
 #include "platform/vcl/class_info.h"
+#include "platform/vcl/clipboard.h"
 #include "platform/vcl/collection.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/data_module.h"

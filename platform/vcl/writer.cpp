@@ -239,7 +239,7 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& Prop) {
       WriteWideString(Prop.GetWide(o));
       break;
     case TPropKind::Persistent: {
-      auto* sub = dynamic_cast<TPersistent*>(Prop.GetObject(o));
+      auto* sub = dynamic_cast<TPersistent*>(Prop.GetObjectValue(o));
       if (sub == nullptr) break;
       if (auto* c = dynamic_cast<TCollection*>(sub)) {
         WritePropName(Prop.Name);
@@ -258,7 +258,7 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& Prop) {
       break;
     }
     case TPropKind::Component: {
-      auto* c = dynamic_cast<TComponent*>(Prop.GetObject(o));
+      auto* c = dynamic_cast<TComponent*>(Prop.GetObjectValue(o));
       if (c == nullptr || c->Name().empty()) break;  // an unnamed component cannot be named
       WritePropName(Prop.Name);
       WriteIdent(ComponentRefName(c));
