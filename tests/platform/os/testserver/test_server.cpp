@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/ole/com_boundary.h"
+#include "platform/ole/com_object.h"
+#include "platform/ole/exceptions.h"
 #include "platform/ole/strings.h"
 #include "platform/os/message_box.h"
 #include "platform/os/registry.h"
@@ -20,6 +23,7 @@
 
 namespace {
 
+const mev::WideString kSource = mev::ToWide(kTestCalculatorProgId);
 std::atomic<long> g_objects{0};  // live calculators
 std::atomic<long> g_locks{0};    // IClassFactory::LockServer
 
@@ -27,52 +31,30 @@ std::atomic<long> g_locks{0};    // IClassFactory::LockServer
 HINSTANCE g_instance = nullptr;
 #endif
 
-class Calculator final : public ITestCalculator {
+class Calculator final : public mev::ComObject<Calculator, ITestCalculator> {
  public:
-  Calculator() { ++g_objects; }
-  ~Calculator() { --g_objects; }
+  Calculator() noexcept { ++g_objects; }
+  ~Calculator() override { --g_objects; }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == mev::IidOf<ITestCalculator>()) {
-      *ppv = static_cast<ITestCalculator*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++FRefs; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG refs = --FRefs;
-    if (refs == 0) delete this;
-    return refs;
-  }
-
-  HRESULT STDMETHODCALLTYPE Add(LONG a, LONG b, LONG* sum) override {
+  HRESULT STDMETHODCALLTYPE Add(LONG a, LONG b, LONG* sum) noexcept override {
     if (!sum) return E_POINTER;
     *sum = a + b;
     return S_OK;
   }
 
-  HRESULT STDMETHODCALLTYPE Ask(BSTR text, LONG* answer) override {
+  HRESULT STDMETHODCALLTYPE Ask(BSTR text, LONG* answer) noexcept override {
     if (!answer) return E_POINTER;
-    try {
+    return mev::GuardedCall(kSource, [&] {
       *answer = mev::os::MessageBox(nullptr, text ? mev::WideString(text) : mev::WideString(),
                                     mev::ToWide("Test server"), MB_YESNO | MB_ICONQUESTION);
-      return S_OK;
-    } catch (...) {
-      return E_UNEXPECTED;
-    }
+    });
   }
-
- private:
-  std::atomic<ULONG> FRefs{1};
 };
 
+// The factory lives as long as the library; its references keep nothing alive.
 class Factory final : public IClassFactory {
  public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) noexcept override {
     if (!ppv) return E_POINTER;
     if (riid == IID_IUnknown || riid == IID_IClassFactory) {
       *ppv = static_cast<IClassFactory*>(this);
@@ -81,21 +63,20 @@ class Factory final : public IClassFactory {
     *ppv = nullptr;
     return E_NOINTERFACE;
   }
-  // The factory is static; its references do not keep anything alive.
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  ULONG STDMETHODCALLTYPE AddRef() noexcept override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() noexcept override { return 1; }
 
-  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
+  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid,
+                                           void** ppv) noexcept override {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
-    Calculator* calculator = new (std::nothrow) Calculator;
-    if (!calculator) return E_OUTOFMEMORY;
-    const HRESULT hr = calculator->QueryInterface(riid, ppv);
-    calculator->Release();
-    return hr;
+    return mev::GuardedCall(kSource, [&] {
+      mev::ComPtr<Calculator> calculator = mev::MakeComObject<Calculator>();
+      return calculator->QueryInterface(riid, ppv);
+    });
   }
-  HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
+  HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) noexcept override {
     lock ? ++g_locks : --g_locks;
     return S_OK;
   }
@@ -124,25 +105,9 @@ std::string clsidText() {
 
 void writeKey(mev::os::TRegistry& reg, const std::string& key,
               std::initializer_list<std::pair<const char*, std::string>> values) {
-  if (!reg.OpenKey(key, true)) throw std::runtime_error("cannot create " + key);
+  if (!reg.OpenKey(key, true)) throw mev::EOleSysError("cannot create " + key, SELFREG_E_CLASS);
   for (const auto& [name, value] : values) reg.WriteString(name, value);
   reg.CloseKey();
-}
-
-// Sets error information for the caller of the entry point.
-HRESULT refuse(const std::string& description) {
-  ICreateErrorInfo* create = nullptr;
-  if (SUCCEEDED(CreateErrorInfo(&create))) {
-    const mev::WideString text = mev::ToWide(description);
-    create->SetDescription(const_cast<LPOLESTR>(text.c_str()));
-    IErrorInfo* info = nullptr;
-    if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info)))) {
-      SetErrorInfo(0, info);
-      info->Release();
-    }
-    create->Release();
-  }
-  return E_ACCESSDENIED;
 }
 
 const std::string kClasses = "\\";
@@ -169,8 +134,9 @@ extern "C" MEV_TEST_EXPORT HRESULT STDAPICALLTYPE DllCanUnloadNow() {
 }
 
 extern "C" MEV_TEST_EXPORT HRESULT STDAPICALLTYPE DllRegisterServer() {
-  if (const char* refusal = std::getenv(kTestServerRefuseVariable)) return refuse(refusal);
-  try {
+  return mev::GuardedCall(kSource, [] {
+    if (const char* refusal = std::getenv(kTestServerRefuseVariable))
+      throw mev::EOleSysError(refusal, E_ACCESSDENIED);
     const std::string clsid = clsidText();
     const std::string path = modulePath();
     mev::os::TRegistry reg;
@@ -188,22 +154,16 @@ extern "C" MEV_TEST_EXPORT HRESULT STDAPICALLTYPE DllRegisterServer() {
              {{"", kTestCalculatorVersionedProgId}});
     writeKey(reg, kClasses + kTestCalculatorCurVerOnlyProgId + "\\CurVer",
              {{"", kTestCalculatorVersionedProgId}});
-    return S_OK;
-  } catch (...) {
-    return SELFREG_E_CLASS;
-  }
+  });
 }
 
 extern "C" MEV_TEST_EXPORT HRESULT STDAPICALLTYPE DllUnregisterServer() {
-  try {
+  return mev::GuardedCall(kSource, [] {
     mev::os::TRegistry reg;
     reg.SetRootKey(HKEY_CLASSES_ROOT);
     reg.DeleteKey(kClasses + "CLSID\\" + clsidText());
     for (const char* progId :
          {kTestCalculatorProgId, kTestCalculatorVersionedProgId, kTestCalculatorCurVerOnlyProgId})
       reg.DeleteKey(kClasses + progId);
-    return S_OK;
-  } catch (...) {
-    return SELFREG_E_CLASS;
-  }
+  });
 }
