@@ -21,6 +21,10 @@ inline constexpr HRESULT kInvalidArgument = static_cast<HRESULT>(0x800A0005);
 inline constexpr HRESULT kOutOfRange = static_cast<HRESULT>(0x800A0009);
 // "Method ... failed": Office's general refusal (a bar name in use, Picture on an old host).
 inline constexpr HRESULT kMethodFailed = static_cast<HRESULT>(0x80004005);
+// An add-in raised a C++ exception through a COM call (the value of RPC_E_SERVERFAULT).
+inline constexpr HRESULT kAddInRaised = static_cast<HRESULT>(0x80010105);
+// The host is shutting down or gone (the value of CO_E_SERVER_STOPPING).
+inline constexpr HRESULT kHostStopping = static_cast<HRESULT>(0x80080008);
 }  // namespace hr
 
 class HostError : public std::runtime_error {
