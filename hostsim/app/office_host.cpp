@@ -183,7 +183,7 @@ void OfficeHost::CloseWindow(size_t index) {
   if (w.bars) {
     if (!profileDamaged_) {
       try {
-        SaveProfile(config_.key, w.kind, *w.bars);
+        hostsim::SaveProfile(config_.key, w.kind, *w.bars);
       } catch (const std::exception& e) {
         transcript_.Add("the profile could not be saved: " + std::string(e.what()));
       }

@@ -28,6 +28,11 @@ class LineParser {
     if (AtEnd()) Fail(std::string("missing ") + what);
     return t_[i_++].text;
   }
+  // A word as written, without escapes applied.
+  std::string RawWord(const char* what) {
+    if (AtEnd()) Fail(std::string("missing ") + what);
+    return t_[i_++].raw;
+  }
   bool NextQuoted() const { return !AtEnd() && t_[i_].quoted; }
   std::string Quoted(const char* what) {
     if (!NextQuoted()) Fail(std::string("expected ") + what + " in double quotes");
@@ -198,11 +203,11 @@ Command ParseLine(int number, const std::string& source, std::vector<Token> toke
       if (!no) ParseStates(p, c, false);
     } else if (what == "registry") {
       c.verb = no ? Verb::kExpectNoRegistry : Verb::kExpectRegistry;
-      c.key = p.Word("the key");
+      c.key = p.RawWord("the key");
       if (no) {
-        if (!p.AtEnd()) c.valueName = p.Word("the value");
+        if (!p.AtEnd()) c.valueName = p.RawWord("the value");
       } else {
-        c.valueName = p.Word("the value");
+        c.valueName = p.RawWord("the value");
         if (p.Accept("dword")) {
           c.dword = true;
           c.number = static_cast<int>(p.Number("the DWORD"));

@@ -23,8 +23,10 @@ std::vector<Token> Tokenize(std::string_view line) {
           closed = true;
           break;
         }
+        t.raw.push_back(d);
         if (d == '\\' && i < line.size()) {
           const char e = line[i++];
+          t.raw.push_back(e);
           t.text.push_back(e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e);
           continue;
         }
@@ -40,6 +42,7 @@ std::vector<Token> Tokenize(std::string_view line) {
       while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
              line[i] != '\n') {
         if (line[i] == '"') throw TokenError("a quote inside a word");
+        t.raw.push_back(line[i]);
         t.text.push_back(line[i++]);
       }
     }

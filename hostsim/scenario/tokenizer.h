@@ -10,7 +10,8 @@
 namespace mev::hostsim {
 
 struct Token {
-  std::string text;
+  std::string text;  // with the escapes \" \\ \r \n \t of quoted text applied
+  std::string raw;   // as written between the quotes (registry paths keep their backslashes)
   bool quoted = false;
 };
 
