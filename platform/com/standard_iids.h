@@ -1,5 +1,7 @@
 #pragma once
 // mev::IidOf<I>() for the standard interfaces (both platforms).
+// Included by com.h after the interfaces are declared.
+#include "platform/com/com.h"
 #include "platform/com/guid_parse.h"
 
 MEV_DEFINE_IID(IUnknown, "00000000-0000-0000-C000-000000000046")

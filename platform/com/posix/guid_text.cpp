@@ -117,7 +117,10 @@ HRESULT IIDFromString(LPCOLESTR lpsz, LPIID lpiid) {
     return S_OK;
   }
   if (Parse(lpsz, *lpiid)) return S_OK;
-  return E_INVALIDARG;
+  // Text of the right length that is not a GUID is told apart from text of another shape.
+  std::size_t n = 0;
+  while (n <= kTextLength && lpsz[n]) ++n;
+  return n == kTextLength ? CO_E_IIDSTRING : E_INVALIDARG;
 }
 
 HRESULT CoCreateGuid(GUID* pguid) {
@@ -130,7 +133,7 @@ HRESULT CoCreateGuid(GUID* pguid) {
       for (int k = 0; k < 4; ++k) bytes[i + k] = static_cast<std::uint8_t>(r >> (8 * k));
     }
     // Version 4 (random), variant 1 (RFC 4122).
-    bytes[7] = static_cast<std::uint8_t>((bytes[7] & 0x0f) | 0x40);
+    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x40);
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3f) | 0x80);
     pguid->Data1 = static_cast<std::uint32_t>(bytes[0]) << 24 |
                    static_cast<std::uint32_t>(bytes[1]) << 16 |

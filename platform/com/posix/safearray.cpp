@@ -1,6 +1,7 @@
 // SAFEARRAY: the descriptor is preceded by 16 bytes that hold the element VARTYPE at offset -4,
-// where Windows keeps it; the data is one zero-filled block. The right-most dimension comes
-// first in rgsabound and in the index vectors, as on Windows.
+// where Windows keeps it; the data is one zero-filled block. As on Windows, rgsabound holds the
+// dimensions last first, while index vectors name them first first, and the first index varies
+// fastest in memory.
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -87,7 +88,7 @@ bool CellOffset(const SAFEARRAY* psa, const LONG* rgIndices, std::size_t& offset
   std::size_t cell = 0;
   std::size_t stride = 1;
   for (USHORT d = 0; d < psa->cDims; ++d) {
-    const SAFEARRAYBOUND& b = psa->rgsabound[d];
+    const SAFEARRAYBOUND& b = psa->rgsabound[psa->cDims - 1 - d];
     const long long rel = static_cast<long long>(rgIndices[d]) - b.lLbound;
     if (rel < 0 || rel >= static_cast<long long>(b.cElements)) return false;
     cell += static_cast<std::size_t>(rel) * stride;

@@ -55,9 +55,10 @@ std::size_t ValueSize(VARTYPE vt) noexcept {
 using mev::com_runtime::ValidateVariantType;
 
 namespace {
+// A null BSTR is the empty string: its copy is an allocated empty string, as on Windows.
 BSTR CopyBstr(BSTR s, HRESULT& hr) {
-  if (!s) return nullptr;
-  BSTR copy = SysAllocStringByteLen(reinterpret_cast<LPCSTR>(s), SysStringByteLen(s));
+  BSTR copy = s ? SysAllocStringByteLen(reinterpret_cast<LPCSTR>(s), SysStringByteLen(s))
+                : SysAllocStringLen(nullptr, 0);
   if (!copy) hr = E_OUTOFMEMORY;
   return copy;
 }

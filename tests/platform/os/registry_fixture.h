@@ -38,15 +38,19 @@ class RegistryTest : public ::testing::Test {
   }
 
   void TearDown() override {
+#ifdef _WIN32
     TRegistry reg;
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
       reg.SetRootKey(root);
       reg.DeleteKey(Base());
       reg.DeleteKey("\\Software\\Classes\\" + ClassName());
     }
-    reg.SetRootKey(HKEY_CURRENT_USER);
-#ifndef _WIN32
-    SetMachineDirectory({});
+#else
+    try {
+      SetMachineDirectory({});
+    } catch (const ERegistryException&) {
+      // A test that left a damaged hive behind: the folder goes away all the same.
+    }
     std::filesystem::remove_all(FMachine);
 #endif
   }

@@ -461,13 +461,13 @@ TEST_F(RegistryTest, ErrorsNameTheValue) {
     reg.ReadInteger("Text");
     FAIL() << "no error";
   } catch (const ERegistryException& e) {
-    EXPECT_EQ(e.Message(), "Invalid data type for 'Text'");
+    EXPECT_STREQ(e.what(), "Invalid data type for 'Text'");
   }
   try {
     reg.ReadInteger("Gone");
     FAIL() << "no error";
   } catch (const ERegistryException& e) {
-    EXPECT_EQ(e.Message(), "Failed to get data for 'Gone'");
+    EXPECT_STREQ(e.what(), "Failed to get data for 'Gone'");
   }
 }
 

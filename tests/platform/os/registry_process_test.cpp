@@ -1,0 +1,140 @@
+// The registry shared between processes: what one process saved, another sees, and two that
+// write at the same time lose nothing of each other's.
+#include <fstream>
+#include <sstream>
+
+#include "registry_fixture.h"
+#include "registry_spawn.h"
+
+#ifndef _WIN32
+#include "platform/os/posix/registry_store.h"
+#endif
+
+namespace mev::os::testing {
+namespace {
+
+class RegistryProcessTest : public RegistryTest {
+ protected:
+  // The child's registry: our machine folder on POSIX, the real registry on Windows.
+  std::string Machine() const {
+#ifdef _WIN32
+    return "-";
+#else
+    return FMachine.string();
+#endif
+  }
+  int Child(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {Machine()};
+    all.insert(all.end(), args.begin(), args.end());
+    return RunToEnd(BesideMe("registry_child"), all);
+  }
+};
+
+TEST_F(RegistryProcessTest, AChildSeesWhatWasSavedAndTheParentSeesWhatTheChildSaved) {
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(Base(), true));
+    reg.WriteString("FromParent", "first");
+  }  // closing the key saves it
+  EXPECT_EQ(Child({"expect", Base(), "FromParent", "first"}), 0);
+  EXPECT_EQ(Child({"expect", Base(), "FromParent", "other"}), 1);
+
+  EXPECT_EQ(Child({"set", Base(), "FromChild", "second"}), 0);
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey(Base(), false));
+  EXPECT_EQ(reg.ReadString("FromChild"), "second");
+  EXPECT_EQ(reg.ReadString("FromParent"), "first");
+}
+
+#ifndef _WIN32
+// The tests below are about the hive files of the POSIX registry: the real registry under
+// Windows keeps its own files.
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+TEST_F(RegistryProcessTest, AProcessFindsTheMachineFolderInTheEnvironment) {
+  ::setenv("MEV_MACHINE", FMachine.c_str(), 1);
+  const int code = RunToEnd(BesideMe("registry_child"), {"-", "set", Base(), "Via", "environment"});
+  ::unsetenv("MEV_MACHINE");
+  EXPECT_EQ(code, 0);
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey(Base(), false));
+  EXPECT_EQ(reg.ReadString("Via"), "environment");
+}
+
+TEST_F(RegistryProcessTest, AProcessThatDiesBetweenWritingAndRenamingLeavesThePreviousFile) {
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(Base(), true));
+    reg.WriteString("Kept", "old");
+  }
+  const std::string before = ReadAll(HiveFile());
+  ASSERT_NE(before.find("\"Kept\"=\"old\""), std::string::npos);
+
+  EXPECT_EQ(Child({"crash", Base(), "Lost", "new"}), 3);
+
+  EXPECT_EQ(ReadAll(HiveFile()), before);
+  EXPECT_EQ(Child({"expect", Base(), "Kept", "old"}), 0);
+  EXPECT_EQ(Child({"expect", Base(), "Lost", "new"}), 1);
+  // The next save works despite the dead writer's leftovers.
+  EXPECT_EQ(Child({"set", Base(), "After", "yes"}), 0);
+  EXPECT_EQ(Child({"expect", Base(), "Kept", "old"}), 0);
+  EXPECT_EQ(Child({"expect", Base(), "After", "yes"}), 0);
+}
+
+TEST_F(RegistryProcessTest, TwoProcessesWritingAtOnceLoseNothing) {
+  constexpr int kEach = 60;
+  // This process holds a change of its own that is saved only after the others finished.
+  TRegistry mine;
+  ASSERT_TRUE(mine.OpenKey(Base(), true));
+  mine.WriteString("Parent", "pending");
+  {
+    TChild first(BesideMe("registry_child"),
+                 {Machine(), "fill", Base(), "a", std::to_string(kEach)});
+    TChild second(BesideMe("registry_child"),
+                  {Machine(), "fill", Base(), "b", std::to_string(kEach)});
+    ASSERT_TRUE(first.Started() && second.Started());
+    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_EQ(second.Wait(), 0);
+  }
+  mine.CloseKey();
+
+  posix::TRegistryStore::Instance().Reset();  // read everything back from the file
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey(Base(), false));
+  EXPECT_EQ(reg.ReadString("Parent"), "pending");
+  int found = 0;
+  for (const char* prefix : {"a", "b"}) {
+    for (int i = 0; i < kEach; ++i) {
+      const std::string name = prefix + std::to_string(i);
+      if (reg.ValueExists(name) && reg.ReadInteger(name) == i) ++found;
+    }
+  }
+  EXPECT_EQ(found, 2 * kEach);
+}
+
+TEST_F(RegistryProcessTest, ADeletionInOneProcessAndWritesInAnotherBothSurvive) {
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(Base() + "\\Old", true));
+    reg.WriteString("v", "x");
+    ASSERT_TRUE(reg.OpenKey(Base() + "\\Stays", true));
+  }
+  TRegistry mine;
+  ASSERT_TRUE(mine.DeleteKey(Base() + "\\Old"));  // pending until saved
+  EXPECT_EQ(Child({"set", Base() + "\\Stays", "child", "1"}), 0);
+  mine.Flush();
+  EXPECT_EQ(Child({"expect", Base() + "\\Stays", "child", "1"}), 0);
+  TRegistry reg;
+  EXPECT_FALSE(reg.KeyExists(Base() + "\\Old"));
+  EXPECT_TRUE(reg.KeyExists(Base() + "\\Stays"));
+}
+#endif
+
+}  // namespace
+}  // namespace mev::os::testing
