@@ -2,10 +2,10 @@
 // The failure a host member raises: an HRESULT and the message Office would give with it.
 // HostObject::Invoke turns it into DISP_E_EXCEPTION with an EXCEPINFO, as an automation
 // server does, so late-bound callers see both the code and the text.
-#include <stdexcept>
 #include <string>
 
 #include "platform/com/com.h"
+#include "platform/ole/exceptions.h"
 
 namespace mev::hostsim {
 
