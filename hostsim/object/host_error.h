@@ -27,13 +27,11 @@ inline constexpr HRESULT kAddInRaised = static_cast<HRESULT>(0x80010105);
 inline constexpr HRESULT kHostStopping = static_cast<HRESULT>(0x80080008);
 }  // namespace hr
 
-class HostError : public std::runtime_error {
+// An OLE error with its code, so that the platform's exception handling reports it as such.
+class HostError : public EOleSysError {
  public:
-  HostError(HRESULT code, const std::string& message) : std::runtime_error(message), code_(code) {}
-  HRESULT Code() const noexcept { return code_; }
-
- private:
-  HRESULT code_;
+  HostError(HRESULT code, const std::string& message) : EOleSysError(message, code) {}
+  HRESULT Code() const noexcept { return ErrorCode(); }
 };
 
 }  // namespace mev::hostsim
