@@ -27,7 +27,9 @@ void Application::Detach() noexcept {
   Discard();
 }
 
-std::span<const IID* const> Application::Iids() const { return {&iid_, 1}; }
+std::span<const IID* const> Application::Iids() const {
+  return {&iid_, 1};
+}
 
 const MemberTable& Application::Members() const {
   return BaseMembers(host_ == nullptr || host_->Config().hasCommandBars);
@@ -37,26 +39,22 @@ const MemberTable& Application::BaseMembers(bool withCommandBars) {
   using B = MemberTableBuilder<Application>;
   auto build = [](bool bars) {
     B b;
-    b.Property("Name",
-               [](Application& a, const Args&, Result& r) {
-                 r.SetString(Widen(Live(a.host_).Config().displayName));
-               })
+    b.Property("Name", [](Application& a, const Args&,
+                          Result& r) { r.SetString(Widen(Live(a.host_).Config().displayName)); })
         .Property("Version",
                   [](Application& a, const Args&, Result& r) {
                     r.SetString(Widen(std::to_string(Live(a.host_).MajorVersion()) + ".0"));
                   })
-        .Property("Application",
-                  [](Application& a, const Args&, Result& r) { r.SetObject(&a); })
+        .Property("Application", [](Application& a, const Args&, Result& r) { r.SetObject(&a); })
         .Property("Parent", [](Application& a, const Args&, Result& r) { r.SetObject(&a); })
-        .Property("COMAddIns",
-                  [](Application& a, const Args&, Result& r) {
-                    r.SetObject(Live(a.host_).ComAddIns());
-                  })
-        .Property("Visible",
-                  [](Application& a, const Args&, Result& r) {
-                    r.SetBool(!Live(a.host_).Windows().empty());
-                  },
-                  [](Application&, const Args& a) { (void)a.BoolValue(); })
+        .Property("COMAddIns", [](Application& a, const Args&,
+                                  Result& r) { r.SetObject(Live(a.host_).ComAddIns()); })
+        .Property(
+            "Visible",
+            [](Application& a, const Args&, Result& r) {
+              r.SetBool(!Live(a.host_).Windows().empty());
+            },
+            [](Application&, const Args& a) { (void)a.BoolValue(); })
         .Call("Quit", {"SaveChanges", "OriginalFormat", "RouteDocument"},
               [](Application& a, const Args&, Result&) { Live(a.host_).RequestQuit(); });
     if (bars) {
@@ -82,12 +80,12 @@ const MemberTable& Application::BaseMembers(bool withCommandBars) {
         }
         size_t index = static_cast<size_t>(w - host.Windows().data());
         const bool outlook = host.Config().host == hostmodel::Host::Outlook;
-        const IID* iid = outlook ? (w->kind == WindowKind::kInspector
-                                        ? &IidOf<hostmodel::outlook::_Inspector>()
-                                        : &IidOf<hostmodel::outlook::_Explorer>())
-                                 : nullptr;
-        std::string name = outlook ? (w->kind == WindowKind::kInspector ? "Inspector" : "Explorer")
-                                   : "Window";
+        const IID* iid =
+            outlook ? (w->kind == WindowKind::kInspector ? &IidOf<hostmodel::outlook::_Inspector>()
+                                                         : &IidOf<hostmodel::outlook::_Explorer>())
+                    : nullptr;
+        std::string name =
+            outlook ? (w->kind == WindowKind::kInspector ? "Inspector" : "Explorer") : "Window";
         auto window = MakeRef<WindowObject>(host, index, iid, name);
         r.SetObject(window.get());
       });
@@ -125,7 +123,8 @@ const MemberTable& WindowObject::Members() const {
           .Property("Caption",
                     [](WindowObject& w, const Args&, Result& r) {
                       const auto& windows = w.host_->Windows();
-                      if (w.index_ >= windows.size()) throw HostError(hr::kDiscarded, "Object required");
+                      if (w.index_ >= windows.size())
+                        throw HostError(hr::kDiscarded, "Object required");
                       r.SetString(Widen(windows[w.index_].caption));
                     })
           .Property("Application",

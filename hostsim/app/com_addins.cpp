@@ -18,7 +18,9 @@ OfficeHost& Live(OfficeHost* host) {
 ComAddInObject::ComAddInObject(OfficeHost& host, AddInSlot& slot)
     : HostObject(host.SharedSession()), host_(&host), slot_(&slot) {}
 
-ComAddInObject::~ComAddInObject() { ClearObject(); }
+ComAddInObject::~ComAddInObject() {
+  ClearObject();
+}
 
 std::string ComAddInObject::TraceName() const {
   return "COMAddIn " + Quote(slot_ ? Narrow(slot_->progId) : std::string());
@@ -45,16 +47,17 @@ const MemberTable& ComAddInObject::Members() const {
                      Live(c.host_);
                      r.SetString(c.slot_->progId);
                    })
-          .Property("Description",
-                    [](ComAddInObject& c, const Args&, Result& r) {
-                      Live(c.host_);
-                      r.SetString(Widen(c.slot_->description.empty() ? c.slot_->friendlyName
-                                                                     : c.slot_->description));
-                    },
-                    [](ComAddInObject& c, const Args& a) {
-                      Live(c.host_);
-                      c.slot_->description = Narrow(a.StringValue());
-                    })
+          .Property(
+              "Description",
+              [](ComAddInObject& c, const Args&, Result& r) {
+                Live(c.host_);
+                r.SetString(Widen(c.slot_->description.empty() ? c.slot_->friendlyName
+                                                               : c.slot_->description));
+              },
+              [](ComAddInObject& c, const Args& a) {
+                Live(c.host_);
+                c.slot_->description = Narrow(a.StringValue());
+              })
           .Property("Guid",
                     [](ComAddInObject& c, const Args&, Result& r) {
                       Live(c.host_);
@@ -65,42 +68,40 @@ const MemberTable& ComAddInObject::Members() const {
                       }
                       r.SetString(text);
                     })
-          .Property("Connect",
-                    [](ComAddInObject& c, const Args&, Result& r) {
-                      Live(c.host_);
-                      r.SetBool(c.slot_->connected);
-                    },
-                    [](ComAddInObject& c, const Args& a) {
-                      OfficeHost& host = Live(c.host_);
-                      const bool want = a.BoolValue();
-                      if (want == c.slot_->connected) return;
-                      const WString progId = c.slot_->progId;
-                      if (want) {
-                        host.ConnectAddIn(progId);
-                      } else {
-                        host.DisconnectAddIn(progId);
-                      }
-                    })
-          .Property("Object",
-                    [](ComAddInObject& c, const Args&, Result& r) {
-                      Live(c.host_);
-                      r.SetDispatch(c.object_);
-                    },
-                    [](ComAddInObject& c, const Args& a) {
-                      Live(c.host_);
-                      IDispatch* object = VariantToDispatch(a.Value());
-                      if (object) object->AddRef();
-                      c.ClearObject();
-                      c.object_ = object;
-                    })
-          .Property("Application",
-                    [](ComAddInObject& c, const Args&, Result& r) {
-                      r.SetObject(Live(c.host_).App());
-                    })
-          .Property("Parent",
-                    [](ComAddInObject& c, const Args&, Result& r) {
-                      r.SetObject(Live(c.host_).ComAddIns());
-                    })
+          .Property(
+              "Connect",
+              [](ComAddInObject& c, const Args&, Result& r) {
+                Live(c.host_);
+                r.SetBool(c.slot_->connected);
+              },
+              [](ComAddInObject& c, const Args& a) {
+                OfficeHost& host = Live(c.host_);
+                const bool want = a.BoolValue();
+                if (want == c.slot_->connected) return;
+                const WString progId = c.slot_->progId;
+                if (want) {
+                  host.ConnectAddIn(progId);
+                } else {
+                  host.DisconnectAddIn(progId);
+                }
+              })
+          .Property(
+              "Object",
+              [](ComAddInObject& c, const Args&, Result& r) {
+                Live(c.host_);
+                r.SetDispatch(c.object_);
+              },
+              [](ComAddInObject& c, const Args& a) {
+                Live(c.host_);
+                IDispatch* object = VariantToDispatch(a.Value());
+                if (object) object->AddRef();
+                c.ClearObject();
+                c.object_ = object;
+              })
+          .Property("Application", [](ComAddInObject& c, const Args&,
+                                      Result& r) { r.SetObject(Live(c.host_).App()); })
+          .Property("Parent", [](ComAddInObject& c, const Args&,
+                                 Result& r) { r.SetObject(Live(c.host_).ComAddIns()); })
           .Build();
   return table;
 }
@@ -122,7 +123,8 @@ const MemberTable& ComAddInsObject::Members() const {
                     const VARIANT* index = Deref(a.At(0));
                     if (index != nullptr && (V_VT(index) & ~VT_BYREF) == VT_BSTR) {
                       AddInSlot* slot = host.FindAddIn(a.String(0));
-                      if (slot == nullptr) throw HostError(hr::kOutOfRange, "Subscript out of range");
+                      if (slot == nullptr)
+                        throw HostError(hr::kOutOfRange, "Subscript out of range");
                       r.SetObject(slot->comAddIn.get());
                       return;
                     }
@@ -137,14 +139,10 @@ const MemberTable& ComAddInsObject::Members() const {
                       r.SetInt(static_cast<int32_t>(Live(c.host_).AddIns().size()));
                     })
           .Call("Update", {}, [](ComAddInsObject& c, const Args&, Result&) { Live(c.host_); })
-          .Property("Application",
-                    [](ComAddInsObject& c, const Args&, Result& r) {
-                      r.SetObject(Live(c.host_).App());
-                    })
-          .Property("Parent",
-                    [](ComAddInsObject& c, const Args&, Result& r) {
-                      r.SetObject(Live(c.host_).App());
-                    })
+          .Property("Application", [](ComAddInsObject& c, const Args&,
+                                      Result& r) { r.SetObject(Live(c.host_).App()); })
+          .Property("Parent", [](ComAddInsObject& c, const Args&,
+                                 Result& r) { r.SetObject(Live(c.host_).App()); })
           .Build();
   return table;
 }

@@ -18,7 +18,10 @@ class ComAddInObject : public HostObject {
   // The add-in's object as it set it (AddRef'd), nullptr when none.
   IDispatch* AddInObject() const noexcept { return object_; }
   void ClearObject() noexcept;
-  void Detach() noexcept { host_ = nullptr; slot_ = nullptr; }
+  void Detach() noexcept {
+    host_ = nullptr;
+    slot_ = nullptr;
+  }
 
  protected:
   const MemberTable& Members() const override;

@@ -15,7 +15,8 @@ class HostClassFactory : public IClassFactory {
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) noexcept override;
   ULONG STDMETHODCALLTYPE AddRef() noexcept override { return ++refs_; }
   ULONG STDMETHODCALLTYPE Release() noexcept override;
-  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) noexcept override;
+  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid,
+                                           void** out) noexcept override;
   HRESULT STDMETHODCALLTYPE LockServer(BOOL) noexcept override { return S_OK; }
   // The host is going; later requests fail.
   void Detach() noexcept { host_ = nullptr; }

@@ -16,10 +16,10 @@ struct HostConfig {
   std::string key;          // scenario name and profile folder: "excel", "mappoint"
   std::string displayName;  // "Microsoft Excel": automation error source, transcript
   const hostmodel::HostInfo& info;
-  CLSID clsid;                   // the application class
-  std::string addInsKey;         // below HKCU/HKLM: "Software\\Microsoft\\Office\\Excel\\Addins"
-  std::string mainWindowClass;   // the class of the main window
-  bool hasCommandBars = true;    // MapPoint has none
+  CLSID clsid;                  // the application class
+  std::string addInsKey;        // below HKCU/HKLM: "Software\\Microsoft\\Office\\Excel\\Addins"
+  std::string mainWindowClass;  // the class of the main window
+  bool hasCommandBars = true;   // MapPoint has none
   bool windowlessAutomation = false;  // Outlook started through automation shows no window
 };
 

@@ -128,7 +128,9 @@ void OfficeHost::RegisterClassesRoot() {
   reg.CloseKey();
 }
 
-IDispatch* OfficeHost::ApplicationDispatch() { return app_.get(); }
+IDispatch* OfficeHost::ApplicationDispatch() {
+  return app_.get();
+}
 
 void OfficeHost::ForEachCommandBars(const std::function<void(CommandBars&)>& fn) {
   // A copy: a click handler may open or close windows.
@@ -202,8 +204,8 @@ void OfficeHost::Start(bool automation) {
   app_ = MakeRef<Application>(*this);
   comAddIns_ = MakeRef<ComAddInsObject>(*this);
   if (!(automation && config_.windowlessAutomation)) OpenWindow(WindowKind::kMain, HostName());
-  const HRESULT rot = RegisterActiveObject(app_.get(), config_.clsid, ACTIVEOBJECT_STRONG,
-                                           &rotCookie_);
+  const HRESULT rot =
+      RegisterActiveObject(app_.get(), config_.clsid, ACTIVEOBJECT_STRONG, &rotCookie_);
   if (FAILED(rot)) rotCookie_ = 0;
 
   ReadAddInKeys();
@@ -248,8 +250,7 @@ void OfficeHost::ReadAddInKeys() {
       try {
         slot->friendlyName = key.ReadString("FriendlyName");
         slot->description = key.ReadString("Description");
-        slot->loadBehavior =
-            key.ValueExists("LoadBehavior") ? key.ReadInteger("LoadBehavior") : 0;
+        slot->loadBehavior = key.ValueExists("LoadBehavior") ? key.ReadInteger("LoadBehavior") : 0;
       } catch (const std::exception& e) {
         transcript_.Add("the add-in key of " + name + " is unreadable: " + e.what());
       }
@@ -282,8 +283,8 @@ void OfficeHost::WriteLoadBehavior(AddInSlot& slot, int value) {
       reg.CloseKey();
     }
   } catch (const std::exception& e) {
-    transcript_.Add("LoadBehavior of " + Narrow(slot.progId) + " could not be written: " +
-                    e.what());
+    transcript_.Add("LoadBehavior of " + Narrow(slot.progId) +
+                    " could not be written: " + e.what());
   }
 }
 
@@ -328,7 +329,8 @@ bool OfficeHost::Connect(AddInSlot& slot, ext_ConnectMode mode) {
   slot.connected = true;
   CustomArray custom;
   SetErrorInfo(0, nullptr);
-  h = Guarded([&] { return addIn->OnConnection(app_.get(), mode, slot.comAddIn.get(), custom.get()); });
+  h = Guarded(
+      [&] { return addIn->OnConnection(app_.get(), mode, slot.comAddIn.get(), custom.get()); });
   if (FAILED(h)) {
     ReportFailure(slot, "OnConnection", h);
     slot.object = nullptr;

@@ -16,7 +16,9 @@
 namespace mev::hostsim {
 namespace {
 
-const char* KindName(WindowKind kind) { return kind == WindowKind::kInspector ? "inspector" : "main"; }
+const char* KindName(WindowKind kind) {
+  return kind == WindowKind::kInspector ? "inspector" : "main";
+}
 
 // Writes "key value" pairs; strings quoted.
 class LineWriter {

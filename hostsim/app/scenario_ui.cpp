@@ -16,8 +16,8 @@ int ScenarioUi::AnswerFromName(const std::string& name) {
   return 0;
 }
 
-int ScenarioUi::Answer(const std::string& kind, const std::string& caption,
-                       const std::string& text, const std::vector<int>& allowed, int fallback) {
+int ScenarioUi::Answer(const std::string& kind, const std::string& caption, const std::string& text,
+                       const std::vector<int>& allowed, int fallback) {
   int answer = fallback;
   if (!answers_.empty()) {
     const int wanted = answers_.front();
@@ -25,8 +25,8 @@ int ScenarioUi::Answer(const std::string& kind, const std::string& caption,
     if (std::find(allowed.begin(), allowed.end(), wanted) != allowed.end()) answer = wanted;
   }
   shown_.push_back(text);
-  const std::string name = kind == "box" ? os::MessageBoxAnswerName(answer)
-                                         : os::MessageDialogAnswerName(answer);
+  const std::string name =
+      kind == "box" ? os::MessageBoxAnswerName(answer) : os::MessageDialogAnswerName(answer);
   transcript_.Add(kind + " " + Quote(caption) + ": " + Quote(text) + " -> " + name);
   return answer;
 }

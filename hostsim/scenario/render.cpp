@@ -14,12 +14,18 @@ std::string PositionName(int position) {
 
 std::string ControlTypeName(int type) {
   switch (type) {
-    case 1: return "button";
-    case 2: return "edit";
-    case 3: return "dropdown";
-    case 4: return "combobox";
-    case 10: return "popup";
-    default: return "control type " + std::to_string(type);
+    case 1:
+      return "button";
+    case 2:
+      return "edit";
+    case 3:
+      return "dropdown";
+    case 4:
+      return "combobox";
+    case 10:
+      return "popup";
+    default:
+      return "control type " + std::to_string(type);
   }
 }
 

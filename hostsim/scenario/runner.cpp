@@ -19,7 +19,9 @@ class LineFailed : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void Failed(const std::string& why) { throw LineFailed(why); }
+[[noreturn]] void Failed(const std::string& why) {
+  throw LineFailed(why);
+}
 
 bool CaptionMatches(const Control& control, const std::string& wanted) {
   const WString caption = StripAccelerator(control.State().caption);
@@ -59,7 +61,7 @@ Control* FindStep(const CommandBar& bar, const std::string& step) {
 
 std::string Describe(const Command& c) {
   std::string path = Quote(c.name);
-  for (const auto& p : c.path) path += " " + Quote(p);
+  for (const auto& p : c.path) path.append(" ").append(Quote(p));
   return path;
 }
 
@@ -68,9 +70,9 @@ HKEY ParseRoot(std::string& key) {
     const char* name;
     HKEY key;
   };
-  const Root roots[] = {{"HKCU", HKEY_CURRENT_USER},      {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
-                        {"HKLM", HKEY_LOCAL_MACHINE},     {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},
-                        {"HKCR", HKEY_CLASSES_ROOT},      {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT}};
+  const Root roots[] = {{"HKCU", HKEY_CURRENT_USER},  {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
+                        {"HKLM", HKEY_LOCAL_MACHINE}, {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},
+                        {"HKCR", HKEY_CLASSES_ROOT},  {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT}};
   const size_t slash = key.find('\\');
   const std::string head = key.substr(0, slash);
   for (const Root& r : roots) {
@@ -188,8 +190,8 @@ void ScenarioRunner::Execute(const Command& c) {
       const HRESULT h = library.CallRegistration(doRegister);
       char code[16];
       std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(h));
-      if (FAILED(h)) Failed(std::string(doRegister ? "registering" : "unregistering") +
-                            " failed with " + code);
+      if (FAILED(h))
+        Failed(std::string(doRegister ? "registering" : "unregistering") + " failed with " + code);
       Print(std::string(doRegister ? "registered " : "unregistered ") + path.filename().string());
       return;
     }
@@ -253,9 +255,12 @@ void ScenarioRunner::Execute(const Command& c) {
       }
       if (bar == nullptr) Failed("there is no bar " + Quote(c.name));
       const BarState& s = bar->State();
-      if (c.visible && *c.visible != s.visible) Failed(std::string("the bar is ") + (s.visible ? "visible" : "hidden"));
-      if (c.enabled && *c.enabled != s.enabled) Failed(std::string("the bar is ") + (s.enabled ? "enabled" : "disabled"));
-      if (c.position && *c.position != s.position) Failed("the bar is at " + PositionName(s.position));
+      if (c.visible && *c.visible != s.visible)
+        Failed(std::string("the bar is ") + (s.visible ? "visible" : "hidden"));
+      if (c.enabled && *c.enabled != s.enabled)
+        Failed(std::string("the bar is ") + (s.enabled ? "enabled" : "disabled"));
+      if (c.position && *c.position != s.position)
+        Failed("the bar is at " + PositionName(s.position));
       return;
     }
     case Verb::kExpectControl:
@@ -269,9 +274,12 @@ void ScenarioRunner::Execute(const Command& c) {
       }
       Control* control = FindControl(c, true);
       const ControlState& s = control->State();
-      if (c.caption && Narrow(s.caption) != *c.caption) Failed("the caption is " + Quote(Narrow(s.caption)));
-      if (c.visible && *c.visible != s.visible) Failed(std::string("the control is ") + (s.visible ? "visible" : "hidden"));
-      if (c.enabled && *c.enabled != s.enabled) Failed(std::string("the control is ") + (s.enabled ? "enabled" : "disabled"));
+      if (c.caption && Narrow(s.caption) != *c.caption)
+        Failed("the caption is " + Quote(Narrow(s.caption)));
+      if (c.visible && *c.visible != s.visible)
+        Failed(std::string("the control is ") + (s.visible ? "visible" : "hidden"));
+      if (c.enabled && *c.enabled != s.enabled)
+        Failed(std::string("the control is ") + (s.enabled ? "enabled" : "disabled"));
       return;
     }
     case Verb::kExpectRegistry:

@@ -46,10 +46,10 @@ struct Command {
   int line = 0;
   std::string source;  // the line as written
   Verb verb = Verb::kShow;
-  std::string name;    // host, library, ProgID, bar, member
+  std::string name;               // host, library, ProgID, bar, member
   std::vector<std::string> path;  // controls below the bar
-  std::string text;    // typed text, message, caption, registry string
-  int number = 0;      // version, list index, reference count, DWORD, call count
+  std::string text;               // typed text, message, caption, registry string
+  int number = 0;                 // version, list index, reference count, DWORD, call count
   bool hasNumber = false;
   std::optional<bool> visible;
   std::optional<bool> enabled;

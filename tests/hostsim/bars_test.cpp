@@ -35,11 +35,10 @@ TEST_F(BarsTest, EveryHostStartsWithItsCatalogueOfBuiltInBars) {
     const char* host;
     const char* menuBar;
   };
-  const Case cases[] = {{"excel", "Worksheet Menu Bar"}, {"word", "Menu Bar"},
-                        {"outlook", "Menu Bar"},        {"powerpoint", "Menu Bar"},
-                        {"access", "Menu Bar"},         {"project", "Menu Bar"},
-                        {"frontpage", "Menu Bar"},      {"visio", "Menu Bar"},
-                        {"publisher", "Menu Bar"}};
+  const Case cases[] = {
+      {"excel", "Worksheet Menu Bar"}, {"word", "Menu Bar"},   {"outlook", "Menu Bar"},
+      {"powerpoint", "Menu Bar"},      {"access", "Menu Bar"}, {"project", "Menu Bar"},
+      {"frontpage", "Menu Bar"},       {"visio", "Menu Bar"},  {"publisher", "Menu Bar"}};
   for (const Case& c : cases) {
     MakeHost(c.host);
     Held menu(Get(Bars(), "Item", {c.menuBar}));
@@ -47,7 +46,8 @@ TEST_F(BarsTest, EveryHostStartsWithItsCatalogueOfBuiltInBars) {
     EXPECT_EQ(Get(menu.get(), "Type").Int(), 1) << c.host;
     EXPECT_TRUE(Get(menu.get(), "BuiltIn").Bool()) << c.host;
     // File > Save carries its built-in ID, caption and tooltip.
-    Held save(Call(menu.get(), "FindControl", {Arg::Missing(), 3, Arg::Missing(), Arg::Missing(), true}));
+    Held save(
+        Call(menu.get(), "FindControl", {Arg::Missing(), 3, Arg::Missing(), Arg::Missing(), true}));
     ASSERT_TRUE(save) << c.host;
     EXPECT_EQ(Get(save.get(), "Caption").String(), "&Save") << c.host;
     EXPECT_EQ(Get(save.get(), "TooltipText").String(), "Save") << c.host;
@@ -77,8 +77,8 @@ TEST_F(BarsTest, AddingABarRefusesANameInUseAndNamesUnnamedOnes) {
     const char* name;
     bool accepted;
   };
-  const Case cases[] = {{"Standard", false}, {"FORMATTING", false}, {"My Bar", true},
-                        {"my bar", false}};
+  const Case cases[] = {
+      {"Standard", false}, {"FORMATTING", false}, {"My Bar", true}, {"my bar", false}};
   for (const Case& c : cases) {
     auto r = Call(Bars(), "Add", {c.name});
     EXPECT_EQ(r.ok(), c.accepted) << c.name;
@@ -104,9 +104,12 @@ TEST_F(BarsTest, ControlsAreAddedByTypeOrAsCopiesOfBuiltInOnesAtTheirIndex) {
     const char* className;  // what QueryInterface answers
   };
   const Case cases[] = {
-      {{1}, true, 1, "_CommandBarButton"},   {{2}, true, 2, "_CommandBarComboBox"},
-      {{3}, true, 3, "_CommandBarComboBox"}, {{4}, true, 4, "_CommandBarComboBox"},
-      {{10}, true, 10, "CommandBarPopup"},   {{5}, false, 0, ""},
+      {{1}, true, 1, "_CommandBarButton"},
+      {{2}, true, 2, "_CommandBarComboBox"},
+      {{3}, true, 3, "_CommandBarComboBox"},
+      {{4}, true, 4, "_CommandBarComboBox"},
+      {{10}, true, 10, "CommandBarPopup"},
+      {{5}, false, 0, ""},
       {{Arg::Missing(), 3}, true, 1, "_CommandBarButton"},
       {{Arg::Missing(), 999999}, false, 0, ""},
   };
@@ -117,11 +120,10 @@ TEST_F(BarsTest, ControlsAreAddedByTypeOrAsCopiesOfBuiltInOnesAtTheirIndex) {
     if (!r.ok()) continue;
     Held control(r);
     EXPECT_EQ(Get(control.get(), "Type").Int(), c.type);
-    const IID& iid = std::string(c.className) == "_CommandBarButton"
-                         ? IidOf<hostmodel::_CommandBarButton>()
-                     : std::string(c.className) == "CommandBarPopup"
-                         ? IidOf<hostmodel::CommandBarPopup>()
-                         : IidOf<hostmodel::_CommandBarComboBox>();
+    const IID& iid =
+        std::string(c.className) == "_CommandBarButton" ? IidOf<hostmodel::_CommandBarButton>()
+        : std::string(c.className) == "CommandBarPopup" ? IidOf<hostmodel::CommandBarPopup>()
+                                                        : IidOf<hostmodel::_CommandBarComboBox>();
     void* p = nullptr;
     EXPECT_EQ(control.get()->QueryInterface(iid, &p), S_OK) << c.className;
     if (p) static_cast<IUnknown*>(p)->Release();
@@ -171,7 +173,8 @@ TEST_F(BarsTest, FindControlAndFindControlsMatchTypeIdTagAndVisibility) {
   // The collection looks into popups; a bar only when asked to recurse.
   EXPECT_EQ(Held(Call(Bars(), "FindControl", {Arg::Missing(), Arg::Missing(), "deep"})).get(),
             inner.get());
-  EXPECT_FALSE(Held(Call(formatting.get(), "FindControl", {Arg::Missing(), Arg::Missing(), "deep"})));
+  EXPECT_FALSE(
+      Held(Call(formatting.get(), "FindControl", {Arg::Missing(), Arg::Missing(), "deep"})));
   EXPECT_EQ(Held(Call(formatting.get(), "FindControl",
                       {Arg::Missing(), Arg::Missing(), "deep", Arg::Missing(), true}))
                 .get(),
@@ -243,20 +246,34 @@ TEST_F(BarsTest, PropertiesRefuseValuesOutsideOfficesRanges) {
     bool accepted;
   };
   const Case cases[] = {
-      {button.get(), "State", 0, true},        {button.get(), "State", -1, true},
-      {button.get(), "State", 2, true},        {button.get(), "State", 1, false},
-      {button.get(), "Style", 7, true},        {button.get(), "Style", 15, true},
-      {button.get(), "Style", 4, false},       {button.get(), "FaceId", -1, false},
-      {button.get(), "HyperlinkType", 2, true}, {button.get(), "HyperlinkType", 3, false},
-      {button.get(), "Priority", 7, true},     {button.get(), "Priority", 8, false},
-      {button.get(), "Width", -1, false},      {bar.get(), "Position", 7, false},
-      {bar.get(), "Position", 5, false},       {bar.get(), "Position", 6, false},
-      {bar.get(), "Position", 0, true},        {bar.get(), "Protection", 127, true},
-      {bar.get(), "Protection", 128, false},   {bar.get(), "RowIndex", -2, false},
-      {combo.get(), "Style", 1, true},         {combo.get(), "Style", 2, false},
-      {combo.get(), "DropDownWidth", -1, true}, {combo.get(), "DropDownWidth", -2, false},
-      {combo.get(), "ListIndex", 2, true},     {combo.get(), "ListIndex", 3, false},
-      {combo.get(), "ListHeaderCount", -1, true}, {combo.get(), "ListHeaderCount", 5, false},
+      {button.get(), "State", 0, true},
+      {button.get(), "State", -1, true},
+      {button.get(), "State", 2, true},
+      {button.get(), "State", 1, false},
+      {button.get(), "Style", 7, true},
+      {button.get(), "Style", 15, true},
+      {button.get(), "Style", 4, false},
+      {button.get(), "FaceId", -1, false},
+      {button.get(), "HyperlinkType", 2, true},
+      {button.get(), "HyperlinkType", 3, false},
+      {button.get(), "Priority", 7, true},
+      {button.get(), "Priority", 8, false},
+      {button.get(), "Width", -1, false},
+      {bar.get(), "Position", 7, false},
+      {bar.get(), "Position", 5, false},
+      {bar.get(), "Position", 6, false},
+      {bar.get(), "Position", 0, true},
+      {bar.get(), "Protection", 127, true},
+      {bar.get(), "Protection", 128, false},
+      {bar.get(), "RowIndex", -2, false},
+      {combo.get(), "Style", 1, true},
+      {combo.get(), "Style", 2, false},
+      {combo.get(), "DropDownWidth", -1, true},
+      {combo.get(), "DropDownWidth", -2, false},
+      {combo.get(), "ListIndex", 2, true},
+      {combo.get(), "ListIndex", 3, false},
+      {combo.get(), "ListHeaderCount", -1, true},
+      {combo.get(), "ListHeaderCount", 5, false},
       {combo.get(), "DropDownLines", -1, false},
   };
   for (const Case& c : cases) {

@@ -28,7 +28,9 @@ class EventsTest : public HostTest {
     Put(b.get(), "Tag", tag);
     return b;
   }
-  static Control& AsControl(IDispatch* d) { return *dynamic_cast<Control*>(HostObject::FromUnknown(d)); }
+  static Control& AsControl(IDispatch* d) {
+    return *dynamic_cast<Control*>(HostObject::FromUnknown(d));
+  }
   TestSink clickSink{IidOf<hostmodel::_CommandBarButtonEvents>()};
   TestSink otherSink{IidOf<hostmodel::_CommandBarButtonEvents>()};
 };
@@ -57,7 +59,8 @@ TEST_F(EventsTest, CancelDefaultStopsTheBuiltInActionOfEveryCopyOfTheControl) {
     sink.setCancel = cancel;
     // Hooked on the menu's Save; the user clicks the toolbar's Save, which shares its ID.
     Held menu(Get(Bars(), "Item", {"Worksheet Menu Bar"}));
-    Held menuSave(Call(menu.get(), "FindControl", {Arg::Missing(), 3, Arg::Missing(), Arg::Missing(), true}));
+    Held menuSave(
+        Call(menu.get(), "FindControl", {Arg::Missing(), 3, Arg::Missing(), Arg::Missing(), true}));
     ASSERT_TRUE(sink.AdviseTo(menuSave.get()));
     Held toolbarSave(Call(Bar("Standard").get(), "FindControl", {Arg::Missing(), 3}));
     ASSERT_NE(toolbarSave.get(), menuSave.get());

@@ -24,7 +24,9 @@ MachineFolder::~MachineFolder() {
   std::filesystem::remove_all(path_, ec);
 }
 
-HostTest::HostTest() : machine_(std::make_unique<MachineFolder>()) { CoInitialize(nullptr); }
+HostTest::HostTest() : machine_(std::make_unique<MachineFolder>()) {
+  CoInitialize(nullptr);
+}
 
 HostTest::~HostTest() {
   host_.reset();
@@ -40,8 +42,12 @@ OfficeHost& HostTest::MakeHost(const std::string& key, int version, bool start) 
   return *host_;
 }
 
-IDispatch* HostTest::Bars() { return host_->ActiveCommandBars(); }
-IDispatch* HostTest::App() { return host_->App(); }
+IDispatch* HostTest::Bars() {
+  return host_->ActiveCommandBars();
+}
+IDispatch* HostTest::App() {
+  return host_->App();
+}
 
 bool HostTest::TranscriptHas(const std::string& text) const {
   return host_->GetTranscript().Contains(text);

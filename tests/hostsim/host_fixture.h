@@ -50,6 +50,7 @@ class HostTest : public ::testing::Test {
 };
 
 inline constexpr char kTestProgId[] = "MevTest.Connect";
-inline constexpr char kTestAddInKey[] = "\\Software\\Microsoft\\Office\\Excel\\Addins\\MevTest.Connect";
+inline constexpr char kTestAddInKey[] =
+    "\\Software\\Microsoft\\Office\\Excel\\Addins\\MevTest.Connect";
 
 }  // namespace mev::hostsim::testing

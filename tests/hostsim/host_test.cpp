@@ -135,7 +135,8 @@ class ProfileTest : public HostTest {
   }
   Held AddButton(IDispatch* bar, const char* caption, bool temporary) {
     Held controls(Get(bar, "Controls"));
-    Held b(Call(controls.get(), "Add", {1, Arg::Missing(), Arg::Missing(), Arg::Missing(), temporary}));
+    Held b(Call(controls.get(), "Add",
+                {1, Arg::Missing(), Arg::Missing(), Arg::Missing(), temporary}));
     Put(b.get(), "Caption", caption);
     Put(b.get(), "Tag", caption);
     return b;

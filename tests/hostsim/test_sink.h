@@ -14,8 +14,7 @@ class TestSink : public IDispatch {
  public:
   explicit TestSink(const IID& iid) : iid_(iid) {}
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) noexcept override {
-    if (SameIid(iid, IidOf<IUnknown>()) || SameIid(iid, IidOf<IDispatch>()) ||
-        SameIid(iid, iid_)) {
+    if (SameIid(iid, IidOf<IUnknown>()) || SameIid(iid, IidOf<IDispatch>()) || SameIid(iid, iid_)) {
       *out = static_cast<IDispatch*>(this);
       AddRef();
       return S_OK;
@@ -29,13 +28,14 @@ class TestSink : public IDispatch {
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) noexcept override {
     return E_NOTIMPL;
   }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) noexcept override {
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID,
+                                          DISPID*) noexcept override {
     return E_NOTIMPL;
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*,
                                    EXCEPINFO*, UINT*) noexcept override {
     std::string seen = std::to_string(id) + ":";
-    for (UINT i = 0; i < p->cArgs; ++i) seen += " " + DescribeVariant(&p->rgvarg[i]);
+    for (UINT i = 0; i < p->cArgs; ++i) seen.append(" ").append(DescribeVariant(&p->rgvarg[i]));
     calls.push_back(seen);
     // The first argument in declaration order is the control (the last in rgvarg).
     if (p->cArgs > 0) {

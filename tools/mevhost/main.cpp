@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
   {
     mev::hostsim::ScenarioRunner runner(std::move(options));
     result = runner.Run(commands);
-    if (result != 0) std::fprintf(stderr, "mevhost: %s: %s\n", file.c_str(), runner.Failure().c_str());
+    if (result != 0)
+      std::fprintf(stderr, "mevhost: %s: %s\n", file.c_str(), runner.Failure().c_str());
   }
   CoUninitialize();
   return result;

@@ -51,7 +51,9 @@ WString W(const char* s) {
   return out;
 }
 
-bool Same(const IID& a, const IID& b) { return std::memcmp(&a, &b, sizeof(IID)) == 0; }
+bool Same(const IID& a, const IID& b) {
+  return std::memcmp(&a, &b, sizeof(IID)) == 0;
+}
 
 DWORD Knob(const char* name) {
   mev::os::TRegistry reg(mev::os::kKeyRead);
@@ -66,7 +68,7 @@ DWORD Knob(const char* name) {
 
 // Late binding: one variant in, one out; fails with the HRESULT the host gave.
 HRESULT Call(IDispatch* object, const char* name, WORD flags, std::vector<VARIANT> args,
-               VARIANT* result, std::vector<DISPID> named = {}) {
+             VARIANT* result, std::vector<DISPID> named = {}) {
   if (object == nullptr) return E_POINTER;
   WString w = W(name);
   LPOLESTR names[] = {w.data()};
@@ -175,7 +177,8 @@ class ClickSink : public IDispatch {
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) noexcept override {
     return E_NOTIMPL;
   }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) noexcept override {
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID,
+                                          DISPID*) noexcept override {
     return DISP_E_UNKNOWNNAME;
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*,
@@ -275,7 +278,8 @@ class AddIn : public IDTExtensibility2 {
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) noexcept override {
     return E_NOTIMPL;
   }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) noexcept override {
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID,
+                                          DISPID*) noexcept override {
     return DISP_E_UNKNOWNNAME;
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
@@ -394,7 +398,8 @@ class Factory : public IClassFactory {
   }
   ULONG STDMETHODCALLTYPE AddRef() noexcept override { return 2; }
   ULONG STDMETHODCALLTYPE Release() noexcept override { return 1; }
-  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) noexcept override {
+  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid,
+                                           void** out) noexcept override {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
