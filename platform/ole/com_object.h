@@ -11,7 +11,9 @@
 //   ExactIid<I>         the object derives from I and answers I's IID and IUnknown's only (for
 //                       dispatch interfaces whose objects must not answer IDispatch);
 //   AliasIid<Tag, Via>  no base; answers Tag's IID (MEV_DEFINE_IID on Tag, which may be an
-//                       incomplete type) with the object's Via part (Via must be listed).
+//                       incomplete type) with the object's Via part (Via must be listed);
+//                       also the way to answer an intermediate base: for I2 : I1 : IDispatch,
+//                       list I2 and AliasIid<I1, I2>.
 //
 // Derived may add `void* QueryExtraInterface(REFIID iid) noexcept`, asked for IIDs that are
 // not in the table (for an IID known only at run time); it returns the interface pointer

@@ -39,7 +39,7 @@ VARIANTARG DispatchArgument::Borrowed() noexcept {
   return arg;
 }
 
-DISPID Dispatch::IdOf(const MemberName& name) {
+DISPID Dispatch::IdOf(const MemberName& name) const {
   if (!object_) throw EOleSysError(E_POINTER);
   if (!ids_) ids_ = std::make_shared<IdCache>();
   if (auto found = ids_->find(name.Text()); found != ids_->end()) return found->second;
@@ -53,12 +53,12 @@ DISPID Dispatch::IdOf(const MemberName& name) {
 }
 
 OleVariant Dispatch::Invoke(const MemberName& name, WORD flags, std::span<DispatchArgument> args,
-                            bool valueLast) {
+                            bool valueLast) const {
   return Invoke(IdOf(name), flags, args, valueLast, name.Text());
 }
 
 OleVariant Dispatch::Invoke(DISPID id, WORD flags, std::span<DispatchArgument> args, bool valueLast,
-                            const WideString& nameForErrors) {
+                            const WideString& nameForErrors) const {
   if (!object_) throw EOleSysError(E_POINTER);
   const std::size_t count = args.size();
   // IDispatch wants the positional arguments last first; a put's value, the named argument,

@@ -89,7 +89,7 @@ class Dispatch {
 
   // DISPATCH_PROPERTYGET, with optional index arguments.
   template <class... Args>
-  OleVariant Get(const MemberName& name, Args&&... args) {
+  OleVariant Get(const MemberName& name, Args&&... args) const {
     std::array<DispatchArgument, sizeof...(Args)> list{
         DispatchArgument(std::forward<Args>(args))...};
     return Invoke(name, DISPATCH_PROPERTYGET, list, false);
@@ -97,21 +97,23 @@ class Dispatch {
   // DISPATCH_PROPERTYPUT: index arguments (if any) then the value, which travels as the named
   // argument DISPID_PROPERTYPUT.
   template <class... Args>
-  requires(sizeof...(Args) >= 1) void Put(const MemberName& name, Args&&... indicesThenValue) {
+  requires(sizeof...(Args) >= 1) void Put(const MemberName& name,
+                                          Args&&... indicesThenValue) const {
     std::array<DispatchArgument, sizeof...(Args)> list{
         DispatchArgument(std::forward<Args>(indicesThenValue))...};
     Invoke(name, DISPATCH_PROPERTYPUT, list, true);
   }
   // DISPATCH_PROPERTYPUTREF, for properties that take an object by reference.
   template <class... Args>
-  requires(sizeof...(Args) >= 1) void PutRef(const MemberName& name, Args&&... indicesThenValue) {
+  requires(sizeof...(Args) >= 1) void PutRef(const MemberName& name,
+                                             Args&&... indicesThenValue) const {
     std::array<DispatchArgument, sizeof...(Args)> list{
         DispatchArgument(std::forward<Args>(indicesThenValue))...};
     Invoke(name, DISPATCH_PROPERTYPUTREF, list, true);
   }
   // DISPATCH_METHOD.
   template <class... Args>
-  OleVariant Call(const MemberName& name, Args&&... args) {
+  OleVariant Call(const MemberName& name, Args&&... args) const {
     std::array<DispatchArgument, sizeof...(Args)> list{
         DispatchArgument(std::forward<Args>(args))...};
     return Invoke(name, DISPATCH_METHOD, list, false);
@@ -119,19 +121,20 @@ class Dispatch {
 
   // The member's DISPID, resolved once per wrapper (EOleSysError when the object does not know
   // the name).
-  DISPID IdOf(const MemberName& name);
+  DISPID IdOf(const MemberName& name) const;
 
   // The general call: flags as for IDispatch::Invoke; with valueLast, the last argument is the
   // value of a property put.
   OleVariant Invoke(const MemberName& name, WORD flags, std::span<DispatchArgument> args,
-                    bool valueLast);
+                    bool valueLast) const;
   OleVariant Invoke(DISPID id, WORD flags, std::span<DispatchArgument> args, bool valueLast,
-                    const WideString& nameForErrors = {});
+                    const WideString& nameForErrors = {}) const;
 
  private:
   using IdCache = std::unordered_map<WideString, DISPID>;
   ComPtr<IDispatch> object_;
-  std::shared_ptr<IdCache> ids_;
+  // Not thread-safe, like the apartment-threaded objects it talks to.
+  mutable std::shared_ptr<IdCache> ids_;
 };
 
 template <class... Args>

@@ -1,6 +1,6 @@
 #pragma once
-// Names and paths of registry keys: comparison without regard to letter case, path splitting,
-// root key names and UTF-8/UTF-16 conversion for the .reg format.
+// Names and paths of registry keys: comparison without regard to letter case, path splitting
+// and root key names.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,10 +31,8 @@ struct TRegFullPath {
 };
 std::optional<TRegFullPath> ParseFullKeyPath(std::string_view text);
 
-// UTF-8 <-> UTF-16 (little-endian bytes in the .reg format). Invalid sequences become U+FFFD.
-std::u16string Utf8ToUtf16(std::string_view utf8);
-std::string Utf16ToUtf8(std::u16string_view utf16);
-// Replaces invalid UTF-8 sequences by U+FFFD; valid text comes back unchanged.
+// Replaces invalid UTF-8 sequences by U+FFFD (as the platform's conversions do); valid text
+// comes back unchanged.
 std::string SanitizeUtf8(std::string_view text);
 
 }  // namespace mev::os

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/ole/strings.h"
 #include "platform/os/reg_names.h"
 
 namespace mev::os {
@@ -46,13 +47,13 @@ int HexDigit(char c) {
 std::string DecodeBytes(std::string_view bytes) {
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
       static_cast<unsigned char>(bytes[1]) == 0xFE) {
-    std::u16string wide;
+    WideString wide;
     wide.reserve(bytes.size() / 2);
     for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-      wide += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                    (static_cast<unsigned char>(bytes[i + 1]) << 8));
+      wide += static_cast<OLECHAR>(static_cast<unsigned char>(bytes[i]) |
+                                   (static_cast<unsigned char>(bytes[i + 1]) << 8));
     }
-    return Utf16ToUtf8(wide);
+    return WideToUtf8(wide);
   }
   if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   return std::string(bytes);
@@ -98,13 +99,13 @@ std::vector<uint8_t> ReadHexBytes(std::string_view s, int line) {
 // UTF-16LE string data of hex(1), hex(2) and hex(7) values, as UTF-8 without the terminator.
 std::string FromUtf16Bytes(const std::vector<uint8_t>& bytes, int line) {
   if (bytes.size() % 2 != 0) throw RegTextError(line, "string data with an odd number of bytes");
-  std::u16string wide;
+  WideString wide;
   wide.reserve(bytes.size() / 2);
   for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    wide += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    wide += static_cast<OLECHAR>(bytes[i] | (bytes[i + 1] << 8));
   }
   if (!wide.empty() && wide.back() == 0) wide.pop_back();
-  return Utf16ToUtf8(wide);
+  return WideToUtf8(wide);
 }
 
 TRegValue ReadData(std::string_view s, int line) {
@@ -186,10 +187,10 @@ void AppendHex(std::string& out, std::string_view prefix, const std::vector<uint
 }
 
 std::vector<uint8_t> ToUtf16Bytes(std::string_view utf8, size_t terminators) {
-  const std::u16string wide = Utf8ToUtf16(utf8);
+  const WideString wide = Utf8ToWide(utf8);
   std::vector<uint8_t> out;
   out.reserve((wide.size() + terminators) * 2);
-  for (char16_t c : wide) {
+  for (OLECHAR c : wide) {
     out.push_back(static_cast<uint8_t>(c & 0xFF));
     out.push_back(static_cast<uint8_t>(c >> 8));
   }

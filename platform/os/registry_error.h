@@ -1,23 +1,15 @@
 #pragma once
 // The error that registry operations raise: a kind of the general exception of the platform.
-#include <stdexcept>
 #include <string>
+#include <string_view>
 
-#if __has_include("platform/ole/exceptions.h")
 #include "platform/ole/exceptions.h"
-#endif
 
 namespace mev::os {
 
-#if __has_include("platform/ole/exceptions.h")
-using TRegistryErrorBase = mev::Exception;
-#else
-using TRegistryErrorBase = std::runtime_error;
-#endif
-
-class ERegistryException : public TRegistryErrorBase {
+class ERegistryException : public mev::Exception {
  public:
-  explicit ERegistryException(const std::string& message) : TRegistryErrorBase(message) {}
+  explicit ERegistryException(const std::string& message) : Exception(std::string_view(message)) {}
 };
 
 }  // namespace mev::os

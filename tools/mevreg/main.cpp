@@ -15,6 +15,7 @@
 #include <io.h>
 #endif
 
+#include "platform/ole/strings.h"
 #include "platform/os/machine.h"
 #include "platform/os/reg_names.h"
 #include "platform/os/reg_text.h"
@@ -49,33 +50,13 @@ struct TExit {
   std::string Message;
 };
 
-// The registry's 8-bit text is the system code page on Windows; .reg files are UTF-8.
-#ifdef _WIN32
-std::string Convert(const std::string& text, UINT from, UINT to) {
-  if (text.empty()) return text;
-  const int n =
-      MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-  const int m = WideCharToMultiByte(to, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(m), '\0');
-  WideCharToMultiByte(to, 0, wide.data(), n, out.data(), m, nullptr, nullptr);
-  return out;
-}
+// The registry's 8-bit text is the system code page (UTF-8 on POSIX); .reg files are UTF-8.
 std::string ToUtf8(const std::string& native) {
-  return Convert(native, CP_ACP, CP_UTF8);
+  return mev::WideToUtf8(mev::ToWide(native));
 }
 std::string ToNative(const std::string& utf8) {
-  return Convert(utf8, CP_UTF8, CP_ACP);
+  return mev::ToAnsi(mev::Utf8ToWide(utf8));
 }
-#else
-std::string ToUtf8(const std::string& native) {
-  return native;
-}
-std::string ToNative(const std::string& utf8) {
-  return utf8;
-}
-#endif
 
 TRegValue ValueToUtf8(TRegValue value) {
   if (value.IsText()) value = TRegValue::String(ToUtf8(value.Text()), value.Type);

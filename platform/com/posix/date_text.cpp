@@ -130,8 +130,19 @@ HRESULT ParseDate(const OLECHAR* text, std::size_t length, DATE& out) {
       ++p;
       if (!Number(p, end, 2, s)) return DISP_E_TYPEMISMATCH;
     }
-    if (h > 23 || min > 59 || s > 59) return DISP_E_TYPEMISMATCH;
     while (p < end && IsSpace(*p)) ++p;
+    // A 12-hour clock: "6:00 PM", "12:00 AM" (midnight).
+    if (end - p >= 2 && (p[1] == u'M' || p[1] == u'm')) {
+      const bool am = p[0] == u'A' || p[0] == u'a';
+      const bool pm = p[0] == u'P' || p[0] == u'p';
+      if (am || pm) {
+        if (h < 1 || h > 12) return DISP_E_TYPEMISMATCH;
+        h = h % 12 + (pm ? 12 : 0);
+        p += 2;
+        while (p < end && IsSpace(*p)) ++p;
+      }
+    }
+    if (h > 23 || min > 59 || s > 59) return DISP_E_TYPEMISMATCH;
     time = (h * 3600.0 + min * 60.0 + s) / 86400.0;
   } else if (!haveDate) {
     return DISP_E_TYPEMISMATCH;

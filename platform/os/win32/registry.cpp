@@ -1,6 +1,8 @@
 // TRegistry over the advapi32 registry functions. 8-bit strings are the system code page;
-// the wide functions are called and the conversion is made here.
+// the wide functions are called, through the platform's conversions.
 #include "platform/os/registry.h"
+
+#include "platform/ole/strings.h"
 
 #include <cstring>
 #include <string>
@@ -9,21 +11,11 @@ namespace mev::os {
 namespace {
 
 std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int n =
-      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-  return out;
+  return ToWide(text);
 }
 
 std::string Narrow(const wchar_t* text, size_t length) {
-  if (length == 0) return {};
-  const int n =
-      WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), out.data(), n, nullptr, nullptr);
-  return out;
+  return ToAnsi(WideStringView(text, length));
 }
 
 // The path below the base key handed to the system: no leading backslashes.

@@ -260,6 +260,14 @@ TEST(VariantChangeType, DatesAsTextInTheInvariantLocale) {
                         {Date(-1.0), VT_BSTR, 0, S_OK, Str(u"12/29/1899")},
                         {Str(u"01/01/2000"), VT_DATE, 0, S_OK, Date(36526.0)},
                         {Str(u"01/01/2000 18:00:00"), VT_DATE, 0, S_OK, Date(36526.75)},
+                        {Str(u"1/2/2000"), VT_DATE, 0, S_OK, Date(36527.0)},
+                        {Str(u" 01/01/2000 "), VT_DATE, 0, S_OK, Date(36526.0)},
+                        {Str(u"01/01/2000 6:00:00 PM"), VT_DATE, 0, S_OK, Date(36526.75)},
+                        {Str(u"12:00:00 AM"), VT_DATE, 0, S_OK, Date(0.0)},
+                        {Str(u"12:00 PM"), VT_DATE, 0, S_OK, Date(0.5)},
+                        {Str(u"2000-01-01 18:00:00"), VT_DATE, 0, S_OK, Date(36526.75)},
+                        {Str(u"12/29/1899 06:00:00"), VT_DATE, 0, S_OK, Date(-1.25)},
+                        {Str(u"13/45/2000"), VT_DATE, 0, DISP_E_TYPEMISMATCH, {}},
                         {Str(u"not a date"), VT_DATE, 0, DISP_E_TYPEMISMATCH, {}},
                     });
 }
@@ -340,6 +348,31 @@ TEST(VariantChangeType, SelfReferringValueStops) {
   EXPECT_GT(object.invokes(), 1);
   EXPECT_EQ(object.refs(), 2u) << "only its own value holds it";
   object.SetValue(Empty());
+}
+#endif
+
+#ifndef _WIN32
+// Text is read and written in the invariant locale whatever locale the caller names (the system
+// would use that locale's formats).
+TEST(VariantChangeType, TextIsInvariantWhateverTheLocale) {
+  const LCID german = MAKELCID(MAKELANGID(0x07, 0x01), SORT_DEFAULT);
+  for (LCID lcid : {LCID{LOCALE_USER_DEFAULT}, LCID{LOCALE_SYSTEM_DEFAULT}, german}) {
+    SCOPED_TRACE(lcid);
+    VARIANT src, out;
+    Fill(src, R8(36526.5));
+    VariantInit(&out);
+    ASSERT_EQ(VariantChangeTypeEx(&out, &src, lcid, 0, VT_BSTR), S_OK);
+    EXPECT_TRUE(Holds(out, Str(u"36526.5")));
+    VariantClear(&out);
+    src.vt = VT_DATE;
+    ASSERT_EQ(VariantChangeTypeEx(&out, &src, lcid, 0, VT_BSTR), S_OK);
+    EXPECT_TRUE(Holds(out, Str(u"01/01/2000 12:00:00")));
+    VariantClear(&out);
+    Fill(src, Str(u"1,5"));
+    ASSERT_EQ(VariantChangeTypeEx(&out, &src, lcid, 0, VT_R8), S_OK);
+    EXPECT_TRUE(Holds(out, R8(15.0))) << "',' separates thousands";
+    VariantClear(&src);
+  }
 }
 #endif
 

@@ -12,6 +12,10 @@ struct ITestPing : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE Ping() = 0;
 };
 MEV_DEFINE_IID(ITestPing, "6c1f2a10-93a2-4f51-9b47-0d0ae2b1c001")
+struct ITestPing2 : ITestPing {
+  virtual HRESULT STDMETHODCALLTYPE PingTwice() = 0;
+};
+MEV_DEFINE_IID(ITestPing2, "6c1f2a10-93a2-4f51-9b47-0d0ae2b1c007")
 struct ITestEvents : IDispatch {};  // a dispatch interface
 MEV_DEFINE_IID(ITestEvents, "6c1f2a10-93a2-4f51-9b47-0d0ae2b1c002")
 struct ITestAlias;  // only an IID, answered with the object's IDispatch
@@ -42,6 +46,15 @@ class DispatchStub : public Base {
     return E_NOTIMPL;
   }
 };
+
+void* Query(IUnknown* object, REFIID iid, HRESULT expected) {
+  void* out = reinterpret_cast<void*>(1);
+  EXPECT_EQ(object->QueryInterface(iid, &out), expected);
+  if (FAILED(expected)) {
+    EXPECT_EQ(out, nullptr) << "a failed query must clear the result";
+  }
+  return out;
+}
 
 int gDestroyed = 0;
 
@@ -77,6 +90,22 @@ class TwoFaces : public ComObject<TwoFaces, ExactIid<ITestEvents>, ExactIid<ITes
   }
 };
 
+// A later version of an interface, answering the earlier one too.
+class Versioned : public ComObject<Versioned, ITestPing2, AliasIid<ITestPing, ITestPing2>> {
+ public:
+  HRESULT STDMETHODCALLTYPE Ping() noexcept override { return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE PingTwice() noexcept override { return S_OK; }
+};
+
+TEST(ComObjectTest, AnIntermediateBaseIsAnsweredThroughItsAlias) {
+  ComPtr<Versioned> object = MakeComObject<Versioned>();
+  auto* older = static_cast<ITestPing*>(Query(object->Identity(), IidOf<ITestPing>(), S_OK));
+  EXPECT_EQ(older, static_cast<ITestPing*>(object.get()));
+  EXPECT_EQ(older->Ping(), S_FALSE);
+  older->Release();
+  static_cast<IUnknown*>(Query(object->Identity(), IidOf<ITestPing2>(), S_OK))->Release();
+}
+
 // An IID known at run time only.
 class WithExtra : public ComObject<WithExtra, ITestPing, ITestExtra> {
  public:
@@ -90,15 +119,6 @@ class WithExtra : public ComObject<WithExtra, ITestPing, ITestExtra> {
  private:
   bool answer_;
 };
-
-void* Query(IUnknown* object, REFIID iid, HRESULT expected) {
-  void* out = reinterpret_cast<void*>(1);
-  EXPECT_EQ(object->QueryInterface(iid, &out), expected);
-  if (FAILED(expected)) {
-    EXPECT_EQ(out, nullptr) << "a failed query must clear the result";
-  }
-  return out;
-}
 
 TEST(ComObjectTest, AnswersTheListedInterfacesAndTheirBases) {
   ComPtr<Multi> object = MakeComObject<Multi>();

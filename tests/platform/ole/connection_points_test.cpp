@@ -333,6 +333,33 @@ TEST_F(ConnectionPointTest, NoExceptionLeavesInvoke) {
   }
 }
 
+TEST_F(ConnectionPointTest, MalformedArgumentBlocksAreRefusedWithoutBeingRead) {
+  VARIANT one[1] = {Text(OLESTR("x"))};
+  DISPID huge[1] = {1 << 20};
+  DISPID first[1] = {0};
+  const struct {
+    const char* name;
+    DISPPARAMS params;
+    HRESULT code;
+  } cases[] = {
+      {"CountWithoutArguments", {nullptr, nullptr, 2, 0}, E_INVALIDARG},
+      {"NamedCountWithoutNames", {one, nullptr, 1, 1}, E_INVALIDARG},
+      {"NamedPositionFarAway", {one, huge, 1, 1}, DISP_E_PARAMNOTFOUND},
+      {"MoreNamesThanArguments", {one, first, 1, 3}, S_OK},  // only the one argument is read
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DISPPARAMS params = c.params;
+    const IID nullIid{};
+    EXPECT_EQ(sink_->Invoke(3, nullIid, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr),
+              c.code);
+    (void)TakeErrorInformation();
+  }
+  ASSERT_EQ(sink_->types.size(), 1u);
+  EXPECT_EQ(sink_->types[0], std::vector<VARTYPE>{VT_BSTR});
+  VariantClear(&one[0]);
+}
+
 TEST_F(ConnectionPointTest, InvokeWithoutArgumentBlockIsRefused) {
   const IID nullIid{};
   EXPECT_EQ(sink_->Invoke(1, nullIid, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),

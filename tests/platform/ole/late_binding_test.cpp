@@ -85,7 +85,7 @@ class TestDispatch : public ComObject<TestDispatch, IDispatch> {
       auto arg = [&](UINT declared) {  // a positional argument by its declared position
         return OleVariant(params->rgvarg[params->cArgs - 1 - declared]);
       };
-      const bool isPut = flags == DISPATCH_PROPERTYPUT;
+      const bool isPut = flags == DISPATCH_PROPERTYPUT || flags == DISPATCH_PROPERTYPUTREF;
       if (isPut && (params->cNamedArgs != 1 || params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT))
         return DISP_E_PARAMNOTFOUND;
       switch (id) {
@@ -180,6 +180,11 @@ TEST_F(LateBindingTest, PropertyPutSendsTheValueAsTheNamedPutArgument) {
   EXPECT_FALSE(object_->calls[0].hadResult);
   EXPECT_EQ(U8(Show(host_.Get("Name"))), "Custom 2");
   EXPECT_EQ(object_->calls[1].flags, DISPATCH_PROPERTYGET);
+  host_.PutRef("Name", ComPtr<IDispatch>(object_.get()));  // an object by reference
+  EXPECT_EQ(object_->calls[2].flags, DISPATCH_PROPERTYPUTREF);
+  EXPECT_EQ(object_->calls[2].named, std::vector<DISPID>{DISPID_PROPERTYPUT});
+  EXPECT_EQ(object_->calls[2].rawTypes, std::vector<VARTYPE>{VT_DISPATCH});
+  object_->name.Clear();  // the object held itself
 }
 
 TEST_F(LateBindingTest, IndexedPutPutsTheValueFirstAndTheIndicesAfterIt) {
@@ -221,7 +226,7 @@ TEST_F(LateBindingTest, ResolvesEachNameOncePerWrapper) {
   (void)host_.Get("Name");
   (void)host_.Get("Name");
   EXPECT_EQ(object_->lookups["Name"], 1);
-  Dispatch copy = host_;  // copies share what was resolved
+  const Dispatch copy = host_;  // copies share what was resolved
   (void)copy.Get("Name");
   EXPECT_EQ(object_->lookups["Name"], 1);
   EXPECT_EQ(host_.IdOf(OLESTR("Name")), TestDispatch::kName);

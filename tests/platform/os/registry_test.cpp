@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "platform/os/reg_names.h"
 #include "registry_fixture.h"
@@ -409,6 +410,33 @@ TEST_F(RegistryTest, TwoObjectsOnOneKeySeeEachOthersWritesAtOnce) {
   EXPECT_FALSE(reader.ValueExists("Count"));
 }
 
+TEST_F(RegistryTest, ThreadsWritingAtOnceLoseNothing) {
+  constexpr int kThreads = 4;
+  constexpr int kEach = 200;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      TRegistry reg;
+      for (int i = 0; i < kEach; ++i) {
+        if (!reg.OpenKey(Base() + "\\T" + std::to_string(t), true)) return;
+        reg.WriteInteger("v" + std::to_string(i), i);
+        if (i % 50 == 0) reg.CloseKey();  // saves now and then, while the others write
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  TRegistry reg;
+  int found = 0;
+  for (int t = 0; t < kThreads; ++t) {
+    ASSERT_TRUE(reg.OpenKey(Base() + "\\T" + std::to_string(t), false));
+    for (int i = 0; i < kEach; ++i) {
+      found +=
+          reg.ValueExists("v" + std::to_string(i)) && reg.ReadInteger("v" + std::to_string(i)) == i;
+    }
+  }
+  EXPECT_EQ(found, kThreads * kEach);
+}
+
 TEST_F(RegistryTest, ValuesOfEveryTypeKeepTheirTypeAndData) {
   const std::vector<std::pair<std::string, TRegValue>> values = {
       {"sz", TRegValue::String("plain")},
@@ -460,7 +488,7 @@ TEST_F(RegistryTest, ErrorsNameTheValue) {
   try {
     reg.ReadInteger("Text");
     FAIL() << "no error";
-  } catch (const ERegistryException& e) {
+  } catch (const mev::Exception& e) {  // a registry error is one of the platform's errors
     EXPECT_STREQ(e.what(), "Invalid data type for 'Text'");
   }
   try {

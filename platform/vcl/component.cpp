@@ -1,0 +1,203 @@
+#include "platform/vcl/component.h"
+
+#include <algorithm>
+
+#include "platform/vcl/class_builder.h"
+#include "platform/vcl/errors.h"
+#include "platform/vcl/filer.h"
+#include "platform/vcl/text_util.h"
+
+namespace mev::vcl {
+
+const TClassInfo& TComponent::StaticClass() {
+  static const TClassInfo info = TClassBuilder<TComponent, TPersistent>("TComponent")
+                                     .String("Name", &TComponent::Name, &TComponent::SetName)
+                                     .Stored(false)
+                                     .Int("Tag", &TComponent::Tag, &TComponent::SetTag, 0)
+                                     .Build();
+  return info;
+}
+
+TComponent::TComponent(TComponent* AOwner) {
+  if (AOwner != nullptr) AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  Destroying();
+  // Those that asked to hear of this component's end.
+  while (!freeNotifies_.empty()) {
+    TComponent* other = freeNotifies_.back();
+    freeNotifies_.pop_back();
+    auto& back = other->freeNotifies_;
+    back.erase(std::remove(back.begin(), back.end(), this), back.end());
+    other->Notification(this, TOperation::opRemove);
+  }
+  DestroyComponents();
+  if (owner_ != nullptr) owner_->RemoveComponent(this);
+}
+
+TComponent* TComponent::Components(int Index) const {
+  if (Index < 0 || Index >= ComponentCount())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  return components_[static_cast<size_t>(Index)];
+}
+
+int TComponent::ComponentIndex() const {
+  if (owner_ == nullptr) return -1;
+  auto& list = owner_->components_;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+TComponent* TComponent::FindComponent(std::string_view AName) const {
+  if (AName.empty()) return nullptr;
+  for (TComponent* c : components_)
+    if (SameText(c->name_, AName)) return c;
+  return nullptr;
+}
+
+void TComponent::SetName(const std::string& NewName) {
+  if (name_ == NewName) return;
+  if (!NewName.empty() && !IsValidIdent(NewName))
+    throw EComponentError("'" + NewName + "' is not a valid component name");
+  if (owner_ != nullptr)
+    owner_->ValidateRename(this, name_, NewName);
+  else
+    ValidateRename(nullptr, name_, NewName);
+  SetReference(false);
+  name_ = NewName;
+  SetReference(true);
+}
+
+void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName,
+                                const std::string& NewName) {
+  if (AComponent == nullptr || NewName.empty() || SameText(CurName, NewName)) return;
+  TComponent* existing = FindComponent(NewName);
+  if (existing != nullptr && existing != AComponent)
+    throw EComponentError("A component named " + NewName + " already exists");
+}
+
+void TComponent::ValidateContainer(TComponent* AComponent) {
+  AComponent->ValidateInsert(this);
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+  if (AComponent == nullptr || AComponent->owner_ == this) return;
+  AComponent->ValidateContainer(this);
+  ValidateRename(AComponent, std::string(), AComponent->name_);
+  if (AComponent->owner_ != nullptr) AComponent->owner_->RemoveComponent(AComponent);
+  Insert(AComponent);
+  AComponent->SetReference(true);
+  if (HasState(csDesigning)) AComponent->SetDesigning(true);
+  Notification(AComponent, TOperation::opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+  if (AComponent == nullptr || AComponent->owner_ != this) return;
+  ValidateRename(AComponent, AComponent->name_, std::string());
+  Notification(AComponent, TOperation::opRemove);
+  AComponent->SetReference(false);
+  Remove(AComponent);
+}
+
+void TComponent::Insert(TComponent* AComponent) {
+  components_.push_back(AComponent);
+  AComponent->owner_ = this;
+}
+
+void TComponent::Remove(TComponent* AComponent) {
+  components_.erase(std::remove(components_.begin(), components_.end(), AComponent),
+                    components_.end());
+  AComponent->owner_ = nullptr;
+}
+
+void TComponent::DestroyComponents() {
+  while (!components_.empty()) {
+    TComponent* last = components_.back();
+    RemoveComponent(last);
+    delete last;
+  }
+}
+
+void TComponent::Destroying() {
+  if (HasState(csDestroying)) return;
+  state_ |= csDestroying;
+  for (TComponent* c : components_) c->Destroying();
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+  if (AComponent == nullptr || AComponent == this) return;
+  state_ |= csFreeNotification;
+  AComponent->state_ |= csFreeNotification;
+  if (std::find(freeNotifies_.begin(), freeNotifies_.end(), AComponent) == freeNotifies_.end())
+    freeNotifies_.push_back(AComponent);
+  auto& back = AComponent->freeNotifies_;
+  if (std::find(back.begin(), back.end(), this) == back.end()) back.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+  if (AComponent == nullptr) return;
+  freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), AComponent),
+                      freeNotifies_.end());
+  auto& back = AComponent->freeNotifies_;
+  back.erase(std::remove(back.begin(), back.end(), this), back.end());
+}
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == TOperation::opRemove && AComponent != nullptr)
+    RemoveFreeNotification(AComponent);
+  // Last first; an owned component may go away while it is told.
+  for (size_t i = components_.size(); i > 0; --i) {
+    if (i > components_.size()) continue;
+    components_[i - 1]->Notification(AComponent, Operation);
+  }
+}
+
+void TComponent::SetDesigning(bool Value, bool SetChildren) {
+  if (Value)
+    state_ |= csDesigning;
+  else
+    state_ &= ~csDesigning;
+  if (SetChildren)
+    for (TComponent* c : components_) c->SetDesigning(Value, true);
+}
+
+void TComponent::SetInline(bool Value) {
+  if (Value)
+    state_ |= csInline;
+  else
+    state_ &= ~csInline;
+}
+
+void TComponent::SetReference(bool Enable) {
+  // A published field lives in the owner's derived part: leave it alone once the owner is
+  // being torn down.
+  if (owner_ == nullptr || name_.empty() || owner_->HasState(csDestroying)) return;
+  const TFieldEntry* field = owner_->ClassType().FindField(name_);
+  if (field != nullptr) field->Set(*owner_, Enable ? this : nullptr);
+}
+
+void TComponent::Loaded() {
+  state_ &= ~csLoading;
+}
+
+void TComponent::ReadState(TReader& Reader) {
+  Reader.ReadData(this);
+}
+
+void TComponent::WriteState(TWriter& Writer) {
+  Writer.WriteData(this);
+}
+
+void TComponent::GetChildren(const TGetChildProc&, TComponent*) {}
+
+void TComponent::DefineProperties(TFiler& Filer) {
+  Filer.DefineProperty(
+      "Left", [this](TReader& r) { designLeft_ = r.ReadInteger(); },
+      [this](TWriter& w) { w.WriteInteger(designLeft_); }, designLeft_ != 0);
+  Filer.DefineProperty(
+      "Top", [this](TReader& r) { designTop_ = r.ReadInteger(); },
+      [this](TWriter& w) { w.WriteInteger(designTop_); }, designTop_ != 0);
+}
+
+}  // namespace mev::vcl

@@ -1,0 +1,20 @@
+// The component framework in one include.
+#pragma once
+
+#include "platform/vcl/class_builder.h"
+#include "platform/vcl/class_info.h"
+#include "platform/vcl/collection.h"
+#include "platform/vcl/component.h"
+#include "platform/vcl/data_module.h"
+#include "platform/vcl/errors.h"
+#include "platform/vcl/events.h"
+#include "platform/vcl/filer.h"
+#include "platform/vcl/form_resource.h"
+#include "platform/vcl/form_tree.h"
+#include "platform/vcl/persistent.h"
+#include "platform/vcl/properties.h"
+#include "platform/vcl/stream.h"
+#include "platform/vcl/string_list.h"
+#include "platform/vcl/system.h"
+#include "platform/vcl/text_util.h"
+#include "platform/vcl/type_info.h"
