@@ -343,6 +343,20 @@ void ScenarioRunner::Execute(const Command& c) {
       for (const auto& line : RenderBars(*bars, c.name)) Print(line);
       return;
     }
+    case Verb::kSetRegistry: {
+      std::string key = c.key;
+      const HKEY root = ParseRoot(key);
+      os::TRegistry reg;
+      reg.SetRootKey(root);
+      if (!reg.OpenKey(key, true)) Failed("the key " + c.key + " cannot be opened");
+      if (c.dword) {
+        reg.WriteInteger(c.valueName.value_or(""), c.number);
+      } else {
+        reg.WriteString(c.valueName.value_or(""), c.text);
+      }
+      reg.CloseKey();
+      return;
+    }
     case Verb::kFail:
       RequireHost(c).GetSession().Faults().Add(c.fault);
       return;

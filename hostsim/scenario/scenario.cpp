@@ -163,6 +163,17 @@ Command ParseLine(int number, const std::string& source, std::vector<Token> toke
   } else if (verb == "show") {
     c.verb = Verb::kShow;
     if (!p.AtEnd()) c.name = p.Word("the bar");
+  } else if (verb == "set") {
+    c.verb = Verb::kSetRegistry;
+    p.Expect("registry");
+    c.key = p.RawWord("the key");
+    c.valueName = p.RawWord("the value");
+    if (p.Accept("dword")) {
+      c.dword = true;
+      c.number = static_cast<int>(p.Number("the DWORD"));
+    } else {
+      c.text = p.Quoted("the text");
+    }
   } else if (verb == "fail") {
     c.verb = Verb::kFail;
     bool picked = false;

@@ -40,6 +40,7 @@ enum class Verb {
   kExpectTranscript,
   kShow,
   kFail,
+  kSetRegistry,
 };
 
 struct Command {

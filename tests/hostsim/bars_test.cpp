@@ -7,6 +7,7 @@
 #include "hostmodel/office.h"
 #include "hostsim/bars/command_bars.h"
 #include "hostsim/bars/control.h"
+#include "platform/os/bitmap_handle.h"
 #include "tests/hostsim/host_fixture.h"
 
 namespace mev::hostsim::testing {
@@ -330,6 +331,51 @@ TEST_F(BarsTest, PicturesExistFromVersion10AndPasteFaceNeedsABitmapOnTheClipboar
   EmptyClipboard();
   CloseClipboard();
   EXPECT_FALSE(Call(button.get(), "PasteFace").ok());
+}
+
+// A bitmap picture as an add-in makes one for a face.
+Held MakePicture() {
+  const uint32_t pixels[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  PICTDESC desc{};
+  desc.cbSizeofstruct = sizeof desc;
+  desc.picType = PICTYPE_BITMAP;
+  desc.bmp.hbitmap = os::CreateBitmapHandle(2, 2, pixels);
+  Held picture;
+  void* p = nullptr;
+  if (SUCCEEDED(OleCreatePictureIndirect(&desc, IidOf<IPictureDisp>(), TRUE, &p))) {
+    picture.p = static_cast<IDispatch*>(p);
+  }
+  return picture;
+}
+
+TEST_F(BarsTest, AFaceComesAsPictureAndMaskOrFromTheClipboardBitmap) {
+  Held picture = MakePicture();
+  Held mask = MakePicture();
+  ASSERT_TRUE(picture);
+  for (int version : {9, 10}) {
+    MakeHost("excel", version);
+    Held button = AddButton(Bar("Standard").get(), "Face");
+    auto& control = dynamic_cast<Control&>(*HostObject::FromUnknown(button.get()));
+    auto put = Put(button.get(), "Picture", picture.get());
+    EXPECT_EQ(put.ok(), version >= 10) << version;
+    if (version < 10) continue;
+    ASSERT_TRUE(Put(button.get(), "Mask", mask.get()).ok());
+    EXPECT_EQ(Get(button.get(), "Picture").Object(), picture.get());
+    EXPECT_EQ(control.State().face, "picture+mask");
+  }
+  // On any version a face can come from a bitmap on the clipboard.
+  MakeHost("excel", 9);
+  Held button = AddButton(Bar("Standard").get(), "Pasted");
+  const uint32_t pixel[1] = {0x123456};
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  ASSERT_NE(SetClipboardData(CF_BITMAP, os::CreateBitmapHandle(1, 1, pixel)), nullptr);
+  CloseClipboard();
+  ASSERT_TRUE(Call(button.get(), "PasteFace").ok());
+  EXPECT_EQ(dynamic_cast<Control&>(*HostObject::FromUnknown(button.get())).State().face, "pasted");
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
 }
 
 TEST_F(BarsTest, QuittingDiscardsEveryObjectAnAddInStillHolds) {
