@@ -68,6 +68,10 @@ class TRegistry {
   const std::string& CurrentPath() const { return FCurrentPath; }
   // Writes what is pending to disk (POSIX) or flushes the open key (Windows).
   void Flush();
+  // Whether closing a key saves (the default). A program that changes many keys in one go
+  // (mevreg import) turns it off and calls Flush once at the end.
+  bool SaveOnClose() const { return FSaveOnClose; }
+  void SetSaveOnClose(bool save) { FSaveOnClose = save; }
 
   bool KeyExists(const std::string& key);
   bool ValueExists(const std::string& name);
@@ -121,6 +125,7 @@ class TRegistry {
   bool FOpen = false;
   bool FWritable = false;
   std::string FCurrentPath;
+  bool FSaveOnClose = true;
 #ifdef _WIN32
   HKEY FCurrentKey = nullptr;
 #endif

@@ -254,6 +254,7 @@ int Import(const std::vector<std::string>& args) {
     throw TExit{kFailure, args[0] + ":" + std::to_string(e.Line()) + ": " + e.Reason()};
   }
   TRegistry reg;
+  reg.SetSaveOnClose(false);  // one save at the end, not one per key
   for (const TRegTextEntry& entry : entries) {
     const TRegFullPath key = *ParseFullKeyPath(entry.KeyPath);
     const std::string path = Absolute(key.Path);
@@ -277,6 +278,7 @@ int Import(const std::vector<std::string>& args) {
     }
   }
   reg.CloseKey();
+  reg.Flush();
   return kOk;
 }
 

@@ -3,10 +3,6 @@
 
 #include "platform/com/com.h"
 
-// CLSIDFromString accepts a ProgID too, as on Windows; the lookup lives with class activation
-// and may be absent from a build.
-#pragma weak CLSIDFromProgID
-
 namespace {
 constexpr int kTextLength = 38;  // without the terminator
 
@@ -106,7 +102,9 @@ HRESULT CLSIDFromString(LPCOLESTR lpsz, LPCLSID pclsid) {
   }
   if (Parse(lpsz, *pclsid)) return S_OK;
   *pclsid = GUID_NULL;
-  if (&CLSIDFromProgID != nullptr && SUCCEEDED(CLSIDFromProgID(lpsz, pclsid))) return S_OK;
+  // A ProgID is accepted too, as on Windows.
+  if (SUCCEEDED(CLSIDFromProgID(lpsz, pclsid))) return S_OK;
+  *pclsid = GUID_NULL;
   return CO_E_CLASSSTRING;
 }
 

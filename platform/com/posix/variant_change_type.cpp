@@ -490,7 +490,11 @@ HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, VARIANTARG* pvarSrc, LCID lci
 
   VARIANT result;
   VariantInit(&result);
-  hr = ChangeType(result, source, lcid, wFlags, vt, 0);
+  try {
+    hr = ChangeType(result, source, lcid, wFlags, vt, 0);
+  } catch (...) {  // text buffers that could not be allocated
+    hr = E_OUTOFMEMORY;
+  }
   VariantClear(&source);
   if (FAILED(hr)) {
     VariantClear(&result);

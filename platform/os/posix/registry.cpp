@@ -78,7 +78,7 @@ void TRegistry::CloseKey() {
   FOpen = false;
   FWritable = false;
   FCurrentPath.clear();
-  if (wasOpen) Store().Flush();
+  if (wasOpen && FSaveOnClose) Store().Flush();
 }
 
 void TRegistry::Flush() {

@@ -413,6 +413,16 @@ TEST(VariantChangeType, ReferencesAndInPlaceConversion) {
   EXPECT_TRUE(Holds(v, Str(u"12")));
   VariantClear(&v);
 
+  // A null BSTR is the empty string.
+  VARIANT none;
+  VariantInit(&none);
+  none.vt = VT_BSTR;
+  none.bstrVal = nullptr;
+  EXPECT_EQ(VariantChangeType(&out, &none, 0, VT_I4), DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(VariantChangeType(&out, &none, 0, VT_BOOL), DISP_E_TYPEMISMATCH);
+  ASSERT_EQ(VariantChangeType(&out, &none, 0, VT_EMPTY), S_OK);
+  EXPECT_EQ(out.vt, VT_EMPTY);
+
   // A failed conversion leaves an existing target untouched.
   VARIANT src;
   Fill(src, Str(u"abc"));

@@ -115,6 +115,14 @@ TEST_F(RegistryFileTest, AChangeIsOnDiskWhenItsKeyIsClosed) {
   EXPECT_EQ(ReadAll(HiveFile()).find("Second"), std::string::npos);
   reg.CloseKey();
   EXPECT_NE(ReadAll(HiveFile()).find("\"Second\"=\"2\""), std::string::npos);
+  // A program that batches its changes saves once, when it asks.
+  reg.SetSaveOnClose(false);
+  ASSERT_TRUE(reg.OpenKey(Base(), true));
+  reg.WriteString("Third", "3");
+  reg.CloseKey();
+  EXPECT_EQ(ReadAll(HiveFile()).find("Third"), std::string::npos);
+  reg.Flush();
+  EXPECT_NE(ReadAll(HiveFile()).find("\"Third\"=\"3\""), std::string::npos);
 }
 
 TEST_F(RegistryFileTest, AFileChangedByAnotherProgramIsReadAgain) {
