@@ -139,6 +139,30 @@ Control* ScenarioRunner::FindControl(const Command& c, bool required) {
   return control;
 }
 
+bool ScenarioRunner::RunOne(const Command& c) {
+  failure_.clear();
+  try {
+    if (!host_ && c.verb != Verb::kHost) Failed("the first line is \"host NAME\"");
+    if (host_ && c.verb == Verb::kHost) Failed("one host per run");
+    Execute(c);
+    if (host_) host_->RunPendingQuit();
+    return true;
+  } catch (const std::exception& e) {
+    failure_ = "line " + std::to_string(c.line) + ": " + c.source + ": " + e.what();
+    Print("FAILED " + failure_);
+    return false;
+  }
+}
+
+void ScenarioRunner::Finish() {
+  if (host_ && host_->Running()) {
+    try {
+      host_->Quit();
+    } catch (...) {
+    }
+  }
+}
+
 int ScenarioRunner::Run(const std::vector<Command>& commands) {
   failure_.clear();
   int result = 0;

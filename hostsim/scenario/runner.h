@@ -31,6 +31,11 @@ class ScenarioRunner {
   // 0 when every line held, 1 when one failed (Failure() names it).
   int Run(const std::vector<Command>& commands);
   const std::string& Failure() const noexcept { return failure_; }
+  // One line as the user types it (mevhost shell): false, with Failure() set, when it did not
+  // hold; the run goes on either way.
+  bool RunOne(const Command& command);
+  // Quits the host when it still runs.
+  void Finish();
   OfficeHost* Host() const noexcept { return host_.get(); }
   const std::vector<std::string>& Output() const noexcept { return output_; }
 

@@ -255,6 +255,17 @@ Command ParseLine(int number, const std::string& source, std::vector<Token> toke
 
 }  // namespace
 
+std::optional<Command> ParseCommand(int number, const std::string& line) {
+  std::vector<Token> tokens;
+  try {
+    tokens = Tokenize(line);
+  } catch (const TokenError& e) {
+    throw ScenarioError(number, e.what());
+  }
+  if (tokens.empty()) return std::nullopt;
+  return ParseLine(number, line, std::move(tokens));
+}
+
 std::vector<Command> ParseScenario(std::string_view text) {
   std::vector<Command> out;
   int number = 0;

@@ -75,5 +75,7 @@ class ScenarioError : public std::runtime_error {
 
 // Raises ScenarioError naming the first malformed line.
 std::vector<Command> ParseScenario(std::string_view text);
+// One line on its own (mevhost shell): nothing for a blank or comment line.
+std::optional<Command> ParseCommand(int number, const std::string& line);
 
 }  // namespace mev::hostsim

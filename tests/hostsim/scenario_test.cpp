@@ -134,6 +134,20 @@ TEST_F(ScenarioRunTest, ClicksThroughPopupsRunBuiltInActionsAndShowPaintsTheBars
                                   "  button \"New\" id 2520 visible enabled up\n"));
 }
 
+TEST_F(ScenarioRunTest, ByHandEveryLineRunsAndAFailureDoesNotEndTheSession) {
+  RunOptions options;
+  ScenarioRunner runner(options);
+  EXPECT_FALSE(runner.RunOne(*ParseCommand(1, "start")));  // no host yet
+  EXPECT_TRUE(runner.RunOne(*ParseCommand(2, "host excel")));
+  EXPECT_TRUE(runner.RunOne(*ParseCommand(3, "start")));
+  EXPECT_FALSE(runner.RunOne(*ParseCommand(4, "expect bar Standard hidden")));
+  EXPECT_THAT(runner.Failure(), HasSubstr("line 4: "));
+  EXPECT_TRUE(runner.RunOne(*ParseCommand(5, "expect bar Standard visible")));
+  EXPECT_FALSE(ParseCommand(6, "   # nothing"));
+  runner.Finish();
+  EXPECT_FALSE(runner.Host()->Running());
+}
+
 TEST_F(ScenarioRunTest, ScenarioFilesInTheTreeRun) {
   // Folder given by the build; every file in it must pass.
   const std::filesystem::path folder = MEV_HOSTSIM_SCENARIOS;

@@ -2,6 +2,7 @@
 // transcript: what the user would have seen, and what the expectations found.
 //
 //   mevhost run FILE [--trace] [--machine DIR]     (FILE "-" reads standard input)
+//   mevhost shell [--trace] [--machine DIR]        (act as the user, one line at a time)
 //   mevhost --version
 //
 // Exit code: 0 when every expectation held, 1 when a line failed (named on standard error),
@@ -25,10 +26,51 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: mevhost run FILE [--trace] [--machine DIR]\n"
+               "       mevhost shell [--trace] [--machine DIR]\n"
                "       mevhost --version\n"
                "The simulated machine is the folder MEV_MACHINE names, else %s.\n",
                mev::os::MachineDirectory().string().c_str());
   return 2;
+}
+
+void PrintLine(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+// Reads lines from standard input and runs each at once; a line that fails is reported and
+// the session goes on. Exit code 0, or 1 when some line failed.
+int Shell(mev::hostsim::RunOptions options) {
+  options.libraryFolders.push_back(std::filesystem::current_path());
+  options.libraryFolders.push_back(mev::hostsim::ProgramFolder());
+  options.print = PrintLine;
+  CoInitialize(nullptr);
+  bool allHeld = true;
+  {
+    mev::hostsim::ScenarioRunner runner(std::move(options));
+    std::string line;
+    int number = 0;
+    std::fputs("mevhost> ", stdout);
+    std::fflush(stdout);
+    while (std::getline(std::cin, line)) {
+      ++number;
+      try {
+        if (auto command = mev::hostsim::ParseCommand(number, line)) {
+          allHeld = runner.RunOne(*command) && allHeld;
+        }
+      } catch (const mev::hostsim::ScenarioError& e) {
+        PrintLine(std::string("malformed: ") + e.what());
+        allHeld = false;
+      }
+      std::fputs("mevhost> ", stdout);
+      std::fflush(stdout);
+    }
+    std::fputc('\n', stdout);
+    runner.Finish();
+  }
+  CoUninitialize();
+  return allHeld ? 0 : 1;
 }
 
 }  // namespace
@@ -38,7 +80,9 @@ int main(int argc, char** argv) {
     std::printf("mevhost %s (%s)\n", mev::PlatformVersion(), mev::PlatformName());
     return 0;
   }
-  if (argc < 3 || std::strcmp(argv[1], "run") != 0) return Usage();
+  if (argc < 2) return Usage();
+  const bool shell = std::strcmp(argv[1], "shell") == 0;
+  if (!shell && (argc < 3 || std::strcmp(argv[1], "run") != 0)) return Usage();
   std::string file;
   mev::hostsim::RunOptions options;
   for (int i = 2; i < argc; ++i) {
@@ -51,6 +95,10 @@ int main(int argc, char** argv) {
     } else {
       return Usage();
     }
+  }
+  if (shell) {
+    if (!file.empty()) return Usage();
+    return Shell(std::move(options));
   }
   if (file.empty()) return Usage();
 
@@ -78,11 +126,7 @@ int main(int argc, char** argv) {
 
   if (!scenarioFolder.empty()) options.libraryFolders.push_back(scenarioFolder);
   options.libraryFolders.push_back(mev::hostsim::ProgramFolder());
-  options.print = [](const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-  };
+  options.print = PrintLine;
 
   CoInitialize(nullptr);
   int result = 0;
