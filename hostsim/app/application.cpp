@@ -86,7 +86,7 @@ const MemberTable& Application::BaseMembers(bool withCommandBars) {
                     : nullptr;
         std::string name =
             outlook ? (w->kind == WindowKind::kInspector ? "Inspector" : "Explorer") : "Window";
-        auto window = MakeRef<WindowObject>(host, index, iid, name);
+        auto window = MakeRef<WindowObject>(a, index, iid, name);
         r.SetObject(window.get());
       });
     }
@@ -97,9 +97,9 @@ const MemberTable& Application::BaseMembers(bool withCommandBars) {
   return withCommandBars ? withBars : withoutBars;
 }
 
-WindowObject::WindowObject(OfficeHost& host, size_t index, const IID* iid, std::string className)
-    : HostObject(host.SharedSession()),
-      host_(&host),
+WindowObject::WindowObject(Application& app, size_t index, const IID* iid, std::string className)
+    : HostObject(app.SharedSession()),
+      app_(&app),
       index_(index),
       iid_(iid),
       className_(std::move(className)) {}
@@ -114,23 +114,26 @@ const MemberTable& WindowObject::Members() const {
   static const MemberTable table =
       B().Property("CommandBars",
                    [](WindowObject& w, const Args&, Result& r) {
-                     const auto& windows = w.host_->Windows();
-                     if (w.index_ >= windows.size() || !windows[w.index_].bars) {
-                       throw HostError(hr::kDiscarded, "Object required");
-                     }
-                     r.SetObject(windows[w.index_].bars.get());
+                     const HostWindow& window = w.Window();
+                     if (!window.bars) throw HostError(hr::kDiscarded, "Object required");
+                     r.SetObject(window.bars.get());
                    })
           .Property("Caption",
                     [](WindowObject& w, const Args&, Result& r) {
-                      const auto& windows = w.host_->Windows();
-                      if (w.index_ >= windows.size())
-                        throw HostError(hr::kDiscarded, "Object required");
-                      r.SetString(Widen(windows[w.index_].caption));
+                      r.SetString(Widen(w.Window().caption));
                     })
           .Property("Application",
-                    [](WindowObject& w, const Args&, Result& r) { r.SetObject(w.host_->App()); })
+                    [](WindowObject& w, const Args&, Result& r) { r.SetObject(w.app_.get()); })
           .Build();
   return table;
+}
+
+const HostWindow& WindowObject::Window() const {
+  OfficeHost* host = app_->HostOrNull();
+  if (host == nullptr || index_ >= host->Windows().size()) {
+    throw HostError(hr::kDiscarded, "Object required");
+  }
+  return host->Windows()[index_];
 }
 
 }  // namespace mev::hostsim

@@ -14,6 +14,8 @@ class Application : public HostObject {
   std::string ClassName() const override { return "Application"; }
   std::string TraceName() const override;
   OfficeHost& Host() const noexcept { return *host_; }
+  // The host, or nullptr once it has quit.
+  OfficeHost* HostOrNull() const noexcept { return host_; }
   // The host is gone; the object answers only as discarded.
   void Detach() noexcept;
 
@@ -31,16 +33,20 @@ class Application : public HostObject {
 // A host window as an object (Outlook's ActiveWindow): its command bars and caption.
 class WindowObject : public HostObject {
  public:
-  WindowObject(OfficeHost& host, size_t windowIndex, const IID* iid, std::string className);
+  WindowObject(Application& app, size_t windowIndex, const IID* iid, std::string className);
   std::string ClassName() const override { return className_; }
   size_t WindowIndex() const noexcept { return index_; }
+  // The window, raising hr::kDiscarded when it or its host is gone.
+  const struct HostWindow& Window() const;
 
  protected:
   const MemberTable& Members() const override;
   std::span<const IID* const> Iids() const override;
 
  private:
-  OfficeHost* host_;
+  // Through the application, which outlives the host as a discarded object: a window object
+  // that an add-in keeps past the host's end fails its calls instead of reaching a freed host.
+  Ref<Application> app_;
   size_t index_;
   const IID* iid_;
   std::string className_;
