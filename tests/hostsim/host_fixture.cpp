@@ -63,6 +63,8 @@ void HostTest::RegisterTestAddIn() {
   const auto path = FindLibrary("mev_hostsim_testaddin", {ProgramFolder()});
   ASSERT_FALSE(path.empty()) << "the test add-in library is missing";
   Library library(path);
+  // From a clean slate: steering values an earlier test left in a shared registry go first.
+  library.CallRegistration(false);
   ASSERT_EQ(library.CallRegistration(true), S_OK);
   addInRegistered_ = true;
 }
