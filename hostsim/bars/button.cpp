@@ -3,10 +3,7 @@
 #include "hostsim/bars/command_bar.h"
 #include "hostsim/bars/command_bars.h"
 #include "hostsim/bars/control.h"
-#if __has_include("platform/os/win_api.h")
 #include "platform/os/win_api.h"
-#define MEV_HOSTSIM_HAVE_CLIPBOARD 1
-#endif
 
 namespace mev::hostsim {
 namespace {
@@ -84,16 +81,12 @@ void ButtonControl::SetPicture(IDispatch* picture, bool mask) {
 }
 
 void ButtonControl::PasteFace() {
-#ifndef MEV_HOSTSIM_HAVE_CLIPBOARD
-  MethodFailed("PasteFace", "_CommandBarButton");
-#else
   if (!OpenClipboard(nullptr)) MethodFailed("PasteFace", "_CommandBarButton");
   const bool has = IsClipboardFormatAvailable(CF_BITMAP) && GetClipboardData(CF_BITMAP) != nullptr;
   CloseClipboard();
   if (!has) MethodFailed("PasteFace", "_CommandBarButton");
   state_.face = "pasted";
   state_.faceId = 0;
-#endif
 }
 
 void ButtonControl::UserClick() {

@@ -96,14 +96,17 @@ VARIANT* Args::ByRef(size_t i) const noexcept {
 std::string Args::Describe() const {
   std::string out;
   if (!args_.empty()) {
-    out = "(";
+    out.push_back('(');
     for (size_t i = 0; i < args_.size(); ++i) {
-      if (i) out += ", ";
-      out += DescribeVariant(args_[i]);
+      if (i) out.append(", ");
+      out.append(DescribeVariant(args_[i]));
     }
-    out += ")";
+    out.push_back(')');
   }
-  if (value_ != nullptr) out += " = " + DescribeVariant(value_);
+  if (value_ != nullptr) {
+    out.append(" = ");
+    out.append(DescribeVariant(value_));
+  }
   return out;
 }
 

@@ -115,7 +115,11 @@ HRESULT HostObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* para
         how = kGet;
       }
     }
-    entry.member = member ? std::string(member->name) : "#" + std::to_string(id);
+    if (member) {
+      entry.member = std::string(member->name);
+    } else {
+      entry.member.assign(1, '#').append(std::to_string(id));
+    }
     entry.kind = how == kPut ? CallKind::kPut : how == kGet ? CallKind::kGet : CallKind::kMethod;
     if (how == kNone) {
       entry.result = DISP_E_MEMBERNOTFOUND;

@@ -26,7 +26,9 @@ size_t CallTrace::CountOf(std::string_view member, std::string_view object) cons
 }
 
 std::string CallTrace::Format(const TraceEntry& e) {
-  std::string line = "#" + std::to_string(e.ordinal) + " " + e.object + "." + e.member + e.args;
+  std::string line(1, '#');
+  line.append(std::to_string(e.ordinal)).append(" ").append(e.object).append(".");
+  line.append(e.member).append(e.args);
   if (SUCCEEDED(e.result)) {
     if (!e.outcome.empty()) line += " -> " + e.outcome;
   } else {

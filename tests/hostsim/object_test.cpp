@@ -116,7 +116,7 @@ class Sink : public IDispatch {
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*,
                                    EXCEPINFO*, UINT*) noexcept override {
     std::string seen = std::to_string(id) + ":";
-    for (UINT i = 0; i < p->cArgs; ++i) seen += " " + DescribeVariant(&p->rgvarg[i]);
+    for (UINT i = 0; i < p->cArgs; ++i) seen.append(" ").append(DescribeVariant(&p->rgvarg[i]));
     calls.push_back(seen);
     if (p->cArgs > 0 && V_VT(&p->rgvarg[0]) == (VT_BOOL | VT_BYREF) && setCancel) {
       *V_BOOLREF(&p->rgvarg[0]) = VARIANT_TRUE;
