@@ -1,38 +1,22 @@
 #include "hostsim/object/boundary.h"
 
 #include <cstring>
-#include <exception>
-#include <new>
-#include <string>
 
-#include "hostsim/object/host_error.h"
 #include "hostsim/object/text.h"
+#include "platform/ole/com_boundary.h"
 
 namespace mev::hostsim {
 
 HRESULT CurrentExceptionToHResult(std::string_view source, EXCEPINFO* excep) noexcept {
-  HRESULT code = E_UNEXPECTED;
-  std::string message = "Unexpected failure";
+  WideString from;
   try {
-    throw;
-  } catch (const HostError& e) {
-    code = e.Code();
-    message = e.what();
-  } catch (const std::bad_alloc&) {
-    code = E_OUTOFMEMORY;
-    message = "Out of memory";
-  } catch (const std::exception& e) {
-    message = e.what();
+    from = Widen(source);
   } catch (...) {
   }
-  if (excep == nullptr) return code;
+  if (excep == nullptr) return HandleException(from);
+  const ExceptionReport report = DescribeCurrentException();
   std::memset(excep, 0, sizeof(EXCEPINFO));
-  excep->scode = code;
-  try {
-    excep->bstrSource = SysAllocString(Widen(source).c_str());
-    excep->bstrDescription = SysAllocString(Widen(message).c_str());
-  } catch (...) {
-  }
+  FillExcepInfo(*excep, report, from);
   return DISP_E_EXCEPTION;
 }
 

@@ -2,10 +2,10 @@
 // The failure a host member raises: an HRESULT and the message Office would give with it.
 // HostObject::Invoke turns it into DISP_E_EXCEPTION with an EXCEPINFO, as an automation
 // server does, so late-bound callers see both the code and the text.
-#include <stdexcept>
 #include <string>
 
 #include "platform/com/com.h"
+#include "platform/ole/exceptions.h"
 
 namespace mev::hostsim {
 
@@ -21,15 +21,17 @@ inline constexpr HRESULT kInvalidArgument = static_cast<HRESULT>(0x800A0005);
 inline constexpr HRESULT kOutOfRange = static_cast<HRESULT>(0x800A0009);
 // "Method ... failed": Office's general refusal (a bar name in use, Picture on an old host).
 inline constexpr HRESULT kMethodFailed = static_cast<HRESULT>(0x80004005);
+// An add-in raised a C++ exception through a COM call (the value of RPC_E_SERVERFAULT).
+inline constexpr HRESULT kAddInRaised = static_cast<HRESULT>(0x80010105);
+// The host is shutting down or gone (the value of CO_E_SERVER_STOPPING).
+inline constexpr HRESULT kHostStopping = static_cast<HRESULT>(0x80080008);
 }  // namespace hr
 
-class HostError : public std::runtime_error {
+// An OLE error with its code, so that the platform's exception handling reports it as such.
+class HostError : public EOleSysError {
  public:
-  HostError(HRESULT code, const std::string& message) : std::runtime_error(message), code_(code) {}
-  HRESULT Code() const noexcept { return code_; }
-
- private:
-  HRESULT code_;
+  HostError(HRESULT code, const std::string& message) : EOleSysError(message, code) {}
+  HRESULT Code() const noexcept { return ErrorCode(); }
 };
 
 }  // namespace mev::hostsim

@@ -1,0 +1,137 @@
+#include "hostsim/app/application.h"
+
+#include "hostmodel/outlook.h"
+#include "hostsim/app/com_addins.h"
+#include "hostsim/app/office_host.h"
+#include "hostsim/bars/command_bars.h"
+
+namespace mev::hostsim {
+namespace {
+
+OfficeHost& Live(OfficeHost* host) {
+  if (host == nullptr) throw HostError(hr::kDiscarded, "Object required");
+  return *host;
+}
+
+}  // namespace
+
+Application::Application(OfficeHost& host)
+    : HostObject(host.SharedSession()), host_(&host), iid_(&host.Config().info.identifyingIid) {}
+
+std::string Application::TraceName() const {
+  return "Application " + Quote(host_ ? host_->HostName() : std::string());
+}
+
+void Application::Detach() noexcept {
+  host_ = nullptr;
+  Discard();
+}
+
+std::span<const IID* const> Application::Iids() const { return {&iid_, 1}; }
+
+const MemberTable& Application::Members() const {
+  return BaseMembers(host_ == nullptr || host_->Config().hasCommandBars);
+}
+
+const MemberTable& Application::BaseMembers(bool withCommandBars) {
+  using B = MemberTableBuilder<Application>;
+  auto build = [](bool bars) {
+    B b;
+    b.Property("Name",
+               [](Application& a, const Args&, Result& r) {
+                 r.SetString(Widen(Live(a.host_).Config().displayName));
+               })
+        .Property("Version",
+                  [](Application& a, const Args&, Result& r) {
+                    r.SetString(Widen(std::to_string(Live(a.host_).MajorVersion()) + ".0"));
+                  })
+        .Property("Application",
+                  [](Application& a, const Args&, Result& r) { r.SetObject(&a); })
+        .Property("Parent", [](Application& a, const Args&, Result& r) { r.SetObject(&a); })
+        .Property("COMAddIns",
+                  [](Application& a, const Args&, Result& r) {
+                    r.SetObject(Live(a.host_).ComAddIns());
+                  })
+        .Property("Visible",
+                  [](Application& a, const Args&, Result& r) {
+                    r.SetBool(!Live(a.host_).Windows().empty());
+                  },
+                  [](Application&, const Args& a) { (void)a.BoolValue(); })
+        .Call("Quit", {"SaveChanges", "OriginalFormat", "RouteDocument"},
+              [](Application& a, const Args&, Result&) { Live(a.host_).RequestQuit(); });
+    if (bars) {
+      b.Property("CommandBars", [](Application& a, const Args&, Result& r) {
+        OfficeHost& host = Live(a.host_);
+        // The application's own collection is the main window's.
+        const auto& windows = host.Windows();
+        CommandBars* bars = nullptr;
+        for (const auto& w : windows) {
+          if (w.kind == WindowKind::kMain && w.bars) {
+            bars = w.bars.get();
+            break;
+          }
+        }
+        r.SetObject(bars);
+      });
+      b.Property("ActiveWindow", [](Application& a, const Args&, Result& r) {
+        OfficeHost& host = Live(a.host_);
+        HostWindow* w = host.ActiveWindow();
+        if (w == nullptr) {
+          r.SetObject(nullptr);
+          return;
+        }
+        size_t index = static_cast<size_t>(w - host.Windows().data());
+        const bool outlook = host.Config().host == hostmodel::Host::Outlook;
+        const IID* iid = outlook ? (w->kind == WindowKind::kInspector
+                                        ? &IidOf<hostmodel::outlook::_Inspector>()
+                                        : &IidOf<hostmodel::outlook::_Explorer>())
+                                 : nullptr;
+        std::string name = outlook ? (w->kind == WindowKind::kInspector ? "Inspector" : "Explorer")
+                                   : "Window";
+        auto window = MakeRef<WindowObject>(host, index, iid, name);
+        r.SetObject(window.get());
+      });
+    }
+    return b.Build();
+  };
+  static const MemberTable withBars = build(true);
+  static const MemberTable withoutBars = build(false);
+  return withCommandBars ? withBars : withoutBars;
+}
+
+WindowObject::WindowObject(OfficeHost& host, size_t index, const IID* iid, std::string className)
+    : HostObject(host.SharedSession()),
+      host_(&host),
+      index_(index),
+      iid_(iid),
+      className_(std::move(className)) {}
+
+std::span<const IID* const> WindowObject::Iids() const {
+  if (iid_ == nullptr) return {};
+  return {&iid_, 1};
+}
+
+const MemberTable& WindowObject::Members() const {
+  using B = MemberTableBuilder<WindowObject>;
+  static const MemberTable table =
+      B().Property("CommandBars",
+                   [](WindowObject& w, const Args&, Result& r) {
+                     const auto& windows = w.host_->Windows();
+                     if (w.index_ >= windows.size() || !windows[w.index_].bars) {
+                       throw HostError(hr::kDiscarded, "Object required");
+                     }
+                     r.SetObject(windows[w.index_].bars.get());
+                   })
+          .Property("Caption",
+                    [](WindowObject& w, const Args&, Result& r) {
+                      const auto& windows = w.host_->Windows();
+                      if (w.index_ >= windows.size()) throw HostError(hr::kDiscarded, "Object required");
+                      r.SetString(Widen(windows[w.index_].caption));
+                    })
+          .Property("Application",
+                    [](WindowObject& w, const Args&, Result& r) { r.SetObject(w.host_->App()); })
+          .Build();
+  return table;
+}
+
+}  // namespace mev::hostsim

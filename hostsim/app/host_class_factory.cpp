@@ -1,0 +1,41 @@
+#include "hostsim/app/host_class_factory.h"
+
+#include "hostsim/app/application.h"
+#include "hostsim/app/office_host.h"
+#include "hostsim/object/boundary.h"
+
+namespace mev::hostsim {
+
+HRESULT HostClassFactory::QueryInterface(REFIID iid, void** out) noexcept {
+  if (out == nullptr) return E_POINTER;
+  if (SameIid(iid, IidOf<IUnknown>()) || SameIid(iid, IidOf<IClassFactory>())) {
+    *out = static_cast<IClassFactory*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *out = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG HostClassFactory::Release() noexcept {
+  const ULONG left = --refs_;
+  if (left == 0) delete this;
+  return left;
+}
+
+HRESULT HostClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** out) noexcept {
+  if (out == nullptr) return E_POINTER;
+  *out = nullptr;
+  if (outer != nullptr) return CLASS_E_NOAGGREGATION;
+  if (host_ == nullptr) return hr::kHostStopping;
+  try {
+    if (!host_->Running()) host_->Start(true);
+    Application* app = host_->App();
+    if (app == nullptr) return hr::kHostStopping;
+    return app->QueryInterface(iid, out);
+  } catch (...) {
+    return CurrentExceptionToHResult("CreateInstance", nullptr);
+  }
+}
+
+}  // namespace mev::hostsim

@@ -1,0 +1,303 @@
+#include "hostsim/app/profile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "hostsim/bars/command_bar.h"
+#include "hostsim/bars/command_bars.h"
+#include "hostsim/bars/control.h"
+#include "hostsim/scenario/tokenizer.h"
+#include "platform/os/machine.h"
+
+namespace mev::hostsim {
+namespace {
+
+const char* KindName(WindowKind kind) { return kind == WindowKind::kInspector ? "inspector" : "main"; }
+
+// Writes "key value" pairs; strings quoted.
+class LineWriter {
+ public:
+  explicit LineWriter(std::string head) : line_(std::move(head)) {}
+  LineWriter& Text(const char* key, const WString& v) {
+    line_ += std::string(" ") + key + " " + Quote(Narrow(v));
+    return *this;
+  }
+  LineWriter& Raw(const char* key, const std::string& v) {
+    line_ += std::string(" ") + key + " " + Quote(v);
+    return *this;
+  }
+  LineWriter& Int(const char* key, int v) {
+    line_ += std::string(" ") + key + " " + std::to_string(v);
+    return *this;
+  }
+  std::string str() const { return line_; }
+
+ private:
+  std::string line_;
+};
+
+// Reads the pairs of one line back.
+class LineReader {
+ public:
+  LineReader(const std::vector<Token>& tokens, int lineNo) : lineNo_(lineNo) {
+    if ((tokens.size() - 1) % 2 != 0) Fail("a key without a value");
+    for (size_t i = 1; i + 1 < tokens.size(); i += 2) {
+      if (tokens[i].text == "item") {
+        items_.push_back(Widen(tokens[i + 1].text));
+      } else {
+        values_[tokens[i].text] = tokens[i + 1].text;
+      }
+    }
+  }
+  WString Text(const char* key, const WString& fallback = {}) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? fallback : Widen(it->second);
+  }
+  std::string Raw(const char* key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? std::string() : it->second;
+  }
+  int Int(const char* key, int fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    try {
+      size_t used = 0;
+      const int v = std::stoi(it->second, &used);
+      if (used != it->second.size()) Fail("the value of " + std::string(key) + " is no number");
+      return v;
+    } catch (const std::logic_error&) {
+      Fail("the value of " + std::string(key) + " is no number");
+    }
+  }
+  bool Flag(const char* key, bool fallback) const { return Int(key, fallback ? 1 : 0) != 0; }
+  const std::vector<WString>& Items() const { return items_; }
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw ProfileError("line " + std::to_string(lineNo_) + ": " + what);
+  }
+
+ private:
+  int lineNo_;
+  std::map<std::string, std::string> values_;
+  std::vector<WString> items_;
+};
+
+void WriteControls(const CommandBar& bar, int depth, std::vector<std::string>& out) {
+  std::vector<std::pair<const ControlState*, const Control*>> ordered;
+  for (const auto& c : bar.Items()) {
+    if (!c->IsTemporary()) ordered.emplace_back(&c->State(), c.get());
+  }
+  // Controls deleted for this session only come back where they were, in deletion order.
+  for (const auto& d : const_cast<CommandBar&>(bar).SessionDeletions()) {
+    const size_t at = std::min(ordered.size(), static_cast<size_t>(std::max(d.index, 1) - 1));
+    ordered.insert(ordered.begin() + static_cast<std::ptrdiff_t>(at), {&d.state, nullptr});
+  }
+  for (const auto& [s, control] : ordered) {
+    LineWriter w("control");
+    w.Int("depth", depth)
+        .Int("type", s->type)
+        .Int("id", s->id)
+        .Int("builtin", s->builtIn)
+        .Text("caption", s->caption)
+        .Text("tag", s->tag)
+        .Text("tooltip", s->tooltip)
+        .Text("description", s->description)
+        .Text("helpfile", s->helpFile)
+        .Text("parameter", s->parameter)
+        .Text("onaction", s->onAction)
+        .Int("helpcontext", s->helpContextId)
+        .Int("priority", s->priority)
+        .Int("width", s->width)
+        .Int("height", s->height)
+        .Int("begingroup", s->beginGroup)
+        .Int("enabled", s->enabled)
+        .Int("visible", s->visible)
+        .Int("faceid", s->faceId)
+        .Text("shortcut", s->shortcutText)
+        .Int("state", s->state)
+        .Int("style", s->style)
+        .Int("hyperlink", s->hyperlinkType)
+        .Raw("face", s->face)
+        .Int("combostyle", s->comboStyle)
+        .Text("text", s->text)
+        .Int("lines", s->dropDownLines)
+        .Int("dropwidth", s->dropDownWidth)
+        .Int("listindex", s->listIndex)
+        .Int("headers", s->listHeaderCount);
+    for (const auto& item : s->list) w.Text("item", item);
+    out.push_back(w.str());
+    if (auto* popup = dynamic_cast<const PopupControl*>(control)) {
+      WriteControls(popup->Menu(), depth + 1, out);
+    }
+  }
+}
+
+ControlState ReadControl(const LineReader& r) {
+  ControlState s;
+  s.type = r.Int("type", 1);
+  s.id = r.Int("id", 1);
+  s.builtIn = r.Flag("builtin", false);
+  s.caption = r.Text("caption");
+  s.tag = r.Text("tag");
+  s.tooltip = r.Text("tooltip");
+  s.description = r.Text("description");
+  s.helpFile = r.Text("helpfile");
+  s.parameter = r.Text("parameter");
+  s.onAction = r.Text("onaction");
+  s.helpContextId = r.Int("helpcontext", 0);
+  s.priority = r.Int("priority", 0);
+  s.width = r.Int("width", 23);
+  s.height = r.Int("height", 22);
+  s.beginGroup = r.Flag("begingroup", false);
+  s.enabled = r.Flag("enabled", true);
+  s.visible = r.Flag("visible", true);
+  s.faceId = r.Int("faceid", 0);
+  s.shortcutText = r.Text("shortcut");
+  s.state = r.Int("state", 0);
+  s.style = r.Int("style", 0);
+  s.hyperlinkType = r.Int("hyperlink", 0);
+  s.face = r.Raw("face");
+  s.comboStyle = r.Int("combostyle", 0);
+  s.text = r.Text("text");
+  s.dropDownLines = r.Int("lines", 0);
+  s.dropDownWidth = r.Int("dropwidth", 0);
+  s.listIndex = r.Int("listindex", 0);
+  s.listHeaderCount = r.Int("headers", -1);
+  s.list = r.Items();
+  return s;
+}
+
+std::vector<std::string> ReadLines(const std::filesystem::path& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::filesystem::path ProfilePath(const std::string& hostKey) {
+  return os::MachineDirectory() / "profiles" / hostKey / "commandbars.txt";
+}
+
+void SaveProfile(const std::string& hostKey, WindowKind kind, const CommandBars& bars) {
+  const auto path = ProfilePath(hostKey);
+  std::vector<std::string> out{"# Command bars of the simulated " + hostKey +
+                               ": what is kept between runs"};
+  // Keep the sections of the other window kinds as they are.
+  std::string section;
+  for (const std::string& line : ReadLines(path)) {
+    if (line.rfind("window ", 0) == 0) section = line.substr(7);
+    if (!section.empty() && section != KindName(kind)) out.push_back(line);
+    if (line == "end") section.clear();
+  }
+  out.push_back(std::string("window ") + KindName(kind));
+  for (const auto& bar : bars.Bars()) {
+    if (bar->IsTemporary()) continue;
+    const BarState& s = bar->State();
+    out.push_back(LineWriter("bar")
+                      .Text("name", s.name)
+                      .Text("namelocal", s.nameLocal)
+                      .Int("builtin", s.builtIn)
+                      .Int("type", s.type)
+                      .Int("position", s.position)
+                      .Int("visible", s.visible)
+                      .Int("enabled", s.enabled)
+                      .Int("left", s.left)
+                      .Int("top", s.top)
+                      .Int("row", s.rowIndex)
+                      .Int("protection", s.protection)
+                      .str());
+    WriteControls(*bar, 0, out);
+  }
+  out.push_back("end");
+
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  const auto temp = path.parent_path() / (path.filename().string() + ".new");
+  {
+    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+    for (const auto& line : out) file << line << '\n';
+    file.flush();
+    if (!file) throw ProfileError("cannot write " + temp.string());
+  }
+  std::filesystem::rename(temp, path, ec);
+  if (ec) throw ProfileError("cannot replace " + path.string() + ": " + ec.message());
+}
+
+bool LoadProfile(const std::string& hostKey, WindowKind kind, CommandBars& bars) {
+  const auto path = ProfilePath(hostKey);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return false;
+  const std::vector<std::string> lines = ReadLines(path);
+  std::vector<Ref<CommandBar>> loaded;
+  std::vector<CommandBar*> menus;  // the menu at each depth
+  bool inSection = false, found = false;
+  for (size_t n = 0; n < lines.size(); ++n) {
+    const int lineNo = static_cast<int>(n + 1);
+    std::vector<Token> tokens;
+    try {
+      tokens = Tokenize(lines[n]);
+    } catch (const TokenError& e) {
+      throw ProfileError(path.string() + " line " + std::to_string(lineNo) + ": " + e.what());
+    }
+    if (tokens.empty()) continue;
+    const std::string& head = tokens[0].text;
+    try {
+      if (head == "window") {
+        if (tokens.size() != 2) LineReader({}, lineNo).Fail("window without a kind");
+        inSection = tokens[1].text == KindName(kind);
+        found = found || inSection;
+        continue;
+      }
+      if (head == "end") {
+        inSection = false;
+        continue;
+      }
+      if (!inSection) continue;
+      const LineReader r(tokens, lineNo);
+      if (head == "bar") {
+        BarState s;
+        s.name = r.Text("name");
+        if (s.name.empty()) r.Fail("a bar without a name");
+        s.nameLocal = r.Text("namelocal", s.name);
+        s.builtIn = r.Flag("builtin", false);
+        s.type = r.Int("type", 0);
+        s.position = r.Int("position", 1);
+        s.visible = r.Flag("visible", true);
+        s.enabled = r.Flag("enabled", true);
+        s.left = r.Int("left", 0);
+        s.top = r.Int("top", 0);
+        s.rowIndex = r.Int("row", 0);
+        s.protection = r.Int("protection", 0);
+        loaded.push_back(MakeRef<CommandBar>(bars.SharedSession(), std::move(s)));
+        menus.assign(1, loaded.back().get());
+      } else if (head == "control") {
+        const int depth = r.Int("depth", 0);
+        if (menus.empty() || depth < 0 || static_cast<size_t>(depth) >= menus.size()) {
+          r.Fail("a control outside a bar or popup");
+        }
+        menus.resize(static_cast<size_t>(depth) + 1);
+        Ref<Control> control = Control::Make(bars.SharedSession(), ReadControl(r));
+        Control& placed = menus.back()->Insert(control, 0);
+        if (auto* popup = dynamic_cast<PopupControl*>(&placed)) menus.push_back(&popup->Menu());
+      } else {
+        r.Fail("unknown entry " + head);
+      }
+    } catch (const ProfileError& e) {
+      throw ProfileError(path.string() + " " + e.what());
+    }
+  }
+  if (!found) return false;
+  for (auto& bar : loaded) bars.AdoptBar(std::move(bar));
+  return true;
+}
+
+}  // namespace mev::hostsim

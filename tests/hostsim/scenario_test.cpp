@@ -1,0 +1,155 @@
+// The scenario language: malformed lines stop a scenario before it runs, naming the line;
+// expectations that do not hold name the first failing line; the scenarios in the tree run.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "hostsim/scenario/library.h"
+#include "hostsim/scenario/runner.h"
+#include "hostsim/scenario/scenario.h"
+#include "tests/hostsim/host_fixture.h"
+
+namespace mev::hostsim::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(ScenarioParseTest, MalformedLinesAreRefusedWithTheirNumber) {
+  struct Case {
+    const char* text;
+    int line;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"start\n", 1, "starts with \"host NAME\""},
+      {"host lotus\n", 1, "unknown host"},
+      {"host excel version x\n", 1, "number"},
+      {"# comment\nhost excel\n\nstart now\n", 4, "unexpected"},
+      {"host excel\nclick Standard\n", 2, "control is missing"},
+      {"host excel\ntype Standard Box\n", 2, "in double quotes"},
+      {"host excel\nanswer maybe\n", 2, "unknown answer"},
+      {"host excel\nexpect message \"open\n", 2, "not closed"},
+      {"host excel\nexpect bar Standard position sideways\n", 2, "unknown position"},
+      {"host excel\nexpect registry HKCU\\X V\n", 2, "in double quotes"},
+      {"host excel\nfail hresult 5\n", 2, "say which calls"},
+      {"host excel\nhost word\n", 2, "one host"},
+      {"host excel\nfly away\n", 2, "unknown action"},
+      {"", 1, "empty"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseScenario(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const ScenarioError& e) {
+      EXPECT_EQ(e.Line(), c.line) << c.text;
+      EXPECT_THAT(e.what(), HasSubstr(c.says)) << c.text;
+    }
+  }
+}
+
+TEST(ScenarioParseTest, QuotedWordsPathsAndStatesAreRead) {
+  const auto commands = ParseScenario(
+      "host word version 10  # trailing comment\n"
+      "click \"Menu Bar\" File id=3\n"
+      "type Standard tag=box \"some \\\"text\\\"\"\n"
+      "choose Standard \"Font Size\" 2\n"
+      "expect control Standard tag=t caption \"A b\" hidden disabled\n"
+      "expect registry \"HKCU\\Software\\New\" LoadBehavior dword 3\n"
+      "fail member Add object CommandBarControls times 1 exception \"no\" hresult 0x800A03EC\n");
+  ASSERT_EQ(commands.size(), 7u);
+  EXPECT_EQ(commands[0].number, 10);
+  EXPECT_EQ(commands[1].name, "Menu Bar");
+  EXPECT_THAT(commands[1].path, ::testing::ElementsAre("File", "id=3"));
+  EXPECT_EQ(commands[2].text, "some \"text\"");
+  EXPECT_THAT(commands[2].path, ::testing::ElementsAre("tag=box"));
+  EXPECT_EQ(commands[3].number, 2);
+  EXPECT_THAT(commands[3].path, ::testing::ElementsAre("Font Size"));
+  EXPECT_EQ(*commands[4].caption, "A b");
+  EXPECT_FALSE(*commands[4].visible);
+  EXPECT_FALSE(*commands[4].enabled);
+  EXPECT_EQ(commands[5].key, "HKCU\\Software\\New");  // backslashes kept
+  EXPECT_TRUE(commands[5].dword);
+  EXPECT_EQ(commands[6].fault.code, static_cast<HRESULT>(0x800A03EC));
+  EXPECT_EQ(*commands[6].fault.message, "no");
+  EXPECT_EQ(commands[6].fault.remaining, 1);
+}
+
+class ScenarioRunTest : public HostTest {
+ protected:
+  int Run(const std::string& text) {
+    RunOptions options;
+    options.libraryFolders = {ProgramFolder()};
+    runner_ = std::make_unique<ScenarioRunner>(options);
+    return runner_->Run(ParseScenario(text));
+  }
+  std::string Output() const {
+    std::string all;
+    for (const auto& l : runner_->Output()) all += l + "\n";
+    return all;
+  }
+  std::unique_ptr<ScenarioRunner> runner_;
+};
+
+TEST_F(ScenarioRunTest, TheFirstExpectationThatDoesNotHoldNamesItsLine) {
+  struct Case {
+    const char* line;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"expect bar Standard hidden", "the bar is visible"},
+      {"expect bar Nowhere", "no bar"},
+      {"expect no bar Formatting", "is there"},
+      {"expect control Standard Save caption \"Save\"", "the caption is \"&Save\""},
+      {"expect control \"Worksheet Menu Bar\" File Nothing", "no control \"Nothing\""},
+      {"expect message \"hello\"", "no message was shown"},
+      {"expect loaded Some.AddIn", "is not loaded"},
+      {"expect references 0", "not quit yet"},
+      {"expect registry \"HKCU\\Software\\Nowhere\" X \"y\"", "no key"},
+      {"click Standard id=999", "no control"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string("host excel\nstart\nexpect bar Standard visible\n") +
+                             c.line + "\nexpect bar Standard\n";
+    EXPECT_EQ(Run(text), 1) << c.line;
+    EXPECT_THAT(runner_->Failure(), HasSubstr("line 4: ")) << c.line;
+    EXPECT_THAT(runner_->Failure(), HasSubstr(c.says)) << c.line;
+  }
+}
+
+TEST_F(ScenarioRunTest, ClicksThroughPopupsRunBuiltInActionsAndShowPaintsTheBars) {
+  ASSERT_EQ(Run("host excel\n"
+                "start\n"
+                "click \"Worksheet Menu Bar\" File Save\n"
+                "expect transcript \"Excel runs \\\"Save\\\" (built-in 3)\"\n"
+                "click Standard id=19\n"
+                "expect transcript \"Excel runs \\\"Copy\\\" (built-in 19)\"\n"
+                "show Standard\n"
+                "quit\n"
+                "expect references 0\n"),
+            0)
+      << Output();
+  EXPECT_THAT(Output(), HasSubstr("bar \"Standard\" top visible enabled\n"
+                                  "  button \"New\" id 2520 visible enabled up\n"));
+}
+
+TEST_F(ScenarioRunTest, ScenarioFilesInTheTreeRun) {
+  // Folder given by the build; every file in it must pass.
+  const std::filesystem::path folder = MEV_HOSTSIM_SCENARIOS;
+  size_t ran = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".scenario") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    machine_ = std::make_unique<MachineFolder>();
+    EXPECT_EQ(Run(text.str()), 0) << entry.path() << "\n" << runner_->Failure() << "\n" << Output();
+    runner_.reset();
+    ++ran;
+  }
+  EXPECT_GE(ran, 1u);
+}
+
+}  // namespace
+}  // namespace mev::hostsim::testing
