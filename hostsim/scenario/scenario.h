@@ -40,6 +40,7 @@ enum class Verb {
   kExpectTranscript,
   kShow,
   kFail,
+  kHostAction,  // a line of the host's own model (HostModel::Act)
 };
 
 struct Command {
