@@ -65,7 +65,9 @@ bool OutlookProfile::HasFolder(std::string_view path) const noexcept {
                      [&](const FolderSpec& f) { return PathIs(f.path, path); });
 }
 
-void OutlookProfile::RenameStore(std::string_view from, std::string to) {
+void OutlookProfile::RenameStore(std::string_view fromName, std::string to) {
+  // Copied: the name may be one of the stores about to change.
+  const std::string from(fromName);
   if (!HasStore(from)) throw std::invalid_argument("no store " + Quote(from));
   if (to.empty() || to.find('\\') != std::string::npos) {
     throw std::invalid_argument("a store name is one non-empty name");

@@ -94,7 +94,8 @@ TEST_F(OutlookTest, DefaultFoldersHaveTheirPathsAndParentsUpToTheNameSpace) {
 }
 
 TEST_F(OutlookTest, ProfilesVaryTheStoresAndFolders) {
-  Model().Profile().RenameStore("Personal Folders", "Mailbox - Ann");
+  // Renamed by its current name, as the scenario's "profile store" does.
+  Model().Profile().RenameStore(Model().Profile().Stores().front(), "Mailbox - Ann");
   Model().Profile().RemoveFolder("Mailbox - Ann\\Deleted Items");
   Model().Profile().AddStore("Archive");
   Model().Profile().AddFolder("Archive\\2025", ol::olMailItem);
