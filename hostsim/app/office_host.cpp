@@ -76,6 +76,7 @@ OfficeHost::OfficeHost(const HostConfig& config, int majorVersion)
   session_->SetEventFailureHandler([this](const std::string& text) { transcript_.Add(text); });
   previousResponder_ = os::SetUiResponder(&ui_);
   RegisterClassesRoot();
+  model_ = MakeHostModel(*this);
   factory_ = new HostClassFactory(*this);
   const HRESULT h = CoRegisterClassObject(config_.clsid, factory_, CLSCTX_LOCAL_SERVER,
                                           REGCLS_MULTIPLEUSE, &factoryCookie_);
@@ -194,6 +195,14 @@ void OfficeHost::CloseWindow(size_t index) {
   }
 }
 
+void OfficeHost::RaiseWindow(size_t index) {
+  // The active window is the last one.
+  if (index + 1 >= windows_.size()) return;
+  HostWindow w = std::move(windows_[index]);
+  windows_.erase(windows_.begin() + static_cast<std::ptrdiff_t>(index));
+  windows_.push_back(std::move(w));
+}
+
 void OfficeHost::Start(bool automation) {
   if (running_) throw std::runtime_error(HostName() + " is running already");
   running_ = true;
@@ -201,11 +210,14 @@ void OfficeHost::Start(bool automation) {
   ledger_.reset();
   transcript_.Add(HostName() + " " + std::to_string(version_) + " starts" +
                   (automation ? " through automation" : ""));
-  app_ = MakeRef<Application>(*this);
+  app_ = model_ ? model_->CreateApplication() : MakeRef<Application>(*this);
   comAddIns_ = MakeRef<ComAddInsObject>(*this);
-  if (!(automation && config_.windowlessAutomation)) OpenWindow(WindowKind::kMain, HostName());
-  const HRESULT rot =
-      RegisterActiveObject(app_.get(), config_.clsid, ACTIVEOBJECT_STRONG, &rotCookie_);
+  const bool opened = model_ && model_->OpenStartWindows(automation);
+  if (!opened && !(automation && config_.windowlessAutomation)) {
+    OpenWindow(WindowKind::kMain, HostName());
+  }
+  const HRESULT rot = RegisterActiveObject(app_.get(), config_.clsid, ACTIVEOBJECT_STRONG,
+                                           &rotCookie_);
   if (FAILED(rot)) rotCookie_ = 0;
 
   ReadAddInKeys();
@@ -226,6 +238,7 @@ void OfficeHost::Start(bool automation) {
     const HRESULT h = Guarded([&] { return addIn->OnStartupComplete(custom.get()); });
     if (FAILED(h)) ReportFailure(*slot, "OnStartupComplete", h);
   }
+  if (model_) model_->Started();
 }
 
 void OfficeHost::ReadAddInKeys() {
@@ -447,6 +460,7 @@ void OfficeHost::SaveProfile() {
 void OfficeHost::Quit() {
   if (!running_ || quitting_) return;
   quitting_ = true;
+  if (model_) model_->BeginQuit();
   std::vector<AddInSlot*> connected;
   for (auto& slot : addIns_) {
     if (slot->connected) connected.push_back(slot.get());
@@ -488,6 +502,7 @@ void OfficeHost::Quit() {
     comAddIns_->Detach();
     comAddIns_->Discard();
   }
+  if (model_) model_->Ended();
   if (app_) app_->Detach();
   comAddIns_.Reset();
   app_.Reset();

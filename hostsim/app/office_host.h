@@ -14,6 +14,7 @@
 
 #include "hostmodel/addin_designer.h"
 #include "hostsim/app/host_config.h"
+#include "hostsim/app/host_model.h"
 #include "hostsim/app/scenario_ui.h"
 #include "hostsim/app/transcript.h"
 #include "hostsim/bars/bar_host.h"
@@ -89,6 +90,10 @@ class OfficeHost : public BarHost {
   HostWindow* ActiveWindow() noexcept;
   size_t OpenWindow(WindowKind kind, std::string caption);
   void CloseWindow(size_t index);
+  // The user brings a window to the front: it becomes the active one.
+  void RaiseWindow(size_t index);
+  // The host's own object model (Outlook's folders and windows, ...), nullptr for none.
+  HostModel* Model() const noexcept { return model_.get(); }
   // The active window's bars, nullptr without a window or without command bars.
   CommandBars* ActiveCommandBars() noexcept;
 
@@ -128,6 +133,7 @@ class OfficeHost : public BarHost {
   bool quitRequested_ = false;
   bool quitting_ = false;
   bool profileDamaged_ = false;
+  std::unique_ptr<HostModel> model_;
   Ref<Application> app_;
   Ref<ComAddInsObject> comAddIns_;
   std::vector<HostWindow> windows_;

@@ -8,6 +8,7 @@
 #include "hostsim/bars/control.h"
 #include "hostsim/scenario/library.h"
 #include "hostsim/scenario/render.h"
+#include "hostsim/scenario/tokenizer.h"
 #include "platform/os/registry.h"
 
 namespace mev::hostsim {
@@ -384,6 +385,12 @@ void ScenarioRunner::Execute(const Command& c) {
     case Verb::kFail:
       RequireHost(c).GetSession().Faults().Add(c.fault);
       return;
+    case Verb::kHostAction: {
+      OfficeHost& host = RequireHost(c);
+      if (host.Model() == nullptr) Failed(host.HostName() + " does not know this action");
+      host.Model()->Act(Tokenize(c.source));
+      return;
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "hostsim/app/host_config.h"
+#include "hostsim/app/host_model.h"
 #include "hostsim/scenario/tokenizer.h"
 
 namespace mev::hostsim {
@@ -117,10 +118,14 @@ HRESULT ParseHresult(LineParser& p) {
 }
 
 Command ParseLine(int number, const std::string& source, std::vector<Token> tokens) {
-  LineParser p(number, std::move(tokens));
   Command c;
   c.line = number;
   c.source = source;
+  if (ParseHostAction(number, tokens)) {
+    c.verb = Verb::kHostAction;
+    return c;
+  }
+  LineParser p(number, std::move(tokens));
   const std::string verb = p.Word("an action");
   if (verb == "host") {
     c.verb = Verb::kHost;

@@ -41,6 +41,7 @@ enum class Verb {
   kShow,
   kFail,
   kSetRegistry,
+  kHostAction,  // a line of the host's own model (HostModel::Act)
 };
 
 struct Command {

@@ -1,0 +1,185 @@
+#include "hostsim/apps/event_table_raiser.h"
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+#include "hostsim/bars/bar_host.h"
+#include "hostsim/object/variant.h"
+
+namespace mev::hostsim {
+namespace {
+
+bool Truth(const std::string& text) {
+  if (EqualsNoCase(std::string_view(text), "true") || text == "-1" || text == "1") return true;
+  if (text.empty() || EqualsNoCase(std::string_view(text), "false") || text == "0") return false;
+  throw std::invalid_argument("expected True or False, not " + Quote(text));
+}
+
+int32_t Integer(const std::string& text) {
+  if (text.empty()) return 0;
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0') throw std::invalid_argument("expected a number, not " + Quote(text));
+  return static_cast<int32_t>(v);
+}
+
+// The text of a value for the transcript and the comparison: True/False, numbers, strings as
+// they are, objects by their name.
+std::string Text(const VARIANT& v) {
+  const VARIANT* d = Deref(&v);
+  if (d == nullptr) return std::string();
+  switch (V_VT(d)) {
+    case VT_EMPTY:
+      return std::string();
+    case VT_BOOL:
+      return V_BOOL(d) ? "True" : "False";
+    case VT_BSTR:
+      return Narrow(V_BSTR(d));
+    case VT_DISPATCH: {
+      IDispatch* p = V_DISPATCH(d);
+      if (p == nullptr) return "Nothing";
+      if (auto* o = dynamic_cast<StandInObject*>(HostObject::FromUnknown(p))) return o->TraceName();
+      return DescribeVariant(d);
+    }
+    default:
+      try {
+        return std::to_string(VariantToInt(*d));
+      } catch (...) {
+        return DescribeVariant(d);
+      }
+  }
+}
+
+}  // namespace
+
+StandInObject::StandInObject(std::shared_ptr<Session> session, std::string className, WString name)
+    : HostObject(std::move(session)), className_(std::move(className)), name_(std::move(name)) {}
+
+std::string StandInObject::TraceName() const {
+  return Narrow(name_);
+}
+
+const MemberTable& StandInObject::Members() const {
+  using B = MemberTableBuilder<StandInObject>;
+  static const MemberTable table =
+      B().Property("Name", [](StandInObject& o, const Args&, Result& r) { r.SetString(o.name_); })
+          .Build();
+  return table;
+}
+
+EventTableRaiser::Outcome EventTableRaiser::Raise(BarHost& host,
+                                                  const std::shared_ptr<Session>& session,
+                                                  const hostmodel::EventInterface& table,
+                                                  EventPoints& points, const std::string& event,
+                                                  const std::vector<std::string>& namedArgs) {
+  const hostmodel::EventInfo* info = hostmodel::FindEvent(table.events, std::string_view(event));
+  if (info == nullptr) {
+    throw std::invalid_argument(std::string(table.name) + " has no event " + Quote(event));
+  }
+  std::vector<std::string> given(info->params.size());
+  std::vector<bool> set(info->params.size(), false);
+  for (const std::string& a : namedArgs) {
+    const NamedValue nv = SplitNamedValue(a);
+    bool found = false;
+    for (size_t i = 0; i < info->params.size(); ++i) {
+      if (EqualsNoCase(std::string_view(nv.name), info->params[i].name)) {
+        given[i] = nv.value;
+        set[i] = true;
+        found = true;
+      }
+    }
+    if (!found) throw std::invalid_argument(event + " has no parameter " + Quote(nv.name));
+  }
+
+  // The host's storage of the by-reference arguments, alive until the sinks are done.
+  struct Slot {
+    VARIANT_BOOL b = VARIANT_FALSE;
+    VARIANT v;
+    Slot() { VariantInit(&v); }
+    ~Slot() { VariantClear(&v); }
+  };
+  std::vector<std::unique_ptr<Slot>> slots(info->params.size());
+  std::vector<Ref<StandInObject>> objects;
+  EventArgs args;
+  for (size_t i = 0; i < info->params.size(); ++i) {
+    const hostmodel::EventParam& p = info->params[i];
+    const std::string& value = given[i];
+    const VARTYPE base = static_cast<VARTYPE>(p.vt & ~VT_BYREF);
+    const bool byRef = (p.vt & VT_BYREF) != 0;
+    if (byRef) {
+      slots[i] = std::make_unique<Slot>();
+      if (base == VT_BOOL) {
+        slots[i]->b = Truth(value) ? VARIANT_TRUE : VARIANT_FALSE;
+        args.BoolRef(&slots[i]->b);
+      } else {
+        if (set[i]) {
+          V_VT(&slots[i]->v) = VT_BSTR;
+          V_BSTR(&slots[i]->v) = SysAllocString(Widen(value).c_str());
+        }
+        args.VariantRef(&slots[i]->v);
+      }
+      continue;
+    }
+    switch (base) {
+      case VT_DISPATCH: {
+        auto o = MakeRef<StandInObject>(session, std::string(p.name),
+                                        Widen(set[i] ? value : std::string(p.name)));
+        objects.push_back(o);
+        args.Object(o.get());
+        break;
+      }
+      case VT_BOOL:
+        args.Bool(Truth(value));
+        break;
+      case VT_I4:
+        args.Int(Integer(value));
+        break;
+      default:
+        args.String(Widen(value));
+        break;
+    }
+  }
+  const std::string shown = args.Describe();
+  const size_t heard = points.Raise(info->dispid, args);
+
+  Outcome outcome;
+  std::string back;
+  for (size_t i = 0; i < info->params.size(); ++i) {
+    if (!slots[i]) continue;
+    const hostmodel::EventParam& p = info->params[i];
+    std::string value;
+    if ((p.vt & ~VT_BYREF) == VT_BOOL) {
+      value = slots[i]->b ? "True" : "False";
+    } else {
+      value = Text(slots[i]->v);
+    }
+    outcome.push_back({std::string(p.name), value});
+    back += (back.empty() ? " -> " : ", ") + std::string(p.name) + "=" + value;
+  }
+  host.Note(host.HostName() + " raises " + event + shown + " to " + std::to_string(heard) +
+            " sink" + (heard == 1 ? "" : "s") + back);
+  last_[event] = outcome;
+  return outcome;
+}
+
+void EventTableRaiser::Expect(const std::string& event,
+                              const std::vector<std::string>& namedArgs) const {
+  auto it = last_.find(event);
+  if (it == last_.end()) throw std::runtime_error(event + " was not raised");
+  for (const std::string& a : namedArgs) {
+    const NamedValue want = SplitNamedValue(a);
+    bool found = false;
+    for (const NamedValue& got : it->second) {
+      if (!EqualsNoCase(std::string_view(got.name), want.name)) continue;
+      found = true;
+      if (!EqualsNoCase(std::string_view(got.value), want.value)) {
+        throw std::runtime_error(event + " left " + got.name + "=" + got.value + ", not " +
+                                 want.value);
+      }
+    }
+    if (!found) throw std::runtime_error(event + " has no by-reference argument " + want.name);
+  }
+}
+
+}  // namespace mev::hostsim
