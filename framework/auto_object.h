@@ -1,0 +1,136 @@
+// Automation objects: reference-counted COM objects whose IDispatch answers from the
+// description of their COM class's default interface, created by an automation class factory.
+#pragma once
+
+#include <atomic>
+#include <span>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+
+#include "platform/com/com.h"
+
+namespace mev {
+
+class TAutoObject;
+class TAutoObjectFactory;
+
+// One member of a COM class's default interface as its type information gives it: the name
+// that IDispatch::GetIDsOfNames answers, its dispatch ID, and the code that Invoke runs. The
+// invoker gets the arguments as the caller passed them (last argument first).
+struct TDispatchMember {
+  std::string_view name;
+  DISPID dispid;
+  WORD flags;  // DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT (or a combination)
+  HRESULT (*invoke)(TAutoObject& object, WORD flags, DISPPARAMS* params, VARIANT* result);
+};
+
+// The identity of a COM class: its name (the second half of the ProgID), class ID, default
+// interface with its members, and the type library that describes it.
+struct TAutoClass {
+  std::string_view className;
+  std::string_view description;
+  CLSID classId;
+  IID defaultInterface;
+  std::span<const TDispatchMember> members;
+  GUID typeLibId{};  // the null GUID when the class has no type library
+  WORD typeLibMajor = 1;
+  WORD typeLibMinor = 0;
+};
+
+// The state and the IUnknown/IDispatch behaviour every automation object shares. Concrete
+// objects derive through TAutoInterfaces below, which lays out the interface tables.
+class TAutoObject {
+ public:
+  TAutoObject();
+  TAutoObject(const TAutoObject&) = delete;
+  TAutoObject& operator=(const TAutoObject&) = delete;
+  virtual ~TAutoObject();
+
+  // The factory that created the object; null for an object made without one.
+  TAutoObjectFactory* Factory() const noexcept { return factory_; }
+  // The object's own IDispatch (its default interface), not counted.
+  IDispatch* DispatchInterface() noexcept {
+    return static_cast<IDispatch*>(FindInterface(IID_IDispatch));
+  }
+
+  // Number of automation objects alive in this library, for DllCanUnloadNow.
+  static long LiveObjects() noexcept;
+
+ protected:
+  // The interface pointer for an IID, or null; not counted.
+  virtual void* FindInterface(REFIID iid) noexcept = 0;
+
+  HRESULT InternalQueryInterface(REFIID iid, void** out) noexcept;
+  ULONG InternalAddRef() noexcept;
+  ULONG InternalRelease() noexcept;
+  HRESULT InternalGetTypeInfoCount(UINT* count) noexcept;
+  HRESULT InternalGetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) noexcept;
+  HRESULT InternalGetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid,
+                                DISPID* ids) noexcept;
+  HRESULT InternalInvoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params,
+                         VARIANT* result, EXCEPINFO* excep, UINT* argErr) noexcept;
+
+ private:
+  friend class TAutoObjectFactory;
+  std::atomic<ULONG> refs_{0};
+  TAutoObjectFactory* factory_ = nullptr;
+};
+
+// Puts the IUnknown and IDispatch slots of the interfaces I... onto Base (an automation object)
+// and answers QueryInterface for them. The first interface is the one IDispatch answers with.
+template <class Base, class... I>
+class TAutoInterfaces : public Base, public I... {
+  static_assert((std::is_base_of_v<IDispatch, I> && ...), "automation interfaces are dual");
+
+ public:
+  using Base::Base;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) noexcept override {
+    return this->InternalQueryInterface(iid, out);
+  }
+  ULONG STDMETHODCALLTYPE AddRef() noexcept override { return this->InternalAddRef(); }
+  ULONG STDMETHODCALLTYPE Release() noexcept override { return this->InternalRelease(); }
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) noexcept override {
+    return this->InternalGetTypeInfoCount(count);
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) noexcept override {
+    return this->InternalGetTypeInfo(index, lcid, info);
+  }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid,
+                                          DISPID* ids) noexcept override {
+    return this->InternalGetIDsOfNames(riid, names, count, lcid, ids);
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags,
+                                   DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
+                                   UINT* argErr) noexcept override {
+    return this->InternalInvoke(id, riid, lcid, flags, params, result, excep, argErr);
+  }
+
+ protected:
+  void* FindInterface(REFIID iid) noexcept override {
+    using First = std::tuple_element_t<0, std::tuple<I...>>;
+    if (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IDispatch)) {
+      return static_cast<First*>(this);
+    }
+    void* found = nullptr;
+    ((found = (found == nullptr && IsEqualGUID(iid, IidOf<I>()))
+                  ? static_cast<void*>(static_cast<I*>(this))
+                  : found),
+     ...);
+    if (found != nullptr) return found;
+    return BaseInterface(iid);
+  }
+
+ private:
+  void* BaseInterface(REFIID iid) noexcept {
+    if constexpr (std::is_same_v<Base, TAutoObject>) {
+      (void)iid;
+      return nullptr;
+    } else {
+      return Base::FindInterface(iid);
+    }
+  }
+};
+
+}  // namespace mev

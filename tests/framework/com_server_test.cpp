@@ -1,0 +1,138 @@
+// The add-in library as COM sees it: its class registration, its class factory, and the
+// add-in object's IDispatch and interfaces.
+#include <gtest/gtest.h>
+
+#include "framework/com_class_registration.h"
+#include "framework/com_server.h"
+#include "platform/ole/com_boundary.h"
+#include "platform/ole/ole_variant.h"
+#include "tests/framework/test_addin.h"
+#include "tests/framework/test_machine.h"
+
+namespace mev::test {
+namespace {
+
+class ComServer : public ::testing::Test {
+ protected:
+  void SetUp() override { TestFactory(); }
+  TestMachine machine;
+  const std::string classKey = "\\CLSID\\" + GuidToString(TestFactory().ClassID());
+};
+
+TEST_F(ComServer, RegistersTheClassAsAnApartmentInProcessServer) {
+  ASSERT_EQ(TComServer::Instance().RegisterServer(), S_OK);
+  struct Expected {
+    std::string key, name, value;
+  } expected[] = {
+      {classKey, "", "mevAddIn framework test add-in"},
+      {classKey + "\\InprocServer32", "", TComServer::Instance().ServerFileName()},
+      {classKey + "\\InprocServer32", "ThreadingModel", "Apartment"},
+      {classKey + "\\ProgID", "", kTestProgID},
+      {std::string("\\") + kTestProgID + "\\CLSID", "", GuidToString(TestFactory().ClassID())},
+  };
+  for (const Expected& e : expected) {
+    std::string value = "<missing>";
+    TestMachine::ReadString(HKEY_CLASSES_ROOT, e.key, e.name, value);
+    EXPECT_EQ(value, e.value) << e.key << " " << e.name;
+  }
+  EXPECT_FALSE(TComServer::Instance().ServerFileName().empty());
+  CLSID resolved{};
+  EXPECT_EQ(CLSIDFromProgID(ToWide(kTestProgID).c_str(), &resolved), S_OK);
+  EXPECT_TRUE(IsEqualGUID(resolved, TestFactory().ClassID()));
+
+  ASSERT_EQ(TComServer::Instance().UnregisterServer(), S_OK);
+  EXPECT_FALSE(TestMachine::KeyExists(HKEY_CLASSES_ROOT, classKey));
+  EXPECT_FALSE(TestMachine::KeyExists(HKEY_CLASSES_ROOT, std::string("\\") + kTestProgID));
+  EXPECT_EQ(TComServer::Instance().UnregisterServer(), S_OK) << "nothing left to remove";
+}
+
+TEST_F(ComServer, HandsOutItsFactoryAndRefusesWhatItCannotServe) {
+  ComPtr<IClassFactory> factory;
+  ASSERT_EQ(TComServer::Instance().GetClassObject(TestFactory().ClassID(), IID_IClassFactory,
+                                                  factory.put_void()),
+            S_OK);
+  ComPtr<IClassFactory> none;
+  EXPECT_EQ(
+      TComServer::Instance().GetClassObject(IID_IDispatch, IID_IClassFactory, none.put_void()),
+      CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_FALSE(none);
+
+  ComPtr<IUnknown> object;
+  ComPtr<IUnknown> outer;
+  ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, outer.put_void()), S_OK);
+  EXPECT_EQ(factory->CreateInstance(outer.get(), IID_IUnknown, object.put_void()),
+            CLASS_E_NOAGGREGATION);
+  EXPECT_EQ(factory->CreateInstance(nullptr, IID_IClassFactory, object.put_void()), E_NOINTERFACE);
+  EXPECT_FALSE(object);
+}
+
+TEST_F(ComServer, CanUnloadOnlyWithoutObjectsAndLocks) {
+  ComPtr<IClassFactory> factory;
+  ASSERT_EQ(TComServer::Instance().GetClassObject(TestFactory().ClassID(), IID_IClassFactory,
+                                                  factory.put_void()),
+            S_OK);
+  EXPECT_EQ(TComServer::Instance().CanUnloadNow(), S_FALSE) << "a held factory keeps it loaded";
+  factory.Reset();
+  EXPECT_EQ(TComServer::Instance().CanUnloadNow(), S_OK);
+  {
+    ComPtr<hostmodel::IDTExtensibility2> addin = NewAddIn();
+    EXPECT_EQ(TComServer::Instance().CanUnloadNow(), S_FALSE) << "a live add-in object";
+  }
+  EXPECT_EQ(TComServer::Instance().CanUnloadNow(), S_OK);
+  TestFactory().LockServer(TRUE);
+  EXPECT_EQ(TComServer::Instance().CanUnloadNow(), S_FALSE);
+  TestFactory().LockServer(FALSE);
+  EXPECT_EQ(TComServer::Instance().CanUnloadNow(), S_OK);
+}
+
+TEST_F(ComServer, TheAddInObjectAnswersItsInterfacesAndItsClassesDispatchMembers) {
+  ComPtr<hostmodel::IDTExtensibility2> addin = NewAddIn();
+  ASSERT_TRUE(addin);
+  ComPtr<IDispatch> dispatch;
+  ASSERT_EQ(addin->QueryInterface(IID_IDispatch, dispatch.put_void()), S_OK);
+  ComPtr<IUnknown> a, b;
+  addin->QueryInterface(IID_IUnknown, a.put_void());
+  dispatch->QueryInterface(IID_IUnknown, b.put_void());
+  EXPECT_EQ(a.get(), b.get()) << "one identity";
+  ComPtr<IUnknown> other;
+  EXPECT_EQ(addin->QueryInterface(IID_IClassFactory, other.put_void()), E_NOINTERFACE);
+
+  UINT count = 7;
+  EXPECT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
+  EXPECT_EQ(count, 0u);
+  struct NameCase {
+    const OLECHAR* name;
+    HRESULT hr;
+    DISPID id;
+  } names[] = {{OLESTR("Connected"), S_OK, 1},
+               {OLESTR("CONNECTED"), S_OK, 1},
+               {OLESTR("OnConnection"), DISP_E_UNKNOWNNAME, DISPID_UNKNOWN},
+               {OLESTR("Connect"), DISP_E_UNKNOWNNAME, DISPID_UNKNOWN}};
+  for (const NameCase& c : names) {
+    LPOLESTR name = const_cast<LPOLESTR>(c.name);
+    DISPID id = 99;
+    EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), c.hr) << ToAnsi(c.name);
+    EXPECT_EQ(id, c.id) << ToAnsi(c.name);
+  }
+  EXPECT_FALSE(GetProperty(dispatch.get(), "Connected").ToBool());
+  EXPECT_THROW(CallMethod(dispatch.get(), "Connected"), EOleSysError) << "no such method";
+}
+
+// An add-in object made by a factory of another kind cannot find its module class.
+TEST_F(ComServer, AnObjectFromAnotherFactoryFailsToConnect) {
+  static const TAutoClass otherClass{
+      "Other", "", ParseGuid("2B1F5D7E-8A36-4C09-B1E4-7D6A9C3F0E25"), IID_IDispatch, {}};
+  TAutoObjectFactory plain(
+      TComServer::Instance(), otherClass, +[]() -> TAutoObject* { return new TTestAddIn; });
+  ComPtr<hostmodel::IDTExtensibility2> addin;
+  ASSERT_EQ(plain.CreateInstance(nullptr, IidOf<hostmodel::IDTExtensibility2>(), addin.put_void()),
+            S_OK);
+  EXPECT_EQ(addin->OnConnection(nullptr, hostmodel::ext_cm_AfterStartup, nullptr, nullptr),
+            E_UNEXPECTED);
+  auto info = TakeErrorInformation();
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(ToAnsi(info->description), "Invalid class typecast");
+}
+
+}  // namespace
+}  // namespace mev::test

@@ -1,0 +1,162 @@
+// The module as the add-in's handlers and components use it: its refusals, its error report,
+// and its lookups in the host's command bars.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "framework/framework_errors.h"
+#include "platform/ole/exceptions.h"
+#include "tests/framework/hosted_addin.h"
+
+namespace mev::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class ModuleInHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EventLog().clear();
+    TTestModule::Design() = [this](TTestModule& m) {
+      if (design) design(m);
+    };
+  }
+  void TearDown() override { TTestModule::Design() = nullptr; }
+
+  TTestModule& Start(HostedAddIn& h, bool automation = false) {
+    h.Host().Start(automation);
+    return ModuleOf(h.Slot().object);
+  }
+
+  TestMachine machine;
+  std::function<void(TTestModule&)> design;
+};
+
+TEST(ModuleProperties, RefuseEmptyValuesWithTheFrameworkError) {
+  TTestModule::Design() = nullptr;
+  TTestModule m(nullptr);
+  struct Case {
+    const char* property;
+    std::function<void()> write;
+  } cases[] = {{"AddInName", [&] { m.SetAddInName(""); }},
+               {"SupportedApps", [&] { m.SetSupportedApps(TmevHostAppSet{}); }}};
+  m.SetAddInName("Kept");
+  for (const Case& c : cases) {
+    try {
+      c.write();
+      ADD_FAILURE() << c.property << " accepted an empty value";
+    } catch (const EOleSysError& e) {
+      EXPECT_EQ(e.ErrorCode(), kErrEmptyProperty);
+      EXPECT_EQ(ToAnsi(e.Message()),
+                std::string("The ") + c.property + " property can not be empty.");
+    }
+  }
+  EXPECT_EQ(m.AddInName(), "Kept");
+  EXPECT_EQ(m.SupportedApps(), (TmevHostAppSet{ohaExcel}));
+}
+
+struct ErrorCase {
+  const char* name;
+  const char* addInName;  // null: a module made in code, without a name
+  bool handled;
+  std::vector<std::string> log;
+  std::vector<std::string> boxes;
+};
+
+class DoErrorReport : public ModuleInHost, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(DoErrorReport, RaisesOnErrorThenShowsTheBoxUnlessHandled) {
+  const ErrorCase& c = GetParam();
+  design = [&](TTestModule& m) {
+    if (c.addInName != nullptr) m.SetAddInName(c.addInName);
+    m.SetOnAddInStartupComplete(TNotifyEvent([](vcl::TObject*) { throw Exception("boom"); }));
+    m.SetOnError(TmevOnError([&c](const std::exception& e, bool& handled) {
+      EventLog().push_back(std::string("OnError ") + e.what());
+      handled = c.handled;
+    }));
+  };
+  HostedAddIn h(ohaExcel);
+  Start(h);
+  EXPECT_EQ(EventLog(), c.log);
+  EXPECT_EQ(h.TakeMessages(), c.boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DoErrorReport,
+    ::testing::Values(ErrorCase{"HandledSuppressesTheBox", "Pellorn", true, {"OnError boom"}, {}},
+                      ErrorCase{"UnhandledShowsTheBoxAfterTheHandler",
+                                "Pellorn",
+                                false,
+                                {"OnError boom"},
+                                {"Pellorn error: the add-in has fired an exception.\r\nboom"}},
+                      ErrorCase{"WithoutAName",
+                                nullptr,
+                                false,
+                                {"OnError boom"},
+                                {" error: the add-in has fired an exception.\r\nboom"}}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ModuleInHost, WithoutAnOnErrorHandlerTheBoxReportsTheFault) {
+  design = [](TTestModule& m) {
+    m.SetAddInName("Pellorn");
+    m.SetOnAddInInitialize(TNotifyEvent([](vcl::TObject*) { throw Exception("no licence"); }));
+  };
+  HostedAddIn h(ohaWord);
+  Start(h);
+  EXPECT_THAT(h.TakeMessages(),
+              ElementsAre("Pellorn error: the add-in has fired an exception.\r\nno licence"));
+}
+
+// Bars in the host whose Name and NameLocal are set as a localised Office shows them.
+class FindCommandBarInHost : public ModuleInHost {
+ protected:
+  ComPtr<hostmodel::CommandBar> AddBar(TTestModule& m, const char* name, const char* local) {
+    OleVariant bar = CallMethod(m.CommandBars.get(), "Add", name, OleVariant::Missing(),
+                                OleVariant::Missing(), true);
+    if (local != nullptr) PutProperty(bar.ToDispatch().get(), "NameLocal", local);
+    return bar.ToInterface<hostmodel::CommandBar>();
+  }
+  static std::string NameOf(const ComPtr<hostmodel::CommandBar>& bar) {
+    return bar ? GetProperty(bar.get(), "Name").ToAnsiString() : "<none>";
+  }
+};
+
+TEST_F(FindCommandBarInHost, ComparesNameThenNameLocalWithoutRegardToCase) {
+  HostedAddIn h(ohaExcel);
+  TTestModule& m = Start(h);
+  AddBar(m, "Mev Tools", "Mev Werkzeuge");
+  EXPECT_EQ(NameOf(m.FindCommandBar(OLESTR("standard"))), "Standard");
+  EXPECT_EQ(NameOf(m.FindCommandBar(OLESTR("MEV TOOLS"))), "Mev Tools");
+  EXPECT_EQ(NameOf(m.FindCommandBar(OLESTR("mev werkzeuge"))), "Mev Tools");
+  EXPECT_EQ(NameOf(m.FindCommandBar(OLESTR("Nowhere"))), "<none>");
+}
+
+TEST_F(FindCommandBarInHost, TheLowerIndexWinsWhateverMatched) {
+  HostedAddIn h(ohaExcel);
+  TTestModule& m = Start(h);
+  AddBar(m, "First", "Shared");  // matches by NameLocal
+  AddBar(m, "Shared", nullptr);  // matches by Name, but comes later
+  EXPECT_EQ(NameOf(m.FindCommandBar(OLESTR("shared"))), "First");
+}
+
+TEST_F(ModuleInHost, OutlookWithoutWindowsHasNoCommandBarsToSearch) {
+  HostedAddIn h(ohaOutlook);
+  TTestModule& m = Start(h, true);
+  EXPECT_FALSE(m.GetCommandBars());
+  EXPECT_FALSE(m.FindCommandBar(OLESTR("Standard")));
+  EXPECT_FALSE(m.FindControlByID(1, 4));
+  EXPECT_FALSE(m.FindControlByTag(1, OLESTR("tag")));
+}
+
+TEST_F(ModuleInHost, MapPointHasNoCommandBarsAndIsNotAskedForThem) {
+  HostedAddIn h(ohaMapPoint);
+  TTestModule& m = Start(h);
+  EXPECT_EQ(m.HostType, ohaMapPoint);
+  h.Host().GetSession().Trace().Clear();
+  EXPECT_FALSE(m.GetCommandBars());
+  EXPECT_FALSE(m.FindCommandBar(OLESTR("Standard")));
+  EXPECT_EQ(h.Host().GetSession().Trace().Count(), 0u) << "no call reached the host";
+}
+
+}  // namespace
+}  // namespace mev::test

@@ -1,0 +1,48 @@
+// The add-in the framework tests load: a COM class derived from the add-in object, a module
+// designed in code by each test, and the factory that joins them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/addin.h"
+#include "framework/factory.h"
+#include "framework/module.h"
+
+namespace mev::test {
+
+inline constexpr char kTestServerName[] = "mevFrameworkTest";
+inline constexpr char kTestProgID[] = "mevFrameworkTest.TestAddIn";
+
+// What the module's handlers saw, in order: "OnAddInInitialize", "OnError: <message>", ...
+std::vector<std::string>& EventLog();
+
+class TTestModule : public TmevCOMAddInModule {
+  MEV_VCL_CLASS(TTestModule)
+
+ public:
+  explicit TTestModule(vcl::TComponent* Owner);
+
+  // Runs for every new module; a test sets it to design the module (name, handlers, ...).
+  static std::function<void(TTestModule&)>& Design();
+
+  void OLOptionsPagesAdd(vcl::TObject* Sender, hostmodel::outlook::PropertyPages* Pages) override;
+  void OLNameSpaceOptionsPagesAdd(vcl::TObject* Sender, hostmodel::outlook::PropertyPages* Pages,
+                                  hostmodel::outlook::MAPIFolder* Folder) override;
+};
+
+class TTestAddIn : public TmevAddin {};
+
+// The factory of the test add-in in this program.
+TmevFactory& TestFactory();
+
+// A new add-in object as a host gets it from the factory.
+ComPtr<hostmodel::IDTExtensibility2> NewAddIn();
+
+}  // namespace mev::test
+
+namespace mev::test {
+// The module of a connected add-in object as the host holds it.
+TTestModule& ModuleOf(hostmodel::IDTExtensibility2* addin);
+}  // namespace mev::test

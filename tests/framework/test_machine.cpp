@@ -1,0 +1,62 @@
+#include "tests/framework/test_machine.h"
+
+#include <atomic>
+#include <stdexcept>
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
+#include "platform/os/machine.h"
+
+namespace mev::test {
+
+TestMachine::TestMachine() {
+#if !defined(_WIN32)
+  static std::atomic<int> counter{0};
+  dir_ = std::filesystem::temp_directory_path() /
+         ("mev-framework-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+  std::filesystem::remove_all(dir_);
+  std::filesystem::create_directories(dir_);
+  os::SetMachineDirectory(dir_);
+#endif
+}
+
+TestMachine::~TestMachine() {
+  for (auto it = keys_.rbegin(); it != keys_.rend(); ++it) {
+    os::TRegistry reg;
+    reg.SetRootKey(it->first);
+    reg.DeleteKey(it->second);
+  }
+#if !defined(_WIN32)
+  os::SetMachineDirectory({});
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+#endif
+}
+
+void TestMachine::WriteString(HKEY root, const std::string& key, const std::string& name,
+                              const std::string& value) {
+  keys_.emplace_back(root, key);
+  os::TRegistry reg;
+  reg.SetRootKey(root);
+  if (!reg.OpenKey(key, true)) throw std::runtime_error("cannot create " + key);
+  reg.WriteString(name, value);
+  reg.CloseKey();
+}
+
+bool TestMachine::ReadString(HKEY root, const std::string& key, const std::string& name,
+                             std::string& value) {
+  os::TRegistry reg(os::kKeyRead);
+  reg.SetRootKey(root);
+  if (!reg.OpenKeyReadOnly(key) || !reg.ValueExists(name)) return false;
+  value = reg.ReadString(name);
+  return true;
+}
+
+bool TestMachine::KeyExists(HKEY root, const std::string& key) {
+  os::TRegistry reg(os::kKeyRead);
+  reg.SetRootKey(root);
+  return reg.KeyExists(key);
+}
+
+}  // namespace mev::test

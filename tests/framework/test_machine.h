@@ -1,0 +1,37 @@
+// A registry of the test's own: on POSIX a fresh simulated machine folder for every test, on
+// Windows the real registry with every key the test wrote removed again at the end.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/os/registry.h"
+
+namespace mev::test {
+
+class TestMachine {
+ public:
+  TestMachine();
+  ~TestMachine();
+  TestMachine(const TestMachine&) = delete;
+  TestMachine& operator=(const TestMachine&) = delete;
+
+  // Writes a string value, creating the key; the key is removed at the end of the test.
+  void WriteString(HKEY root, const std::string& key, const std::string& name,
+                   const std::string& value);
+  // Marks a key (with everything below it) for removal at the end of the test.
+  void Forget(HKEY root, const std::string& key) { keys_.emplace_back(root, key); }
+
+  // Reads a value; nullopt-like empty pair when the key or the value is missing.
+  static bool ReadString(HKEY root, const std::string& key, const std::string& name,
+                         std::string& value);
+  static bool KeyExists(HKEY root, const std::string& key);
+
+ private:
+  std::filesystem::path dir_;
+  std::vector<std::pair<HKEY, std::string>> keys_;
+};
+
+}  // namespace mev::test
