@@ -158,9 +158,11 @@ class TClassBuilder {
         std::remove_pointer_t<std::remove_cvref_t<decltype(std::invoke(get, std::declval<T&>()))>>;
     TPropInfo p = Named(std::move(name), TPropKind::Persistent);
     p.ClassOf = &P::StaticClass;
-    p.GetObject = [get](TObject& o) -> TObject* { return detail::Get<T>(get, o); };
+    p.GetObjectValue = [get](TObject& o) -> TObject* { return detail::Get<T>(get, o); };
     if constexpr (!std::is_null_pointer_v<S>)
-      p.SetObject = [set](TObject& o, TObject* v) { detail::Put<T>(set, o, dynamic_cast<P*>(v)); };
+      p.SetObjectValue = [set](TObject& o, TObject* v) {
+        detail::Put<T>(set, o, dynamic_cast<P*>(v));
+      };
     return Add(std::move(p));
   }
   // A reference to another component, streamed by name and resolved after reading.
@@ -170,8 +172,10 @@ class TClassBuilder {
         std::remove_pointer_t<std::remove_cvref_t<decltype(std::invoke(get, std::declval<T&>()))>>;
     TPropInfo p = Named(std::move(name), TPropKind::Component);
     p.ClassOf = &P::StaticClass;
-    p.GetObject = [get](TObject& o) -> TObject* { return detail::Get<T>(get, o); };
-    p.SetObject = [set](TObject& o, TObject* v) { detail::Put<T>(set, o, dynamic_cast<P*>(v)); };
+    p.GetObjectValue = [get](TObject& o) -> TObject* { return detail::Get<T>(get, o); };
+    p.SetObjectValue = [set](TObject& o, TObject* v) {
+      detail::Put<T>(set, o, dynamic_cast<P*>(v));
+    };
     return Add(std::move(p));
   }
   // An event: a TEvent<Sig> data member, or a getter and a setter.

@@ -46,7 +46,7 @@ bool TPropInfo::Writable() const {
     case TPropKind::Persistent:
       return true;  // read in place
     case TPropKind::Component:
-      return static_cast<bool>(SetObject);
+      return static_cast<bool>(SetObjectValue);
     case TPropKind::Method:
       return static_cast<bool>(SetMethod);
     default:

@@ -29,4 +29,12 @@ void TDataModule::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
     if (c->Owner() == Root) Proc(c);
 }
 
+TDataModule* CreateDataModuleWithForm(const TClassInfo& ModuleClass, TComponent* AOwner) {
+  if (!ModuleClass.InheritsFrom(TDataModule::StaticClass()))
+    throw EComponentError(ModuleClass.Name() + " is not a data module class");
+  std::unique_ptr<TComponent> m(ModuleClass.CreateComponent(AOwner));
+  static_cast<TDataModule*>(m.get())->ReadForm();
+  return static_cast<TDataModule*>(m.release());
+}
+
 }  // namespace mev::vcl

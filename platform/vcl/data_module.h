@@ -42,4 +42,7 @@ T* CreateWithForm(TComponent* AOwner) {
   return m.release();
 }
 
+// The same for a class known by its identity (a factory holding a registered module class).
+TDataModule* CreateDataModuleWithForm(const TClassInfo& ModuleClass, TComponent* AOwner);
+
 }  // namespace mev::vcl

@@ -46,8 +46,8 @@ struct TPropInfo {
   std::function<void(TObject&, const AnsiString&)> SetStr;
   std::function<WideString(TObject&)> GetWide;
   std::function<void(TObject&, const WideString&)> SetWide;
-  std::function<TObject*(TObject&)> GetObject;  // Persistent, Component
-  std::function<void(TObject&, TObject*)> SetObject;
+  std::function<TObject*(TObject&)> GetObjectValue;  // Persistent, Component
+  std::function<void(TObject&, TObject*)> SetObjectValue;
   std::function<TMethodRef(TObject&)> GetMethod;
   // False when the code has another signature.
   std::function<bool(TObject&, const TMethodRef&)> SetMethod;

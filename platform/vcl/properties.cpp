@@ -168,16 +168,16 @@ void SetWideStrProp(TObject& Instance, std::string_view Name, const WideString& 
 TObject* GetObjectProp(TObject& Instance, std::string_view Name) {
   const TPropInfo& p = GetPropInfo(Instance, Name);
   Checked(Instance, Name, p.Kind == TPropKind::Persistent || p.Kind == TPropKind::Component);
-  return p.GetObject(Instance);
+  return p.GetObjectValue(Instance);
 }
 
 void SetObjectProp(TObject& Instance, std::string_view Name, TObject* Value) {
   const TPropInfo& p = GetPropInfo(Instance, Name);
   Checked(Instance, Name, p.Kind == TPropKind::Persistent || p.Kind == TPropKind::Component);
-  if (!p.SetObject) ReadOnly(Instance, p);
+  if (!p.SetObjectValue) ReadOnly(Instance, p);
   if (Value != nullptr && !Value->InheritsFrom(p.ClassOf()))
     throw EPropertyError("A " + Value->ClassName() + " cannot be assigned to " + p.Name);
-  p.SetObject(Instance, Value);
+  p.SetObjectValue(Instance, Value);
 }
 
 TMethodRef GetMethodProp(TObject& Instance, std::string_view Name) {
@@ -208,7 +208,7 @@ bool IsDefaultPropValue(TObject& o, const TPropInfo& p) {
     case TPropKind::WideString:
       return p.WideDefault && p.GetWide(o) == *p.WideDefault;
     case TPropKind::Component:
-      return p.GetObject(o) == nullptr;
+      return p.GetObjectValue(o) == nullptr;
     case TPropKind::Method:
       return !p.GetMethod(o).Assigned();
     default:

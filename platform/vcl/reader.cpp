@@ -542,16 +542,16 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop) {
       break;
     case TPropKind::Persistent: {
       const TValueType t = NextValue();
-      auto* collection = dynamic_cast<TCollection*>(Prop.GetObject(o));
+      auto* collection = dynamic_cast<TCollection*>(Prop.GetObjectValue(o));
       if (t == TValueType::vaCollection && collection != nullptr) {
         ++pos_;
         const std::string saved = objectPath_;
         objectPath_ += (objectPath_.empty() ? "" : ".") + Prop.Name;
         ReadCollection(collection);
         objectPath_ = saved;
-      } else if (t == TValueType::vaNil && Prop.SetObject) {
+      } else if (t == TValueType::vaNil && Prop.SetObjectValue) {
         ++pos_;
-        Prop.SetObject(o, nullptr);
+        Prop.SetObjectValue(o, nullptr);
       } else {
         Error("Invalid property value: " + Describe(t) + " for an object property");
       }
@@ -561,7 +561,7 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop) {
       const TValueType t = NextValue();
       if (t == TValueType::vaNil) {
         ++pos_;
-        Prop.SetObject(o, nullptr);
+        Prop.SetObjectValue(o, nullptr);
         break;
       }
       const size_t at = Position();
@@ -614,7 +614,7 @@ void TReader::ReadProperty(TPersistent* Instance) {
     const std::string part(rest.substr(0, dot));
     const TPropInfo* p = target->ClassType().FindProperty(part);
     auto* sub = p != nullptr && p->Kind == TPropKind::Persistent
-                    ? dynamic_cast<TPersistent*>(p->GetObject(*target))
+                    ? dynamic_cast<TPersistent*>(p->GetObjectValue(*target))
                     : nullptr;
     if (sub == nullptr) Error("Property " + part + " does not exist");
     target = sub;
@@ -783,7 +783,7 @@ void TReader::FixupReferences() {
       throw EReadError("Component " + f.Name + " referenced by property " + f.Prop->Name +
                        (c == nullptr ? " not found" : " has the wrong class") + " at offset " +
                        std::to_string(f.Offset));
-    f.Prop->SetObject(*f.Instance, c);
+    f.Prop->SetObjectValue(*f.Instance, c);
   }
   fixups_.clear();
 }

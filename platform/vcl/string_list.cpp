@@ -20,7 +20,7 @@ const TClassInfo& TStrings::StaticClass() {
 }
 
 void TStrings::Put(int Index, const std::string& S) {
-  TObject* o = GetObject(Index);
+  TObject* o = Objects(Index);
   BeginUpdate();
   Delete(Index);
   Insert(Index, S);
@@ -28,7 +28,7 @@ void TStrings::Put(int Index, const std::string& S) {
   EndUpdate();
 }
 
-TObject* TStrings::GetObject(int) const {
+TObject* TStrings::Objects(int) const {
   return nullptr;
 }
 
@@ -49,7 +49,7 @@ int TStrings::AddObject(const std::string& S, TObject* AObject) {
 void TStrings::AddStrings(TStrings* Strings) {
   BeginUpdate();
   try {
-    for (int i = 0; i < Strings->Count(); ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
+    for (int i = 0; i < Strings->Count(); ++i) AddObject(Strings->Get(i), Strings->Objects(i));
   } catch (...) {
     EndUpdate();
     throw;
@@ -78,7 +78,7 @@ int TStrings::IndexOfName(const std::string& Name) const {
 
 int TStrings::IndexOfObject(const TObject* AObject) const {
   for (int i = 0; i < Count(); ++i)
-    if (GetObject(i) == AObject) return i;
+    if (Objects(i) == AObject) return i;
   return -1;
 }
 
@@ -88,7 +88,7 @@ void TStrings::Move(int CurIndex, int NewIndex) {
   BeginUpdate();
   try {
     const std::string s = Get(CurIndex);
-    TObject* o = GetObject(CurIndex);
+    TObject* o = Objects(CurIndex);
     Delete(CurIndex);
     Insert(NewIndex, s);
     PutObject(NewIndex, o);
@@ -103,9 +103,9 @@ void TStrings::Exchange(int Index1, int Index2) {
   BeginUpdate();
   try {
     const std::string s1 = Get(Index1);
-    TObject* o1 = GetObject(Index1);
+    TObject* o1 = Objects(Index1);
     Put(Index1, Get(Index2));
-    PutObject(Index1, GetObject(Index2));
+    PutObject(Index1, Objects(Index2));
     Put(Index2, s1);
     PutObject(Index2, o1);
   } catch (...) {
@@ -252,7 +252,7 @@ std::string TStringList::Get(int Index) const {
   return items_[static_cast<size_t>(Index)].S;
 }
 
-TObject* TStringList::GetObject(int Index) const {
+TObject* TStringList::Objects(int Index) const {
   CheckIndex(Index);
   return items_[static_cast<size_t>(Index)].Object;
 }

@@ -23,7 +23,7 @@ class TStrings : public TPersistent {
   virtual int Count() const = 0;
   virtual std::string Get(int Index) const = 0;
   virtual void Put(int Index, const std::string& S);
-  virtual TObject* GetObject(int Index) const;
+  virtual TObject* Objects(int Index) const;
   virtual void PutObject(int Index, TObject* AObject);
   virtual void Insert(int Index, const std::string& S) = 0;
   virtual void Delete(int Index) = 0;
@@ -78,7 +78,7 @@ class TStringList : public TStrings {
   int Count() const override { return static_cast<int>(items_.size()); }
   std::string Get(int Index) const override;
   void Put(int Index, const std::string& S) override;
-  TObject* GetObject(int Index) const override;
+  TObject* Objects(int Index) const override;
   void PutObject(int Index, TObject* AObject) override;
   void Insert(int Index, const std::string& S) override;
   void Delete(int Index) override;

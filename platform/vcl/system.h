@@ -13,8 +13,12 @@ using mev::AnsiString;
 using mev::Exception;
 using mev::WideString;
 
-inline WideString AnsiToWide(std::string_view s) { return mev::ToWide(s); }
-inline AnsiString WideToAnsi(const WideString& s) { return mev::ToAnsi(s); }
+inline WideString AnsiToWide(std::string_view s) {
+  return mev::ToWide(s);
+}
+inline AnsiString WideToAnsi(const WideString& s) {
+  return mev::ToAnsi(s);
+}
 
 // UTF-16 code units as form streams hold them, whatever the platform's wide character type.
 std::u16string ToUtf16(const WideString& s);

@@ -3,6 +3,7 @@
 
 #include "platform/vcl/class_builder.h"
 #include "platform/vcl/class_info.h"
+#include "platform/vcl/clipboard.h"
 #include "platform/vcl/collection.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/data_module.h"
@@ -11,6 +12,7 @@
 #include "platform/vcl/filer.h"
 #include "platform/vcl/form_resource.h"
 #include "platform/vcl/form_tree.h"
+#include "platform/vcl/graphics.h"
 #include "platform/vcl/persistent.h"
 #include "platform/vcl/properties.h"
 #include "platform/vcl/stream.h"

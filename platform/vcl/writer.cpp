@@ -14,9 +14,10 @@ static_assert(LDBL_MANT_DIG == 64, "the extended value type needs the x87 80-bit
 namespace {
 template <class T>
 void PutLE(std::vector<uint8_t>& out, T v) {
-  uint8_t b[sizeof(T)];
-  std::memcpy(b, &v, sizeof(T));  // the targets are little-endian
-  out.insert(out.end(), b, b + sizeof(T));
+  // resize and copy: GCC 12 at -O3 warns falsely about vector::insert of a small array
+  const size_t at = out.size();
+  out.resize(at + sizeof(T));
+  std::memcpy(out.data() + at, &v, sizeof(T));  // the targets are little-endian
 }
 
 bool IsAscii(const std::u16string& s) {
@@ -28,8 +29,10 @@ bool IsAscii(const std::u16string& s) {
 }  // namespace
 
 void TWriter::Write(const void* Buffer, size_t Count) {
-  const auto* b = static_cast<const uint8_t*>(Buffer);
-  out_.insert(out_.end(), b, b + Count);
+  if (Count == 0) return;
+  const size_t at = out_.size();
+  out_.resize(at + Count);
+  std::memcpy(out_.data() + at, Buffer, Count);
 }
 
 void TWriter::WriteSignature() {
@@ -236,7 +239,7 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& Prop) {
       WriteWideString(Prop.GetWide(o));
       break;
     case TPropKind::Persistent: {
-      auto* sub = dynamic_cast<TPersistent*>(Prop.GetObject(o));
+      auto* sub = dynamic_cast<TPersistent*>(Prop.GetObjectValue(o));
       if (sub == nullptr) break;
       if (auto* c = dynamic_cast<TCollection*>(sub)) {
         WritePropName(Prop.Name);
@@ -255,7 +258,7 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& Prop) {
       break;
     }
     case TPropKind::Component: {
-      auto* c = dynamic_cast<TComponent*>(Prop.GetObject(o));
+      auto* c = dynamic_cast<TComponent*>(Prop.GetObjectValue(o));
       if (c == nullptr || c->Name().empty()) break;  // an unnamed component cannot be named
       WritePropName(Prop.Name);
       WriteIdent(ComponentRefName(c));

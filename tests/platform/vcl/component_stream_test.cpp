@@ -210,7 +210,7 @@ TEST(ComponentStream, PropertiesByName) {
   for (const TPropInfo* p : TWidget::StaticClass().Properties()) names.push_back(p->Name);
   EXPECT_EQ(names, (std::vector<std::string>{"Name", "Tag", "Count", "Big", "Shade", "Shades",
                                              "Flag", "Enabled", "Text", "Caption", "Ratio", "Lines",
-                                             "Items", "Buddy", "OnClick", "OnQuery"}));
+                                             "Items", "Glyph", "Buddy", "OnClick", "OnQuery"}));
 
   // An event bound in code finds its published name for writing.
   TTestModule m(nullptr);

@@ -26,6 +26,14 @@ TEST(DataModule, WithFormReadsTheResourceNamedAfterItsClass) {
   EXPECT_EQ(owner.ComponentCount(), 2);
 }
 
+TEST(DataModule, WithFormByClassIdentity) {
+  std::unique_ptr<TDataModule> m(CreateDataModuleWithForm(FindClass("TTestModule"), nullptr));
+  EXPECT_EQ(m->ClassName(), "TTestModule");
+  EXPECT_EQ(m->Name(), "Module1");
+  EXPECT_EQ(m->ComponentCount(), 2);
+  EXPECT_THROW(CreateDataModuleWithForm(TWidget::StaticClass(), nullptr), EComponentError);
+}
+
 TEST(DataModule, WithoutFormStaysEmpty) {
   TTestModule m(nullptr);
   EXPECT_TRUE(m.HasForm());

@@ -43,6 +43,7 @@ const TClassInfo& TWidget::StaticClass() {
           .Float("Ratio", &T::Ratio, &T::Ratio)
           .Object("Lines", &T::Lines)
           .Object("Items", &T::Items)
+          .Object("Glyph", &T::Glyph)
           .Component("Buddy", &T::Buddy, &T::SetBuddy)
           .Event("OnClick", &T::OnClick)
           .Event("OnQuery", &T::OnQuery)
@@ -52,10 +53,14 @@ const TClassInfo& TWidget::StaticClass() {
 MEV_VCL_REGISTER_CLASS(TWidget);
 
 TWidget::TWidget(TComponent* AOwner)
-    : TComponent(AOwner), lines_(new TStringList), items_(new TTestCollection(this)) {}
+    : TComponent(AOwner),
+      lines_(new TStringList),
+      items_(new TTestCollection(this)),
+      glyph_(new TBitmap) {}
 
 TWidget::~TWidget() {
   if (destroyLog != nullptr) destroyLog->push_back(Name());
+  delete glyph_;
   delete items_;
   delete lines_;
 }

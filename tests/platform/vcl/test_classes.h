@@ -43,6 +43,7 @@ class TWidget : public TComponent {
   void SetBuddy(TWidget* v);
   TStringList* Lines() const { return lines_; }
   TTestCollection* Items() const { return items_; }
+  TBitmap* Glyph() const { return glyph_; }
 
   int64_t Big = 0;
   TShade Shade = shMedium;
@@ -69,6 +70,7 @@ class TWidget : public TComponent {
   TWidget* buddy_ = nullptr;
   TStringList* lines_;
   TTestCollection* items_;
+  TBitmap* glyph_;
 };
 
 // A module with named methods and published fields.
