@@ -1,7 +1,16 @@
 # Shared helpers of the project's scripts: sourced, not run.
 set -euo pipefail
 MEV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-MEV_JOBS=${MEV_JOBS:-$(nproc)}
+# Parallel jobs: one per core, but no more than the free memory holds (about 700 MB per
+# compiler), so that several builds on one machine do not run it out of memory.
+mev_default_jobs() {
+  local cores mem
+  cores=$(nproc)
+  mem=$(awk '/MemAvailable/ {print int($2 / 1024 / 700)}' /proc/meminfo 2>/dev/null || echo "$cores")
+  [ "${mem:-0}" -ge 1 ] || mem=1
+  if [ "$mem" -lt "$cores" ]; then echo "$mem"; else echo "$cores"; fi
+}
+MEV_JOBS=${MEV_JOBS:-$(mev_default_jobs)}
 
 # Installs the Debian packages that are missing (needs root, as on the project's machines).
 mev_need_packages() {
@@ -33,7 +42,8 @@ mev_build() {
   if [ ! -f "build/$preset/CMakeCache.txt" ]; then
     cmake --preset "$preset" "$@" >/dev/null
   fi
-  cmake --build --preset "$preset" -j "$MEV_JOBS"
+  # -l: start no new compiler while the machine is already loaded beyond its cores.
+  cmake --build --preset "$preset" -j "$MEV_JOBS" -- -l "$(( $(nproc) + 2 ))"
 }
 
 # A fresh, headless Wine prefix in a temporary folder, with the null graphics driver so
