@@ -15,7 +15,10 @@
 //
 // On POSIX a change is on disk once its key is closed (CloseKey, opening another key, the
 // destructor) or after Flush; until then other processes do not see it, while every TRegistry
-// object of this process does at once.
+// object of this process does at once. Between processes the change saved last wins. Any
+// operation raises ERegistryException when a hive file it needs is damaged; CloseKey and Flush
+// raise when the save fails, and the changes stay pending for the next save (the destructor
+// swallows the error; what is still pending at exit is saved then).
 #include <cstdint>
 #include <string>
 #include <vector>
