@@ -51,7 +51,11 @@ mev_build() {
 mev_wine_prefix() {
   export WINEDEBUG=-all
   export WINEPREFIX
-  WINEPREFIX=$(mktemp -d)/pfx
+  local dir
+  dir=$(mktemp -d)
+  WINEPREFIX=$dir/pfx
+  # The prefix (some 700 MB) goes when the script ends, however it ends.
+  trap "wineserver -k >/dev/null 2>&1 || true; rm -rf '$dir'" EXIT
   wineboot -i >/dev/null 2>&1 || true
   wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
   wineserver -w

@@ -188,6 +188,7 @@ class TClassBuilder {
       E e;
       if (!e.FromRef(ref)) return false;
       if constexpr (std::is_null_pointer_v<S>) {
+        (void)set;
         std::invoke(get, static_cast<T&>(o)) = std::move(e);
       } else {
         detail::Put<T>(set, o, std::move(e));

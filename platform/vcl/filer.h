@@ -187,6 +187,7 @@ class TReader : public TFiler {
   const std::string& PropName() const { return propName_; }
   size_t Position() const { return base_ + pos_; }
   bool AtEnd() const { return pos_ >= data_.size(); }
+  size_t Remaining() const { return pos_ < data_.size() ? data_.size() - pos_ : 0; }
 
   [[noreturn]] void Error(const std::string& What) const;
 

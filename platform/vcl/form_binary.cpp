@@ -95,6 +95,9 @@ class TreeReader {
         int32_t n;
         std::memcpy(&n, len, 4);
         if (n < 0) r_.Error("Negative string length");
+        // Checked before anything is allocated for it.
+        if (static_cast<size_t>(n) > r_.Remaining())
+          r_.Error("Unexpected end of stream: " + std::to_string(n) + " more bytes expected");
         v.Str.resize(static_cast<size_t>(n));
         r_.Read(v.Str.data(), v.Str.size());
         break;

@@ -71,6 +71,8 @@ TEST(Robustness, HugeLengthsAreRefusedBeforeAnythingIsAllocated) {
                                 "12 FF FF FF 7F 41 00")),
       Concat(Bytes("TPF0"), Hex("0B 54 54 65 73 74 4D 6F 64 75 6C 65 01 4D 04 4C 65 66 74 "
                                 "0A FF FF FF 7F")),
+      Concat(Bytes("TPF0"), Hex("0B 54 54 65 73 74 4D 6F 64 75 6C 65 01 4D 05 54 69 74 6C 65 "
+                                "14 FF FF FF 7F 41")),
   };
   for (const auto& c : cases) EXPECT_EQ(ReadAllWays(c), Outcome::Refused);
 }
