@@ -12,7 +12,7 @@ class ErrorInfo final : public IErrorInfo, public ICreateErrorInfo, public ISupp
   ErrorInfo(const ErrorInfo&) = delete;
   ErrorInfo& operator=(const ErrorInfo&) = delete;
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) noexcept override {
     if (!ppv) return E_POINTER;
     if (riid == IID_IUnknown || riid == IID_IErrorInfo) {
       *ppv = static_cast<IErrorInfo*>(this);
@@ -27,40 +27,46 @@ class ErrorInfo final : public IErrorInfo, public ICreateErrorInfo, public ISupp
     AddRef();
     return S_OK;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
+  ULONG STDMETHODCALLTYPE AddRef() noexcept override { return ++refs_; }
+  ULONG STDMETHODCALLTYPE Release() noexcept override {
     const ULONG left = --refs_;
     if (left == 0) delete this;
     return left;
   }
 
-  HRESULT STDMETHODCALLTYPE GetGUID(GUID* pGUID) override {
+  HRESULT STDMETHODCALLTYPE GetGUID(GUID* pGUID) noexcept override {
     if (!pGUID) return E_INVALIDARG;
     *pGUID = guid_;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE GetSource(BSTR* p) override { return Copy(source_, p); }
-  HRESULT STDMETHODCALLTYPE GetDescription(BSTR* p) override { return Copy(description_, p); }
-  HRESULT STDMETHODCALLTYPE GetHelpFile(BSTR* p) override { return Copy(helpFile_, p); }
-  HRESULT STDMETHODCALLTYPE GetHelpContext(DWORD* p) override {
+  HRESULT STDMETHODCALLTYPE GetSource(BSTR* p) noexcept override { return Copy(source_, p); }
+  HRESULT STDMETHODCALLTYPE GetDescription(BSTR* p) noexcept override {
+    return Copy(description_, p);
+  }
+  HRESULT STDMETHODCALLTYPE GetHelpFile(BSTR* p) noexcept override { return Copy(helpFile_, p); }
+  HRESULT STDMETHODCALLTYPE GetHelpContext(DWORD* p) noexcept override {
     if (!p) return E_INVALIDARG;
     *p = helpContext_;
     return S_OK;
   }
 
-  HRESULT STDMETHODCALLTYPE SetGUID(REFGUID rguid) override {
+  HRESULT STDMETHODCALLTYPE SetGUID(REFGUID rguid) noexcept override {
     guid_ = rguid;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE SetSource(LPOLESTR s) override { return Store(source_, s); }
-  HRESULT STDMETHODCALLTYPE SetDescription(LPOLESTR s) override { return Store(description_, s); }
-  HRESULT STDMETHODCALLTYPE SetHelpFile(LPOLESTR s) override { return Store(helpFile_, s); }
-  HRESULT STDMETHODCALLTYPE SetHelpContext(DWORD c) override {
+  HRESULT STDMETHODCALLTYPE SetSource(LPOLESTR s) noexcept override { return Store(source_, s); }
+  HRESULT STDMETHODCALLTYPE SetDescription(LPOLESTR s) noexcept override {
+    return Store(description_, s);
+  }
+  HRESULT STDMETHODCALLTYPE SetHelpFile(LPOLESTR s) noexcept override {
+    return Store(helpFile_, s);
+  }
+  HRESULT STDMETHODCALLTYPE SetHelpContext(DWORD c) noexcept override {
     helpContext_ = c;
     return S_OK;
   }
 
-  HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID riid) override {
+  HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID riid) noexcept override {
     return riid == guid_ ? S_OK : S_FALSE;
   }
 
@@ -71,14 +77,14 @@ class ErrorInfo final : public IErrorInfo, public ICreateErrorInfo, public ISupp
     SysFreeString(helpFile_);
   }
 
-  static HRESULT Copy(BSTR from, BSTR* to) {
+  static HRESULT Copy(BSTR from, BSTR* to) noexcept {
     if (!to) return E_INVALIDARG;
     *to = nullptr;
     if (!from) return S_OK;
     *to = SysAllocStringByteLen(reinterpret_cast<LPCSTR>(from), SysStringByteLen(from));
     return *to ? S_OK : E_OUTOFMEMORY;
   }
-  static HRESULT Store(BSTR& field, LPOLESTR s) {
+  static HRESULT Store(BSTR& field, LPOLESTR s) noexcept {
     BSTR fresh = nullptr;
     if (s) {
       fresh = SysAllocString(s);

@@ -43,11 +43,6 @@ class TFd {
   int FFd;
 };
 
-void SyncFolder(const std::filesystem::path& folder) {
-  TFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.Get() >= 0) ::fsync(dir.Get());  // best effort: some file systems refuse it
-}
-
 }  // namespace
 
 TFileStamp StampOf(const std::filesystem::path& file) {
@@ -123,7 +118,8 @@ void ReplaceFileAtomically(const std::filesystem::path& file, const std::string&
   if (::rename(temporary.c_str(), file.c_str()) != 0)
     Fail("cannot replace registry hive", file, errno);
   cleanup.Armed = false;
-  SyncFolder(folder);
+  // The folder is not synced: after a power cut the rename may be lost, which leaves the old
+  // file, whole; syncing it would double the cost of every save.
 }
 
 THiveLock::THiveLock(const std::filesystem::path& lockFile) {

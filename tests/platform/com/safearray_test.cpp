@@ -143,6 +143,30 @@ TEST(SafeArray, FirstIndexVariesFastest) {
   EXPECT_EQ(SafeArrayDestroy(psa), S_OK);
 }
 
+TEST(SafeArray, RefusesWhatCannotExist) {
+#ifndef _WIN32
+  // More bytes than memory has. The system's oleaut32 under Wine works the size out in 32 bits
+  // and hands out an array far smaller than its bounds; ours refuses it.
+  SAFEARRAYBOUND huge[2] = {{0xFFFFFFFFu, 0}, {0xFFFFFFFFu, 0}};
+  EXPECT_EQ(SafeArrayCreate(VT_VARIANT, 2, huge), nullptr);
+#endif
+  SAFEARRAYBOUND one = {1, 0};
+  EXPECT_EQ(SafeArrayCreate(VT_EMPTY, 1, &one), nullptr);
+  EXPECT_EQ(SafeArrayCreate(VT_NULL, 1, &one), nullptr);
+  EXPECT_EQ(SafeArrayCreate(VT_I4, 0, &one), nullptr) << "no dimensions";
+
+  LONG bound = 0;
+  EXPECT_EQ(SafeArrayGetLBound(nullptr, 1, &bound), E_INVALIDARG);
+  VARTYPE vt;
+  EXPECT_EQ(SafeArrayGetVartype(nullptr, &vt), E_INVALIDARG);
+  LONG index = 0;
+  LONG value = 0;
+  EXPECT_EQ(SafeArrayGetElement(nullptr, &index, &value), E_INVALIDARG);
+  SAFEARRAY* copy = reinterpret_cast<SAFEARRAY*>(&value);
+  EXPECT_EQ(SafeArrayCopy(nullptr, &copy), S_OK);
+  EXPECT_EQ(copy, nullptr);
+}
+
 TEST(SafeArray, VariantsOwnTheirArrays) {
   SAFEARRAY* psa = SafeArrayCreateVector(VT_VARIANT, 0, 1);
   ASSERT_NE(psa, nullptr);

@@ -417,10 +417,11 @@ TEST_F(RegistryTest, ThreadsWritingAtOnceLoseNothing) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       TRegistry reg;
+      const std::string key = Base() + "\\T" + std::to_string(t);
+      if (!reg.OpenKey(key, true)) return;
       for (int i = 0; i < kEach; ++i) {
-        if (!reg.OpenKey(Base() + "\\T" + std::to_string(t), true)) return;
         reg.WriteInteger("v" + std::to_string(i), i);
-        if (i % 50 == 0) reg.CloseKey();  // saves now and then, while the others write
+        if (i % 50 == 49 && !reg.OpenKey(key, false)) return;  // saves while the others write
       }
     });
   }
