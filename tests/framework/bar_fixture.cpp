@@ -28,8 +28,8 @@ BarHostTest::BarHostTest() : uiScope_(std::make_unique<os::ScopedUiResponder>(ui
 
 BarHostTest::~BarHostTest() {
   module_.reset();
-  host_.reset();
   uiScope_.reset();
+  host_.reset();
   CoUninitialize();
 }
 
@@ -39,6 +39,9 @@ void BarHostTest::Boot(const std::string& key, int version, TmevOfficeHostApp ap
   module_.reset();
   host_ = std::make_unique<hostsim::OfficeHost>(*hostsim::FindHost(key), version);
   host_->Start(false);
+  // The host answers boxes as its script says; the test's own responder goes in front.
+  uiScope_.reset();
+  uiScope_ = std::make_unique<os::ScopedUiResponder>(ui);
   machine_.Forget(HKEY_CURRENT_USER, TestFactory().GetHostAddInKey(app));
   NewModule(mode);
 }
