@@ -121,10 +121,12 @@ TEST_F(ControlTest, APersistentControlTheUserDeletedStaysDeletedUntilItsRevision
 
 class Reordering : public BarHostTest {
  protected:
-  // The bar "Ordered" with five persistent buttons; the third has the given revision, the
+  // A bar with five persistent buttons; the third has the given revision, the
   // others revision 1.
   TmevCommandBar& Design(int thirdRevision) {
-    auto& bar = NewBar("Ordered");
+    // A name per test: a host keeps persistent bars in its profile between runs.
+    auto& bar = NewBar(std::string("Ordered ") +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     for (int i = 0; i < 5; ++i) {
       auto& b = AddButton(bar, "B" + std::to_string(i));
       if (tags.size() < 5) tags.push_back(b.StoredOfficeTag());
