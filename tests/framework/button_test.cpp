@@ -106,11 +106,12 @@ TEST_F(ButtonTest, DisableStandardActionSetsTheActionOfCopiesOnly) {
   EXPECT_EQ(ToAnsi(HostState(takenOver).onAction), "!<" + TestFactory().ProgID() + ">");
   EXPECT_EQ(ToAnsi(HostState(kept).onAction), "");
   EXPECT_EQ(HostState(kept).id, 19);
+  const WideString ownTag = own.StoredOfficeTag();
   ClearTrace();
   Restart();
   auto& again = NewBar("Actions", true);
   auto& ownAgain = AddButton(again, "Own");
-  ownAgain.SetOfficeTag(own.StoredOfficeTag());
+  ownAgain.SetOfficeTag(ownTag);
   ownAgain.SetDisableStandardAction(true);
   Build(again);
   EXPECT_EQ(Calls("OnAction"), 0u);
