@@ -1,0 +1,28 @@
+// The revisions recorded at the last push of persistent bars ("\CommandBars") and controls
+// ("\Controls") under the add-in's key in the current user's hive.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace mev::bar_records {
+
+enum class TRecordFolder { kCommandBars, kControls };
+
+struct TRecordRead {
+  bool opened = false;                // the key could be opened
+  std::optional<std::int32_t> value;  // the record, when the key holds an integer of that name
+};
+
+// Reads the record of a name. An empty add-in key, a key that cannot be opened and a damaged
+// hive all read as not opened; a value that is not an integer reads as missing.
+TRecordRead Read(const std::string& addInKey, TRecordFolder folder, const std::string& name,
+                 bool canCreate);
+
+// Records a revision, creating the key when missing. Nothing is written when the key cannot be
+// opened; a failing write raises.
+void Write(const std::string& addInKey, TRecordFolder folder, const std::string& name,
+           std::int32_t revision);
+
+}  // namespace mev::bar_records

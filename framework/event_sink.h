@@ -1,0 +1,91 @@
+// The sink through which the host's control events reach the framework: one per live host
+// control that a component listens to. It answers the button and the combo box event
+// interfaces (and IUnknown) only, checks that an event belongs to its component by the
+// control's tag, and raises the component's handler with the module as the error reporter.
+//
+// The host's connection point holds the only counted reference; the component and the
+// module hold plain pointers. A sink that could not be connected holds itself until it is
+// disconnected or orphaned, so those pointers never dangle while it is listed.
+#pragma once
+
+#include <cstdint>
+
+#include "hostmodel/office.h"
+#include "platform/com/com.h"
+#include "platform/ole/com_object.h"
+#include "platform/ole/strings.h"
+
+namespace mev {
+
+class TmevCOMAddInModule;
+class TmevCommandBarControl;
+
+// What a sink needs of a built-in control hook: its current host control, its stored tag and
+// its action. The hook component implements it.
+class TmevBuiltInEventTarget {
+ public:
+  virtual IDispatch* EventHostControl() const = 0;
+  virtual WideString EventOfficeTag() const = 0;
+  virtual void DoAction() = 0;
+
+ protected:
+  ~TmevBuiltInEventTarget() = default;
+};
+
+class TmevEventSink final
+    : public ComObject<TmevEventSink, ExactIid<hostmodel::_CommandBarComboBoxEvents>,
+                       ExactIid<hostmodel::_CommandBarButtonEvents>> {
+ public:
+  // Creates a sink for a command bar control or a built-in control and connects it to the
+  // component's host control. A failing Type read raises; a failing connection is silent.
+  static TmevEventSink* Create(TmevCOMAddInModule* Module, TmevCommandBarControl* Control);
+  static TmevEventSink* Create(TmevCOMAddInModule* Module, TmevBuiltInEventTarget* BuiltIn);
+
+  // Unadvises from the component's current host control; every failure is swallowed.
+  // Afterwards the component forgets the sink.
+  void Disconnect() noexcept;
+  // The component is going away: the sink forgets it and its module, and later events
+  // touch nothing.
+  void Orphan() noexcept;
+  // Orphans every live sink that serves the component.
+  static void OrphanSinksOf(const void* Component) noexcept;
+  // Whether the pointer names a sink that has not been freed.
+  static bool IsLive(const TmevEventSink* Sink) noexcept;
+
+  std::uint32_t Connection() const noexcept { return FConnection; }
+  bool InEvent() const noexcept { return FInEvent; }
+
+  // IDispatch, shared by both faces.
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* Count) noexcept override;
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT Index, LCID Locale,
+                                        ITypeInfo** Info) noexcept override;
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID Iid, LPOLESTR* Names, UINT Count, LCID Locale,
+                                          DISPID* DispIds) noexcept override;
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID DispId, REFIID Iid, LCID Locale, WORD Flags,
+                                   DISPPARAMS* Params, VARIANT* Result, EXCEPINFO* ExcepInfo,
+                                   UINT* ArgErr) noexcept override;
+
+ private:
+  friend class ComObject<TmevEventSink, ExactIid<hostmodel::_CommandBarComboBoxEvents>,
+                         ExactIid<hostmodel::_CommandBarButtonEvents>>;
+  TmevEventSink(TmevCOMAddInModule* Module, TmevCommandBarControl* Control,
+                TmevBuiltInEventTarget* BuiltIn);
+  ~TmevEventSink() override;
+
+  static TmevEventSink* Connected(TmevEventSink* Sink);
+  IDispatch* HostControl() const;
+  int HostControlType() const;
+  void Connect(int HostType) noexcept;
+  WideString ComponentTag() const;
+  HRESULT Dispatch(DISPPARAMS& Params);
+  void DropSelfHold() noexcept;
+
+  TmevCOMAddInModule* FModule = nullptr;
+  TmevCommandBarControl* FControl = nullptr;
+  TmevBuiltInEventTarget* FBuiltInControl = nullptr;
+  std::uint32_t FConnection = 0;
+  bool FInEvent = false;
+  bool FSelfHold = false;  // the creator's reference, kept while the sink is not connected
+};
+
+}  // namespace mev

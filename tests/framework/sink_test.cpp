@@ -1,0 +1,235 @@
+// The control event sink as the host drives it: the identity it answers, the names it knows,
+// the events it takes as its component's, and how it survives handlers, replaced host
+// controls and a module that is gone.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "framework/event_sink.h"
+#include "framework/host_calls.h"
+#include "platform/ole/exceptions.h"
+#include "tests/framework/bar_fixture.h"
+
+namespace mev::test {
+namespace {
+
+class SinkTest : public BarHostTest {
+ protected:
+  void SetUp() override {
+    Boot();
+    bar = &NewBar("Sinks", true);
+    button = &AddButton(*bar, "Go");
+    button->OnClick = vcl::TNotifyEvent([this](vcl::TObject* sender) {
+      EXPECT_EQ(sender, button);
+      ++clicks;
+      if (onClick) onClick();
+    });
+    Build(*bar);
+    ASSERT_NE(button->FSink, nullptr);
+  }
+
+  // Delivers Click to the button's sink with Ctrl as the clicked control (arguments last
+  // first, as the host passes them).
+  HRESULT Deliver(IDispatch* ctrl, DISPID id = 1, VARIANT_BOOL* cancel = nullptr) {
+    VARIANT_BOOL own = VARIANT_FALSE;
+    VARIANTARG args[2];
+    VariantInit(&args[0]);
+    VariantInit(&args[1]);
+    args[0].vt = VT_BOOL | VT_BYREF;
+    args[0].pboolVal = cancel != nullptr ? cancel : &own;
+    args[1].vt = VT_DISPATCH;
+    args[1].pdispVal = ctrl;
+    DISPPARAMS params{args, nullptr, 2, 0};
+    return Sink()->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+  }
+  IDispatch* Sink() { return static_cast<hostmodel::_CommandBarButtonEvents*>(button->FSink); }
+  hostsim::Control& Clicked() { return *HostControl(button->StoredOfficeTag()); }
+
+  TmevCommandBar* bar = nullptr;
+  TmevCommandBarButton* button = nullptr;
+  int clicks = 0;
+  std::function<void()> onClick;
+};
+
+TEST_F(SinkTest, AnswersItsTwoEventInterfacesAndIUnknownOnly) {
+  struct Case {
+    const char* name;
+    IID iid;
+    HRESULT expected;
+  } cases[] = {
+      {"IUnknown", IID_IUnknown, S_OK},
+      {"_CommandBarButtonEvents", IidOf<hostmodel::_CommandBarButtonEvents>(), S_OK},
+      {"_CommandBarComboBoxEvents", IidOf<hostmodel::_CommandBarComboBoxEvents>(), S_OK},
+      {"IDispatch", IID_IDispatch, E_NOINTERFACE},
+      {"CommandBarControl", IidOf<hostmodel::CommandBarControl>(), E_NOINTERFACE},
+  };
+  for (const Case& c : cases) {
+    ComPtr<IUnknown> out;
+    EXPECT_EQ(Sink()->QueryInterface(c.iid, out.put_void()), c.expected) << c.name;
+  }
+  UINT count = 7;
+  EXPECT_EQ(Sink()->GetTypeInfoCount(&count), S_OK);
+  EXPECT_EQ(count, 0u);
+  ITypeInfo* info = reinterpret_cast<ITypeInfo*>(1);
+  EXPECT_EQ(Sink()->GetTypeInfo(0, 0, &info), E_FAIL);
+  EXPECT_EQ(info, nullptr);
+}
+
+TEST_F(SinkTest, KnowsClickOnAButtonAndChangeOnAComboBox) {
+  // A plain control whose host control is a combo box has a sink that speaks Change.
+  auto* combo = bar->Controls()->AddControl(kKindControl);
+  ComPtr<IDispatch> controls =
+      host_calls::DispatchOf(host_calls::Get(bar->FHostBar.get(), "Controls"));
+  ComPtr<IDispatch> added =
+      host_calls::DispatchOf(host_calls::Call(controls.get(), "Add", {OleVariant(4)}));
+  combo->SetHostControl(host_calls::Query<hostmodel::CommandBarControl>(added.get()).get());
+  TmevEventSink* comboSink = TmevEventSink::Create(&Module(), combo);
+  ASSERT_NE(comboSink->Connection(), 0u);
+  IDispatch* comboDispatch = static_cast<hostmodel::_CommandBarComboBoxEvents*>(comboSink);
+
+  struct Case {
+    const char* name;
+    IDispatch* sink;
+    std::vector<const char*> names;
+    HRESULT expected;
+  } cases[] = {
+      {"Click on a button", Sink(), {"Click"}, S_OK},
+      {"lower-case click", Sink(), {"click"}, DISP_E_UNKNOWNNAME},
+      {"Change on a button", Sink(), {"Change"}, DISP_E_UNKNOWNNAME},
+      {"Change on a combo box", comboDispatch, {"Change"}, S_OK},
+      {"Click on a combo box", comboDispatch, {"Click"}, DISP_E_UNKNOWNNAME},
+      {"two names", Sink(), {"Click", "Change"}, E_INVALIDARG},
+      {"no name", Sink(), {}, E_INVALIDARG},
+  };
+  for (const Case& c : cases) {
+    std::vector<WideString> wide;
+    std::vector<LPOLESTR> names;
+    for (const char* n : c.names) wide.push_back(ToWide(n));
+    for (auto& w : wide) names.push_back(w.data());
+    DISPID ids[2] = {-1, -1};
+    LPOLESTR* array = names.empty() ? nullptr : names.data();
+    LPOLESTR none = nullptr;
+    EXPECT_EQ(c.sink->GetIDsOfNames(IID_NULL, array != nullptr ? array : &none,
+                                    static_cast<UINT>(names.size()), 0, ids),
+              c.expected)
+        << c.name;
+    if (c.expected == S_OK) {
+      EXPECT_EQ(ids[0], 1) << c.name;
+    }
+  }
+  LPOLESTR click = const_cast<LPOLESTR>(OLESTR("Click"));
+  EXPECT_EQ(Sink()->GetIDsOfNames(IID_NULL, &click, 1, 0, nullptr), E_POINTER);
+  DISPID id = 0;
+  EXPECT_EQ(Sink()->GetIDsOfNames(IID_NULL, nullptr, 1, 0, &id), E_POINTER);
+
+  // A failing Type read is a failure result, not an exception.
+  Fail("Type");
+  EXPECT_TRUE(FAILED(Sink()->GetIDsOfNames(IID_NULL, &click, 1, 0, &id)));
+  comboSink->Disconnect();
+}
+
+TEST_F(SinkTest, TakesOnlyEventsOfItsOwnTagAndLeavesCancelDefaultAlone) {
+  auto& other = AddButton(*bar, "Other");
+  PlaceControl(other, *bar, nullptr);
+  VARIANT_BOOL cancel = VARIANT_TRUE;
+  EXPECT_EQ(Deliver(other.FHostControl.get(), 1, &cancel), S_OK);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(Deliver(button->FHostControl.get(), 2, &cancel), DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(Deliver(button->FHostControl.get(), 1, &cancel), S_OK);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(cancel, VARIANT_TRUE);
+  cancel = VARIANT_FALSE;
+  EXPECT_EQ(Deliver(button->FHostControl.get(), 1, &cancel), S_OK);
+  EXPECT_EQ(cancel, VARIANT_FALSE);
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(SinkTest, RefusesMalformedEventsWithAFailureResult) {
+  EXPECT_EQ(Sink()->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),
+            E_POINTER);
+  DISPPARAMS empty{nullptr, nullptr, 0, 0};
+  EXPECT_TRUE(
+      FAILED(Sink()->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &empty, nullptr, nullptr, nullptr)));
+  // The application object is no command bar control.
+  EXPECT_TRUE(FAILED(Deliver(static_cast<IDispatch*>(Module().HostApp.ToDispatch().get()))));
+  EXPECT_TRUE(FAILED(Deliver(nullptr)));
+  // Reading the clicked control's Tag fails.
+  Fail("Tag");
+  EXPECT_TRUE(FAILED(Deliver(button->FHostControl.get())));
+  Heal();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_THAT(errors, ::testing::IsEmpty());
+}
+
+TEST_F(SinkTest, DropsAClickWhileItsHandlerRunsAndTakesTheNextOne) {
+  int inner = 0;
+  onClick = [&] {
+    if (inner++ == 0) Clicked().UserClick();  // the handler pumps messages; the user clicks again
+  };
+  Clicked().UserClick();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(button->FSink->InEvent());
+  Clicked().UserClick();
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(SinkTest, ReportsARaisingHandlerAndDispatchesTheNextClick) {
+  onClick = [&] {
+    if (clicks == 1) throw Exception("handler failed");
+  };
+  Clicked().UserClick();
+  EXPECT_THAT(errors, ::testing::ElementsAre("handler failed"));
+  EXPECT_FALSE(button->FSink->InEvent());
+  Clicked().UserClick();
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(SinkTest, RebindsToTheControlThatReplacedTheStoredOne) {
+  TmevEventSink* old = button->FSink;
+  // A new host control carries the tag, and the stored one no longer answers.
+  ComPtr<IDispatch> controls =
+      host_calls::DispatchOf(host_calls::Get(bar->FHostBar.get(), "Controls"));
+  ComPtr<IDispatch> replacement =
+      host_calls::DispatchOf(host_calls::Call(controls.get(), "Add", {OleVariant(1)}));
+  host_calls::Put(replacement.get(), "Tag", OleVariant(button->StoredOfficeTag()));
+  host_calls::Put(replacement.get(), "Caption", OleVariant("New"));
+  Fail("HelpFile", "", 1);
+
+  EXPECT_EQ(Deliver(replacement.get()), S_OK);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(TmevEventSink::IsLive(old));  // unadvised, released by the host, then freed
+  ASSERT_EQ(Module().FEventSinks.size(), 1u);
+  EXPECT_EQ(Module().FEventSinks[0], button->FSink);
+  EXPECT_NE(button->FSink->Connection(), 0u);
+  EXPECT_EQ(ToAnsi(host_calls::Get(button->FHostControl.get(), "Caption").ToWideString()), "New");
+  EXPECT_THAT(errors, ::testing::IsEmpty());
+  // The new sink hears the user's next click on the replacement.
+  hostsim::CommandBar* hostBar = HostBar("Sinks");
+  ASSERT_NE(hostBar, nullptr);
+  hostBar->Items().back()->UserClick();
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(SinkTest, AnEventAfterTheModuleWasFreedTouchesNothing) {
+  hostsim::Control& host = Clicked();
+  Restart();  // frees the module with its bar and button; the sink stays advised
+  host.UserClick();
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(SinkTest, AttachingTheSameButtonTwiceLeavesOneSink) {
+  ComPtr<hostmodel::_CommandBarButton> same = button->FHostButton;
+  button->AttachHostControl(same.get());
+  button->AttachHostControl(same.get());
+  ASSERT_EQ(Module().FEventSinks.size(), 1u);
+  Clicked().UserClick();
+  EXPECT_EQ(clicks, 1);
+  button->AttachHostControl(static_cast<hostmodel::_CommandBarButton*>(nullptr));
+  EXPECT_TRUE(Module().FEventSinks.empty());
+  Clicked().UserClick();
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace mev::test
