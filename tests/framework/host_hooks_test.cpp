@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "hostsim/bars/command_bars.h"
+#include "hostsim/word/word_model.h"
 #include "hostwrappers/word_application.h"
 #include "platform/ole/exceptions.h"
 #include "platform/ole/late_binding.h"
@@ -21,6 +22,10 @@ bool SameObject(IUnknown* a, IUnknown* b) {
   a->QueryInterface(IID_IUnknown, ua.put_void());
   b->QueryInterface(IID_IUnknown, ub.put_void());
   return ua.get() == ub.get();
+}
+
+hostsim::word::WordModel& WordOf(HostedAddIn& h) {
+  return *static_cast<hostsim::word::WordModel*>(h.Host().Model());
 }
 
 class WordWindowActivation : public ::testing::Test {
@@ -72,13 +77,15 @@ TEST_F(WordWindowActivation, TakesTheDocumentsBarsAndSwallowsTheEarlierHandlersF
   HostedAddIn h(ohaWord);
   h.Host().Start(false);
   TTestModule& m = ModuleOf(h.Slot().object);
-  // A second document window, with command bars of its own.
-  h.Host().OpenWindow(hostsim::WindowKind::kMain, "Document2");
-  OleVariant document = GetProperty(h.Host().ApplicationDispatch(), "ActiveWindow");
+  // A second document, with command bars of its own.
+  WordOf(h).NewDocument(hostsim::Widen("Memo"), false);
+  OleVariant document = GetProperty(h.Host().ApplicationDispatch(), "ActiveDocument");
+  EventLog().clear();
   Activate(m, document);
   EXPECT_THAT(EventLog(), ElementsAre("earlier handler with document"))
       << "the earlier handler's fault is swallowed without a report";
-  EXPECT_TRUE(SameObject(m.CommandBars.get(), h.Host().Windows().at(1).bars.get()));
+  OleVariant documentBars = GetProperty(document.ToDispatch().get(), "CommandBars");
+  EXPECT_TRUE(SameObject(m.CommandBars.get(), documentBars.ToDispatch().get()));
   EXPECT_FALSE(SameObject(m.CommandBars.get(), h.Host().Windows().at(0).bars.get()));
   EXPECT_THAT(h.TakeMessages(), IsEmpty());
 }
@@ -87,10 +94,11 @@ TEST_F(WordWindowActivation, AFailingHostCallIsReportedAndStaysOutOfTheHostsEven
   HostedAddIn h(ohaWord);
   h.Host().Start(false);
   TTestModule& m = ModuleOf(h.Slot().object);
-  // A "document" whose command bars cannot be read: the window closed meanwhile.
-  h.Host().OpenWindow(hostsim::WindowKind::kMain, "Document2");
-  OleVariant document = GetProperty(h.Host().ApplicationDispatch(), "ActiveWindow");
-  h.Host().CloseWindow(1);
+  // A document whose command bars cannot be read: it closed meanwhile.
+  hostsim::word::WordDocument& memo = WordOf(h).NewDocument(hostsim::Widen("Memo"), false);
+  OleVariant document = GetProperty(h.Host().ApplicationDispatch(), "ActiveDocument");
+  ASSERT_TRUE(WordOf(h).Close(memo));
+  EventLog().clear();
   EXPECT_NO_THROW(Activate(m, document));
   ASSERT_EQ(EventLog().size(), 2u);
   EXPECT_EQ(EventLog()[0], "earlier handler with document");
