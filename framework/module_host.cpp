@@ -17,11 +17,12 @@ namespace mev {
 
 namespace {
 
-// A new wrapper of type W connected to the host's interface I (already obtained from it).
+// A new wrapper of type W connected to the host's interface I (already obtained from it by
+// its IID, so the pointer is an I whatever class stands behind it: no C++ cast applies).
 template <class W, class I>
 std::unique_ptr<TOleServer> Connected(IUnknown* face) {
   auto wrapper = std::make_unique<W>(nullptr);
-  wrapper->ConnectTo(ComPtr<I>(static_cast<I*>(face)));
+  wrapper->ConnectTo(ComPtr<I>(reinterpret_cast<I*>(face)));
   return wrapper;
 }
 
