@@ -18,6 +18,8 @@ namespace tlb = mevPellorn_TLB;
 class PellornClass : public ::testing::Test {
  protected:
   void SetUp() override { MEV_PellornFactory(); }
+  void TearDown() override { CoUninitialize(); }
+  const HRESULT apartment = CoInitialize(nullptr);
   TestMachine machine;
   const std::string classKey = "\\CLSID\\" + GuidToString(tlb::CLASS_MEV_Pellorn);
   const std::string libraryKey = "\\TypeLib\\" + GuidToString(tlb::LIBID_mevPellorn);
