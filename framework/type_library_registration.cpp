@@ -19,10 +19,6 @@ bool HasTypeLibrary(const TAutoClass& cls) {
   return IsEqualGUID(cls.typeLibId, kNull) == 0;
 }
 
-std::string VersionText(const TAutoClass& cls) {
-  return std::to_string(cls.typeLibMajor) + "." + std::to_string(cls.typeLibMinor);
-}
-
 #if defined(_WIN32)
 
 SYSKIND OwnSysKind() {
@@ -30,6 +26,10 @@ SYSKIND OwnSysKind() {
 }
 
 #else
+
+std::string VersionText(const TAutoClass& cls) {
+  return std::to_string(cls.typeLibMajor) + "." + std::to_string(cls.typeLibMinor);
+}
 
 std::string LibraryKey(const TAutoClass& cls) {
   return "\\TypeLib\\" + GuidToString(cls.typeLibId);
