@@ -10,6 +10,7 @@
 #include "framework/builtin_control.h"
 #include "framework/event_sink.h"
 #include "framework/framework_errors.h"
+#include "framework/host_calls.h"
 #include "platform/ole/exceptions.h"
 #include "platform/vcl/class_builder.h"
 #include "platform/vcl/filer.h"
@@ -31,6 +32,8 @@ using ::testing::SizeIs;
 constexpr int kCopy = 19;
 constexpr int kSort = 928;
 constexpr int kMissing = 4711;
+// Outlook's inspector windows carry Options on their own "Standard" bar.
+constexpr int kOptions = 1079;
 
 class BuiltInTest : public BarHostTest {
  protected:
@@ -195,6 +198,28 @@ TEST_F(BuiltInTest, ABarConfinesTheHookAndANewBarMovesItsSink) {
   EXPECT_EQ(Listeners(*onStandard), 0u) << "the old sink is disconnected";
   EXPECT_EQ(Listeners(*onCell), 1u);
   EXPECT_THAT(Module().FEventSinks, ElementsAre(hook.FSink));
+}
+
+TEST_F(BuiltInTest, AnInspectorBarsControlIsHookedInThatWindow) {
+  Boot("outlook", 11, ohaOutlook);
+  Host().OpenWindow(hostsim::WindowKind::kInspector, "Mail");
+  Module().CommandBars = host_calls::Query<hostmodel::_CommandBars>(
+      static_cast<IDispatch*>(Host().ActiveCommandBars()));
+  auto& standard = NewBar<TmevOlInspectorCommandBar>("Standard");
+  Connect(standard);
+  auto& hook = NewHook(kOptions, true);
+  hook.SetCommandBar(&standard);
+  HookBuiltInControl(Module(), hook);
+  hostsim::Control* options = OnBar("Standard", kOptions);
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->State().tag, hook.StoredOfficeTag());
+  EXPECT_EQ(ToAnsi(options->State().onAction), Action());
+  options->UserClick();
+  EXPECT_THAT(senders, ElementsAre(&hook));
+  EXPECT_TRUE(Noted("goes to the add-in " + TestFactory().ProgID()));
+  hook.ReleaseBuiltInControl();
+  EXPECT_TRUE(options->State().tag.empty());
+  EXPECT_TRUE(options->State().onAction.empty());
 }
 
 TEST_F(BuiltInTest, ReleaseLooksTheBarUpByNameAndResetsTheInstance) {
