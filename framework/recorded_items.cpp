@@ -26,10 +26,9 @@ std::int32_t IntegerOrZero(os::TRegistry& reg, const std::string& name) {
 }
 
 void DeleteControlTagged(hostmodel::_CommandBars* CommandBars, const std::string& tag) {
-  const OleVariant found =
-      host_calls::Call(CommandBars, "FindControl",
-                       {OleVariant::Missing(), OleVariant::Missing(), OleVariant(ToWide(tag)),
-                        OleVariant::Missing()});
+  const OleVariant found = host_calls::Call(CommandBars, "FindControl",
+                                            {OleVariant::Missing(), OleVariant::Missing(),
+                                             OleVariant(ToWide(tag)), OleVariant::Missing()});
   ComPtr<IDispatch> control = host_calls::DispatchOf(found);
   if (control) host_calls::Call(control.get(), "Delete", {OleVariant(false)});
 }
