@@ -72,22 +72,28 @@ void ComboBoxControl::UserChoose(int index) {
   RaiseChange();
 }
 
+// The change goes to the boxes that are listened to when it happens: a sink that an add-in
+// connects to another box while handling it hears the next change, not this one.
 void ComboBoxControl::RaiseChange() {
   Ref<Control> keep(this);
   CommandBars* root = Root();
   std::vector<Ref<ComboBoxControl>> targets;
+  const auto listened = [](const ComboBoxControl& box) {
+    return box.changePoint_->SinkCount() != 0;
+  };
   if (root != nullptr) {
     const WString tag = state_.tag;
     root->Host().ForEachCommandBars([&](CommandBars& bars) {
       bars.ForEachControl([&](Control& c) {
         auto* box = dynamic_cast<ComboBoxControl*>(&c);
-        if (box != nullptr && (box == this || (!tag.empty() && c.State().tag == tag))) {
+        if (box != nullptr && (box == this || (!tag.empty() && c.State().tag == tag)) &&
+            listened(*box)) {
           targets.emplace_back(box);
         }
         return true;
       });
     });
-  } else {
+  } else if (listened(*this)) {
     targets.emplace_back(this);
   }
   for (auto& target : targets) {

@@ -273,6 +273,37 @@ TEST_F(ComboTest, AttachingTheSameHostObjectAgainReplacesTheSink) {
   EXPECT_THAT(errors, IsEmpty());
 }
 
+TEST_F(ComboTest, AChangeFromAReplacementRebindsTheControlToIt) {
+  Boot();
+  auto& bar = NewBar("Rebound", true);
+  auto& combo = AddCombo(bar, kKindComboBox);
+  int changes = 0;
+  combo.OnChange = vcl::TNotifyEvent([&](vcl::TObject* sender) {
+    EXPECT_EQ(sender, &combo);
+    ++changes;
+  });
+  Build(bar);
+  hostsim::ComboBoxControl& original = HostBox(combo);
+  // The host has a new box with the tag, and the stored one stops answering once.
+  hostsim::CommandBar* hostBar = HostBar("Rebound");
+  ASSERT_NE(hostBar, nullptr);
+  auto& replacement =
+      dynamic_cast<hostsim::ComboBoxControl&>(hostBar->AddControl(4, 1, {}, 0, true));
+  replacement.State().tag = combo.StoredOfficeTag();
+  Fail("HelpFile", "", 1);
+
+  replacement.UserType(ToWide("new"));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(ToAnsi(combo.Text()), "new") << "read from the replacement";
+  EXPECT_EQ(original.Events()->SinkCount(), 0u);
+  EXPECT_EQ(replacement.Events()->SinkCount(), 1u);
+  ASSERT_EQ(Module().FEventSinks.size(), 1u);
+  EXPECT_EQ(Module().FEventSinks[0], combo.FSink);
+  replacement.UserType(ToWide("again"));
+  EXPECT_EQ(changes, 2);
+  EXPECT_THAT(errors, IsEmpty());
+}
+
 TEST_F(ComboTest, ConnectBarAttachesFoundControlsWithoutApplyingAndRemoveBarDetaches) {
   Boot();
   auto& bar = NewBar("Connected", true);
