@@ -34,8 +34,8 @@ std::unique_ptr<TItems> TAddInModule::ConnectFolderItems(int DefaultFolder) {
       host_calls::Call(nameSpace.get(), "GetDefaultFolder", {OleVariant(DefaultFolder)}));
   if (!folder) return nullptr;
   auto items = std::make_unique<TItems>(nullptr);
-  items->ConnectTo(
-      host_calls::Cast<ol::_Items>(host_calls::DispatchOf(host_calls::Get(folder.get(), "Items")).get()));
+  items->ConnectTo(host_calls::Cast<ol::_Items>(
+      host_calls::DispatchOf(host_calls::Get(folder.get(), "Items")).get()));
   items->SetOnItemAdd(TItemsItemAdd(this, &TAddInModule::FolderItemAdd));
   return items;
 }

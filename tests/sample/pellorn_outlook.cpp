@@ -17,9 +17,9 @@ PellornOutlook::PellornOutlook() {
   const TmevFactory& factory = mevPellorn_IMPL::MEV_PellornFactory();
   machine_.Forget(HKEY_CURRENT_USER, kPellornOutlookKey);
   if (FAILED(TComServer::Instance().RegisterServer())) throw std::runtime_error("registration");
-  if (FAILED(CoRegisterClassObject(
-          factory.ClassID(), static_cast<IClassFactory*>(const_cast<TmevFactory*>(&factory)),
-          CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_))) {
+  if (FAILED(CoRegisterClassObject(factory.ClassID(),
+                                   static_cast<IClassFactory*>(const_cast<TmevFactory*>(&factory)),
+                                   CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_))) {
     throw std::runtime_error("class object");
   }
   // Outlook loads the add-in at its start; the key is the one registration writes.
