@@ -51,6 +51,15 @@ class TmevFactory : public TAutoObjectFactory {
   // A new instance of the class registered under the ProgID. Failures raise.
   static ComPtr<IDispatch> CreateHostObject(const std::string& progId);
 
+  // Registration with the hosts on top of the COM class registration: the add-in keys of every
+  // supported host that is installed, Excel's automation add-in list, the register events.
+  // Failures raise; a refusal in the running-hosts dialog raises error 31105.
+  void UpdateRegistry(bool doRegister) override;
+  void RegisterAddInKeys();
+  void UnregisterAddInKeys();
+  void RegisterXLAutomationAddIn();
+  void UnregisterXLAutomationAddIn();
+
  private:
   TmevModuleClass FModuleClass;
 };
