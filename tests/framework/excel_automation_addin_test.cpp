@@ -38,6 +38,10 @@ struct NumberingCase {
   std::string expected;
 };
 
+void PrintTo(const NumberingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ExcelAddInNumbering : public ExcelAddInList,
                             public ::testing::WithParamInterface<NumberingCase> {};
 
@@ -129,6 +133,10 @@ struct RemovalCase {
   std::vector<std::pair<std::string, std::string>> values;
   std::vector<std::string> remaining;
 };
+
+void PrintTo(const RemovalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ExcelAddInRemoval : public ExcelAddInList,
                           public ::testing::WithParamInterface<RemovalCase> {};

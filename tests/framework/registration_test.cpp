@@ -174,6 +174,10 @@ struct RoundTripCase {
   bool forAllUsers;
 };
 
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class RegistrationRoundTrip : public RegistrationTest,
                               public ::testing::WithParamInterface<RoundTripCase> {};
 
