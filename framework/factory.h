@@ -51,6 +51,10 @@ class TmevFactory : public TAutoObjectFactory {
   // A new instance of the class registered under the ProgID. Failures raise.
   static ComPtr<IDispatch> CreateHostObject(const std::string& progId);
 
+  // Takes out of every supported host what the add-in created there (hooks, bars, recorded
+  // controls), before unregistration deletes its keys. Raises the framework's error 31103.
+  void RemoveAddInControls();
+
   // Registration with the hosts on top of the COM class registration: the add-in keys of every
   // supported host that is installed, Excel's automation add-in list, the register events.
   // Failures raise; a refusal in the running-hosts dialog raises error 31105.

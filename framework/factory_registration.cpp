@@ -96,6 +96,8 @@ void TmevFactory::UpdateRegistry(bool doRegister) {
     TAutoObjectFactory::UpdateRegistry(true);
     RegisterAddInKeys();
   } else {
+    // What the add-in left in the hosts goes while its records still say what that is.
+    RemoveAddInControls();
     UnregisterAddInKeys();
     TAutoObjectFactory::UpdateRegistry(false);
   }
