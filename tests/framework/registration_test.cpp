@@ -196,14 +196,15 @@ TEST_P(RegistrationRoundTrip, LeavesTheRegistryAsItWas) {
   Install(ohaExcel, 12);
   Install(ohaOutlook);
   Install(ohaVisio);
-  // An Office as it is installed: the hosts' add-in folders, another add-in in them, and
-  // Excel's options with an automation add-in listed already.
+  // An Office as it is installed: the hosts' add-in folders, another add-in in them (loaded on
+  // demand, so that the hosts the clean-up starts leave it as it is), and Excel's options with
+  // an automation add-in listed already.
   for (HKEY root : {HKCU, HKLM}) {
     WriteInteger(root, "\\Software\\Microsoft\\Office\\Excel\\AddIns\\Other.AddIn", "LoadBehavior",
-                 3);
+                 2);
     WriteInteger(root, "\\Software\\Microsoft\\Office\\Outlook\\AddIns\\Other.AddIn",
-                 "LoadBehavior", 3);
-    WriteInteger(root, "\\Software\\Microsoft\\Visio\\AddIns\\Other.AddIn", "LoadBehavior", 3);
+                 "LoadBehavior", 2);
+    WriteInteger(root, "\\Software\\Microsoft\\Visio\\AddIns\\Other.AddIn", "LoadBehavior", 2);
   }
   WriteString(HKCU, ExcelOptionsKey(12), "OPEN", "/A \"Other.AddIn\"");
   WriteString(HKCU, ExcelOptionsKey(12), "Font", "Arial,10");
