@@ -45,32 +45,6 @@ void DumpKey(os::TRegistry& reg, const std::string& root, const std::string& pat
   for (const std::string& key : keys) DumpKey(reg, root, path + "\\" + key, out);
 }
 
-#if defined(_WIN32)
-// Simulated hosts registered by earlier test programs stay in the classes root of the Wine
-// prefix; they go, so that a host this test does not install is not installed. A real
-// application's registration (one with a local server) is left alone.
-void RemoveSimulatedOffice() {
-  os::TRegistry reg;
-  reg.SetRootKey(HKEY_CLASSES_ROOT);
-  for (const hostsim::HostConfig& c : hostsim::AllHosts()) {
-    const std::string progId(c.info.progId);
-    const std::string clsid = GuidToString(c.clsid);
-    std::string registered;
-    if (!TestMachine::ReadString(HKEY_CLASSES_ROOT, "\\" + progId + "\\CLSID", "", registered) ||
-        registered != clsid || reg.KeyExists("\\CLSID\\" + clsid + "\\LocalServer32")) {
-      continue;
-    }
-    std::string curVer;
-    if (TestMachine::ReadString(HKEY_CLASSES_ROOT, "\\" + progId + "\\CurVer", "", curVer) &&
-        !curVer.empty()) {
-      reg.DeleteKey("\\" + curVer);
-    }
-    reg.DeleteKey("\\" + progId);
-    reg.DeleteKey("\\CLSID\\" + clsid);
-  }
-}
-#endif
-
 }  // namespace
 
 std::string ValueText(const std::optional<os::TRegValue>& value) {
@@ -106,9 +80,6 @@ int DialogUser::OnMessageDialog(const os::MessageDialogRequest& request) {
 
 RegistrationTest::RegistrationTest() {
   CoInitialize(nullptr);
-#if defined(_WIN32)
-  RemoveSimulatedOffice();
-#endif
   TestFactory();
   EventLog().clear();
   for (const HostAppInfo& info : kHostApps) {
