@@ -572,5 +572,44 @@ TEST_F(BuiltInTest, TheFormKeepsTheTagTheBarAndTheHandler) {
   EXPECT_EQ(readPlain->BuiltInID(), 1);
 }
 
+TEST_F(BuiltInTest, AnInspectorBarsHookReadsFromItsTextForm) {
+  Boot();
+  vcl::RegisterClass<TmevOlInspectorCommandBar>();
+  const std::string text =
+      "object HookModule: THookModule\n"
+      "  AddInName = 'Hooks'\n"
+      "  object mevOlInspectorCommandBar1: TmevOlInspectorCommandBar\n"
+      "    CommandBarName = 'Standard'\n"
+      "  end\n"
+      "  object mevBuiltInControl1: TmevBuiltInControl\n"
+      "    BuiltInID = 1079\n"
+      "    OfficeTag = '{0F6D3C1E-8C2B-4A57-9E0D-2B7C41A9D3F5}'\n"
+      "    CommandBar = mevOlInspectorCommandBar1\n"
+      "    DisableStandardAction = True\n"
+      "    OnAction = mevBuiltInControl1Action\n"
+      "  end\n"
+      "end\n";
+  THookModule loaded(nullptr);
+  loaded.SetDesigning(true);
+  vcl::ReadComponentFromBytes(vcl::ObjectTextToBinary(text), &loaded);
+  EXPECT_THAT(ui.boxes, IsEmpty());
+  auto* hook = dynamic_cast<TmevBuiltInControl*>(loaded.FindComponent("mevBuiltInControl1"));
+  ASSERT_NE(hook, nullptr);
+  EXPECT_EQ(hook->BuiltInID(), kOptions);
+  EXPECT_EQ(ToAnsi(hook->StoredOfficeTag()), "{0F6D3C1E-8C2B-4A57-9E0D-2B7C41A9D3F5}");
+  EXPECT_TRUE(hook->DisableStandardAction());
+  ASSERT_NE(hook->CommandBar(), nullptr);
+  EXPECT_EQ(hook->CommandBar()->ClassName(), "TmevOlInspectorCommandBar");
+  EXPECT_EQ(hook->OnAction.Name(), "mevBuiltInControl1Action");
+
+  // Written back, the form says the same.
+  const std::string written = vcl::ObjectBinaryToText(vcl::WriteComponentToBytes(&loaded));
+  EXPECT_THAT(written, HasSubstr("    BuiltInID = 1079\n"
+                                 "    OfficeTag = '{0F6D3C1E-8C2B-4A57-9E0D-2B7C41A9D3F5}'\n"
+                                 "    CommandBar = mevOlInspectorCommandBar1\n"
+                                 "    DisableStandardAction = True\n"
+                                 "    OnAction = mevBuiltInControl1Action\n"));
+}
+
 }  // namespace
 }  // namespace mev::test
