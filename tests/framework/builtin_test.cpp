@@ -235,6 +235,32 @@ TEST_F(BuiltInTest, AnInspectorBarsControlIsHookedInThatWindow) {
   EXPECT_TRUE(options->State().onAction.empty());
 }
 
+TEST_F(BuiltInTest, HookingInAnotherWindowMovesTheSinkThere) {
+  Boot("outlook", 11, ohaOutlook);
+  auto& hook = NewHook(kCopy);
+  HookBuiltInControl(Module(), hook);
+  std::vector<hostsim::Control*> inExplorer = Instances(kCopy);
+  ASSERT_FALSE(inExplorer.empty());
+  ASSERT_EQ(Listeners(*inExplorer[0]), 1u);
+
+  // The user opens a mail: the module follows the inspector's command bars.
+  Host().OpenWindow(hostsim::WindowKind::kInspector, "Mail");
+  Module().CommandBars = host_calls::Query<hostmodel::_CommandBars>(
+      static_cast<IDispatch*>(Host().ActiveCommandBars()));
+  HookBuiltInControl(Module(), hook);
+  std::vector<hostsim::Control*> inInspector = Instances(kCopy);
+  ASSERT_FALSE(inInspector.empty());
+  EXPECT_EQ(Listeners(*inExplorer[0]), 0u) << "the explorer's instance is let go";
+  EXPECT_EQ(Listeners(*inInspector[0]), 1u);
+  EXPECT_THAT(Module().FEventSinks, ElementsAre(hook.FSink));
+  for (hostsim::Control* c : inInspector) EXPECT_EQ(c->State().tag, hook.StoredOfficeTag());
+
+  // Every window's tagged instance still reaches the add-in, once.
+  inExplorer.back()->UserClick();
+  inInspector.back()->UserClick();
+  EXPECT_THAT(senders, ElementsAre(&hook, &hook));
+}
+
 TEST_F(BuiltInTest, ReleaseLooksTheBarUpByNameAndResetsTheInstance) {
   Boot();
   auto& hook = NewHook(kCopy, true);
