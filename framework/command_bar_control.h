@@ -99,6 +99,8 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
 
   // The stored tag, without asking the host (the event sink compares it).
   const WideString& StoredOfficeTag() const { return FOfficeTag; }
+  // The stored ID, without asking the host (a popup's decides whether it is the add-in's own).
+  std::int32_t StoredOfficeID() const { return FOfficeID; }
   std::int32_t FRevision = 0;
   ComPtr<hostmodel::CommandBarControl> FHostControl;
   TmevCommandBar* FBar = nullptr;
@@ -181,6 +183,10 @@ WideString NewOfficeTag();
 
 // The Before argument for adding a control to a container (a host bar or a popup's bar).
 std::optional<int> ResolveBeforePosition(TmevCommandBarControl& Control, IDispatch* Container);
+
+// Whether a persistent control that the host lacks was placed with its revision before, so
+// that the user has removed it since and it is not added again.
+bool RemovedByUser(TmevCommandBarControl& Control);
 
 // Finds or adds one control in the host bar (or in the host popup when Popup is given) and
 // connects it. Failures go to the module's error path, except MapPoint's refusal.
