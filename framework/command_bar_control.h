@@ -99,7 +99,7 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
 
   // The stored tag, without asking the host (the event sink compares it).
   const WideString& StoredOfficeTag() const { return FOfficeTag; }
-  // The stored ID, without asking the host (a popup's decides whether it is the add-in's own).
+  // The stored ID, without asking the host: 1 for the add-in's own controls.
   std::int32_t StoredOfficeID() const { return FOfficeID; }
   std::int32_t FRevision = 0;
   ComPtr<hostmodel::CommandBarControl> FHostControl;
