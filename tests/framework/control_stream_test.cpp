@@ -288,9 +288,6 @@ TEST_F(StreamTest, AFormReadInTheDesignerGivesBackClassesTagsAndRevisions) {
 }
 
 TEST_F(StreamTest, MixedKindsComeBackAsTheirClassesInOrder) {
-  if (ControlKindClass(kKindEdit) == nullptr) {
-    GTEST_SKIP() << "the edit's class is not in this program yet";
-  }
   TmevCOMAddInModule& module = NewModule();
   auto& bar = NewBar(module, "Mixed");
   for (int kind : {kKindButton, kKindPopup, kKindEdit, kKindControl}) {

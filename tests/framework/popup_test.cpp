@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/command_bar_combo.h"
 #include "framework/command_bar_popup.h"
 #include "framework/host_calls.h"
 #include "tests/framework/bar_fixture.h"
@@ -329,6 +330,7 @@ TEST_P(PopupConnect, ConnectBarAttachesThePopupAndItsControlsToWhatTheHostHas) {
     auto& popup = AddPopup(*bar.Controls(), "Menu", c.officeId);
     AddNestedButton(popup, "Inside");
     AddPopup(*popup.Controls(), "Deeper");
+    popup.Controls()->AddControl(kKindEdit)->SetCaption(ToWide("Edit"));
     return popup;
   };
   auto& first = NewBar(c.bar, true);
@@ -337,13 +339,14 @@ TEST_P(PopupConnect, ConnectBarAttachesThePopupAndItsControlsToWhatTheHostHas) {
   ASSERT_THAT(errors, IsEmpty());
   const std::vector<WideString> tags = {placed.StoredOfficeTag(),
                                         placed.Controls()->Control(0)->StoredOfficeTag(),
-                                        placed.Controls()->Control(1)->StoredOfficeTag()};
+                                        placed.Controls()->Control(1)->StoredOfficeTag(),
+                                        placed.Controls()->Control(2)->StoredOfficeTag()};
 
   Restart();
   auto& bar = NewBar(c.bar, true);
   auto& popup = design(bar);
   popup.SetOfficeTag(tags[0]);
-  for (int i = 0; i < 2; ++i) popup.Controls()->Control(i)->SetOfficeTag(tags[i + 1]);
+  for (int i = 0; i < 3; ++i) popup.Controls()->Control(i)->SetOfficeTag(tags[i + 1]);
   ClearTrace();
   bar.ConnectBar();
   EXPECT_THAT(errors, IsEmpty());
@@ -355,7 +358,11 @@ TEST_P(PopupConnect, ConnectBarAttachesThePopupAndItsControlsToWhatTheHostHas) {
   ASSERT_NE(button.FHostButton.get(), nullptr);
   EXPECT_EQ(host_calls::Get(button.FHostButton.get(), "Tag").ToWideString(),
             button.StoredOfficeTag());
-  EXPECT_THAT(Module().FEventSinks, ElementsAre(button.FSink));
+  auto& edit = static_cast<TmevCommandBarEdit&>(*popup.Controls()->Control(2));
+  ASSERT_NE(edit.FHostComboBox.get(), nullptr);
+  EXPECT_EQ(host_calls::Get(edit.FHostComboBox.get(), "Tag").ToWideString(),
+            edit.StoredOfficeTag());
+  EXPECT_THAT(Module().FEventSinks, ElementsAre(button.FSink, edit.FSink));
   ASSERT_NE(deeper.FHostPopup.get(), nullptr);
   EXPECT_EQ(host_calls::Get(deeper.FHostPopup.get(), "Tag").ToWideString(),
             deeper.StoredOfficeTag());
@@ -412,6 +419,7 @@ TEST_F(PopupTest, AssigningAPopupCopiesItsIDAndRecreatesEveryNestedControl) {
   auto& inner = AddPopup(*source.Controls(), "Inner");
   AddNestedButton(inner, "Deep");
   source.Controls()->AddControl(kKindControl)->SetOfficeID(kSaveButton);
+  source.Controls()->AddControl(kKindDropdownList)->SetCaption(ToWide("List"));
 
   auto& to = NewBar("To");
   auto& target = AddPopup(*to.Controls(), "Target");
@@ -419,7 +427,7 @@ TEST_F(PopupTest, AssigningAPopupCopiesItsIDAndRecreatesEveryNestedControl) {
   target.Assign(&source);
   EXPECT_EQ(target.StoredOfficeID(), kDataMenu);
   EXPECT_EQ(ToAnsi(target.Caption()), "Source");
-  ASSERT_EQ(target.Controls()->Count(), 3);
+  ASSERT_EQ(target.Controls()->Count(), 4);
   auto* button = dynamic_cast<TmevCommandBarButton*>(target.Controls()->Control(0));
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(ToAnsi(button->Caption()), "Button");
@@ -430,6 +438,8 @@ TEST_F(PopupTest, AssigningAPopupCopiesItsIDAndRecreatesEveryNestedControl) {
   EXPECT_EQ(copiedInner->Controls()->Control(0)->ClassName(), "TmevCommandBarButton");
   EXPECT_EQ(ToAnsi(copiedInner->Controls()->Control(0)->Caption()), "Deep");
   EXPECT_EQ(target.Controls()->Control(2)->ClassName(), "TmevCommandBarControl");
+  EXPECT_EQ(target.Controls()->Control(3)->ClassName(), "TmevCommandBarDropDownList");
+  EXPECT_EQ(ToAnsi(target.Controls()->Control(3)->Caption()), "List");
   // The copies belong to the target's bar.
   EXPECT_EQ(copiedInner->Controls()->Control(0)->FBar, &to);
 }
