@@ -30,6 +30,7 @@ namespace mev::test {
 namespace {
 
 const char kToolsBar[] = "Unreg Tools";
+const char kExplorerBar[] = "Unreg Explorer";
 const char kTagOne[] = "{5A0D1C11-7E22-4B1A-9F01-0000000000A1}";
 const char kTagTwo[] = "{5A0D1C11-7E22-4B1A-9F01-0000000000A2}";
 
@@ -39,12 +40,19 @@ struct Design {
   TmevHostAppSet apps{ohaExcel};
   bool forAllUsers = false;
   bool withBar = true;
+  bool withExplorerBar = false;
 };
 
 void Apply(const Design& design, TTestModule& module) {
   module.SetAddInName("Unreg");
   module.SetSupportedApps(design.apps);
   module.SetRegisterForAllUsers(design.forAllUsers);
+  if (design.withExplorerBar) {
+    auto* bar = new TmevOlExplorerCommandbar(&module);
+    bar->SetCommandBarName(ToWide(kExplorerBar));
+    auto* button = static_cast<TmevCommandBarButton*>(bar->Controls()->AddControl(kKindButton));
+    button->SetOfficeTag(ToWide(kTagTwo));
+  }
   if (!design.withBar) return;
   auto* bar = new TmevCommandBar(&module);
   bar->SetCommandBarName(ToWide(kToolsBar));
@@ -240,11 +248,16 @@ TEST_F(Unregistration, ExcelNotRunningIsStartedCleanedAndQuitAgain) {
   EXPECT_EQ(ControlsTagged(excel.Host(), kTagOne), 0u);
 }
 
-TEST_F(Unregistration, ExcelRunningAlreadyIsCleanedAndLeftRunning) {
+TEST_F(Unregistration, ExcelRunningAlreadyIsCleanedByItsDesignAndLeftRunning) {
   InstalledHost& excel = Install(ohaExcel);
   excel.Host().Start(false);
   Push(excel);
   ASSERT_NE(BarNamed(excel.Host(), kToolsBar), nullptr);
+  // Without records the module's own design still names what to take out.
+  os::TRegistry reg;
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  ASSERT_TRUE(reg.DeleteKey(excel.AddInKey() + "\\Controls"));
+  ASSERT_TRUE(reg.DeleteKey(excel.AddInKey() + "\\CommandBars"));
   excel.Host().GetSession().Trace().Clear();
 
   TestFactory().RemoveAddInControls();
@@ -277,9 +290,10 @@ TEST_F(Unregistration, OutlookNotRunningIsNotStartedButItsKeyIsMarked) {
   EXPECT_EQ(Calls(excel.Host(), "Quit"), 1u);
 }
 
-TEST_F(Unregistration, OutlookRunningLosesItsRecordedControlsButKeepsItsWindowBars) {
+TEST_F(Unregistration, OutlookRunningLosesItsRecordedControlsButNotItsWindowBars) {
   design.apps = TmevHostAppSet{ohaOutlook};
   design.withBar = false;
+  design.withExplorerBar = true;
   InstalledHost& outlook = Install(ohaOutlook);
   outlook.Host().Start(false);
   hostsim::CommandBars* bars = outlook.Host().ActiveCommandBars();
@@ -287,10 +301,14 @@ TEST_F(Unregistration, OutlookRunningLosesItsRecordedControlsButKeepsItsWindowBa
   hostsim::CommandBar& standard = *bars->Find(ToWide("Standard"));
   AddHostControl(standard, kTagOne);
   Record(outlook, "\\Controls", kTagOne, 1);
+  // The explorer bar as the window tracking left it: temporary, so Outlook drops it itself.
+  AddHostControl(bars->AddBar(ToWide(kExplorerBar), 1, false, true), kTagTwo);
 
   TestFactory().RemoveAddInControls();
 
   EXPECT_EQ(ControlsTagged(outlook.Host(), kTagOne), 0u);
+  EXPECT_NE(bars->Find(ToWide(kExplorerBar)), nullptr);
+  EXPECT_EQ(ControlsTagged(outlook.Host(), kTagTwo), 1u);
   EXPECT_NE(bars->Find(ToWide("Standard")), nullptr) << "a built-in bar is never deleted";
   EXPECT_TRUE(outlook.Host().Running());
   EXPECT_EQ(Calls(outlook.Host(), "Quit"), 0u);
