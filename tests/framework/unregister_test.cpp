@@ -316,14 +316,22 @@ TEST_F(Unregistration, OutlookRunningLosesItsRecordedControlsButNotItsWindowBars
 }
 
 TEST_F(Unregistration, WordSavesItsNormalTemplateAndAFailingSaveIsIgnored) {
-  for (bool saveFails : {false, true}) {
-    SCOPED_TRACE(saveFails ? "failing save" : "save");
+  const struct {
+    const char* name;
+    bool saveFails;
+    bool running;
+  } cases[] = {{"save, Word running", false, true},
+               {"failing save, Word running", true, true},
+               {"failing save, Word started by the clean-up", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     design.apps = TmevHostAppSet{ohaWord};
     InstalledHost& word = Install(ohaWord);
     word.Host().Start(false);
     Push(word);
     ASSERT_NE(BarNamed(word.Host(), kToolsBar), nullptr);
-    if (saveFails) {
+    if (!c.running) word.Host().Quit();
+    if (c.saveFails) {
       hostsim::FaultRule rule;
       rule.member = "Save";
       rule.object = "Template";
@@ -336,18 +344,25 @@ TEST_F(Unregistration, WordSavesItsNormalTemplateAndAFailingSaveIsIgnored) {
     EXPECT_EQ(BarNamed(word.Host(), kToolsBar), nullptr);
     EXPECT_EQ(Calls(word.Host(), "Save", "Template"), 1u);
     auto* model = static_cast<hostsim::word::WordModel*>(word.Host().Model());
-    EXPECT_EQ(model->NormalTemplate()->SaveCount(), saveFails ? 0 : 1);
-    // The template is saved after the deletions, which it is to keep.
+    EXPECT_EQ(model->NormalTemplate()->SaveCount(), c.saveFails ? 0 : 1);
+    // The template is saved after the deletions, which it is to keep, and before Word quits.
     const auto& entries = word.Host().GetSession().Trace().Entries();
-    ASSERT_FALSE(entries.empty());
-    size_t lastDelete = 0, save = 0;
+    size_t lastDelete = 0, save = 0, quit = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
       if (entries[i].member == "Delete") lastDelete = i;
       if (entries[i].member == "Save") save = i;
+      if (entries[i].member == "Quit") quit = i;
     }
+    EXPECT_GT(lastDelete, 0u);
     EXPECT_LT(lastDelete, save);
+    if (c.running) {
+      EXPECT_EQ(quit, 0u);
+    } else {
+      EXPECT_LT(save, quit);
+    }
+    word.Host().RunPendingQuit();
+    EXPECT_EQ(word.Host().Running(), c.running);
     ExpectMarked(word);
-    word.Host().Quit();
     hosts_.clear();
   }
 }
