@@ -41,6 +41,7 @@ struct Design {
   bool forAllUsers = false;
   bool withBar = true;
   bool withExplorerBar = false;
+  std::optional<TmevHostAppSet> barApps;  // the bar's own hosts, else the module's
 };
 
 void Apply(const Design& design, TTestModule& module) {
@@ -56,7 +57,7 @@ void Apply(const Design& design, TTestModule& module) {
   if (!design.withBar) return;
   auto* bar = new TmevCommandBar(&module);
   bar->SetCommandBarName(ToWide(kToolsBar));
-  bar->SetSupportedApps(design.apps);
+  bar->SetSupportedApps(design.barApps.value_or(design.apps));
   bar->FRevision = 1;
   for (const char* tag : {kTagOne, kTagTwo}) {
     auto* button = static_cast<TmevCommandBarButton*>(bar->Controls()->AddControl(kKindButton));
@@ -465,6 +466,25 @@ TEST_F(Unregistration, EachHostDeletesOnlyWhatItsOwnRecordsName) {
   EXPECT_EQ(ControlsTagged(word.Host(), kTagOne), 1u);
   ExpectMarked(excel);
   ExpectMarked(word);
+}
+
+TEST_F(Unregistration, ABarIsRemovedOnlyFromTheHostsItIsDesignedFor) {
+  design.apps = TmevHostAppSet{ohaExcel, ohaWord};
+  design.barApps = TmevHostAppSet{ohaExcel};
+  InstalledHost& excel = Install(ohaExcel);
+  InstalledHost& word = Install(ohaWord);
+  excel.Host().Start(false);
+  word.Host().Start(false);
+  Push(excel);
+  // A bar of that name in Word is not the add-in's: its design does not put it there.
+  hostsim::CommandBar& wordBar = MainBars(word.Host()).AddBar(ToWide(kToolsBar), 4, false, false);
+  AddHostControl(wordBar, kTagOne);
+
+  TestFactory().RemoveAddInControls();
+
+  EXPECT_EQ(BarNamed(excel.Host(), kToolsBar), nullptr);
+  EXPECT_NE(BarNamed(word.Host(), kToolsBar), nullptr);
+  EXPECT_EQ(ControlsTagged(word.Host(), kTagOne), 1u);
 }
 
 TEST_F(Unregistration, ForAllUsersTheLoadBehaviorIsWrittenInTheMachineKey) {
