@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/builtin_control.h"
 #include "framework/command_bar.h"
 #include "framework/command_bar_button.h"
 #include "framework/command_bar_controls.h"
@@ -33,6 +34,8 @@ const char kToolsBar[] = "Unreg Tools";
 const char kExplorerBar[] = "Unreg Explorer";
 const char kTagOne[] = "{5A0D1C11-7E22-4B1A-9F01-0000000000A1}";
 const char kTagTwo[] = "{5A0D1C11-7E22-4B1A-9F01-0000000000A2}";
+const char kHookTag[] = "{5A0D1C11-7E22-4B1A-9F01-0000000000B1}";
+constexpr int kCopyId = 19;  // on a menu and on two bars of Excel and Word
 
 // The add-in as these tests design it: the hosts it supports and one persistent bar with two
 // buttons whose tags stay the same in every module (as a form keeps them).
@@ -42,12 +45,19 @@ struct Design {
   bool withBar = true;
   bool withExplorerBar = false;
   std::optional<TmevHostAppSet> barApps;  // the bar's own hosts, else the module's
+  bool withHook = false;                  // a hook of the host's own Copy control
 };
 
 void Apply(const Design& design, TTestModule& module) {
   module.SetAddInName("Unreg");
   module.SetSupportedApps(design.apps);
   module.SetRegisterForAllUsers(design.forAllUsers);
+  if (design.withHook) {
+    auto* hook = new TmevBuiltInControl(&module);
+    hook->SetBuiltInID(kCopyId);
+    hook->SetOfficeTag(ToWide(kHookTag));
+    hook->SetDisableStandardAction(true);
+  }
   if (design.withExplorerBar) {
     auto* bar = new TmevOlExplorerCommandbar(&module);
     bar->SetCommandBarName(ToWide(kExplorerBar));
@@ -186,6 +196,11 @@ class Unregistration : public ::testing::Test {
         PlaceControl(*bar->Controls()->Control(c), *bar, nullptr);
       }
     }
+    for (int i = 0; i < module->ComponentCount(); ++i) {
+      if (auto* hook = dynamic_cast<TmevBuiltInControl*>(module->Components(i))) {
+        HookBuiltInControl(*module, *hook);
+      }
+    }
   }
 
   // Writes a record under the add-in's key of the host, as a push would have.
@@ -223,19 +238,32 @@ class Unregistration : public ::testing::Test {
 };
 
 TEST_F(Unregistration, ExcelNotRunningIsStartedCleanedAndQuitAgain) {
+  design.withHook = true;
   InstalledHost& excel = Install(ohaExcel);
   excel.Host().Start(false);
   Push(excel);
   ASSERT_TRUE(pushErrors.empty()) << pushErrors.front();
   ASSERT_NE(BarNamed(excel.Host(), kToolsBar), nullptr);
   ASSERT_EQ(ControlsTagged(excel.Host(), kTagOne), 1u);
-  excel.Host().Quit();  // the profile keeps the persistent bar and its buttons
+  ASSERT_EQ(ControlsTagged(excel.Host(), kHookTag), 3u);
+  excel.Host().Quit();  // the profile keeps the persistent bar, its buttons and the hook's marks
+  excel.Host().Start(false);
+  ASSERT_EQ(ControlsTagged(excel.Host(), kHookTag), 3u);
+  excel.Host().Quit();
 
   TestFactory().RemoveAddInControls();
 
   EXPECT_TRUE(excel.Host().StartedByAutomation());
   EXPECT_EQ(BarNamed(excel.Host(), kToolsBar), nullptr);
   EXPECT_EQ(ControlsTagged(excel.Host(), kTagOne) + ControlsTagged(excel.Host(), kTagTwo), 0u);
+  // The hooked Copy controls are the host's own again.
+  EXPECT_EQ(ControlsTagged(excel.Host(), kHookTag), 0u);
+  MainBars(excel.Host()).ForEachControl([](hostsim::Control& c) {
+    if (c.State().id == kCopyId) {
+      EXPECT_TRUE(c.State().onAction.empty()) << c.TraceName();
+    }
+    return true;
+  });
   EXPECT_EQ(Calls(excel.Host(), "Quit"), 1u);
   excel.Host().RunPendingQuit();
   EXPECT_FALSE(excel.Host().Running());
@@ -247,6 +275,7 @@ TEST_F(Unregistration, ExcelNotRunningIsStartedCleanedAndQuitAgain) {
   excel.Host().Start(false);
   EXPECT_EQ(BarNamed(excel.Host(), kToolsBar), nullptr);
   EXPECT_EQ(ControlsTagged(excel.Host(), kTagOne), 0u);
+  EXPECT_EQ(ControlsTagged(excel.Host(), kHookTag), 0u);
 }
 
 TEST_F(Unregistration, ExcelRunningAlreadyIsCleanedByItsDesignAndLeftRunning) {
