@@ -3,6 +3,7 @@
 // is marked, and the hosts are left running or not as they were.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "framework/host_calls.h"
 #include "hostsim/app/host_config.h"
 #include "hostsim/app/office_host.h"
+#include "hostsim/app/profile.h"
 #include "hostsim/bars/command_bar.h"
 #include "hostsim/bars/command_bars.h"
 #include "hostsim/bars/control.h"
@@ -132,10 +134,17 @@ class InstalledHost {
     reg.WriteString("FriendlyName", "Framework Test Add-In");
     reg.WriteInteger("LoadBehavior", 2);
     reg.WriteInteger("CommandLineSafe", 0);
+    // Each test's host starts from its catalogue (under Windows the profiles outlive a test).
+    profile_ = hostsim::ProfilePath(config->key);
+    std::error_code ec;
+    std::filesystem::remove(profile_, ec);
     host_ = std::make_unique<hostsim::OfficeHost>(*config, 11);
   }
   ~InstalledHost() {
     if (host_->Running()) host_->Quit();
+    host_.reset();
+    std::error_code ec;
+    std::filesystem::remove(profile_, ec);
   }
   InstalledHost(const InstalledHost&) = delete;
   InstalledHost& operator=(const InstalledHost&) = delete;
@@ -146,6 +155,7 @@ class InstalledHost {
 
  private:
   TmevOfficeHostApp app_;
+  std::filesystem::path profile_;
   std::unique_ptr<hostsim::OfficeHost> host_;
 };
 
