@@ -133,10 +133,9 @@ void TmevBuiltInControl::SetOfficeTag(const WideString& Value) {
 }
 
 WideString TmevBuiltInControl::HostAction() const {
-  if (!FDisableStandardAction) return {};
-  std::string progId;
-  if (FModule != nullptr && FModule->Factory != nullptr) progId = FModule->Factory->ProgID();
-  return ToWide("!<" + progId + ">");
+  // A module outside a connection has no factory, hence no add-in for the host to call.
+  if (!FDisableStandardAction || FModule == nullptr || FModule->Factory == nullptr) return {};
+  return ToWide("!<" + FModule->Factory->ProgID() + ">");
 }
 
 void TmevBuiltInControl::AttachHostControl(hostmodel::CommandBarControl* Control) {

@@ -152,6 +152,19 @@ TEST_F(BuiltInTest, ASingleInstanceIsFoundOverAllBars) {
   EXPECT_THAT(senders, ElementsAre(&hook));
 }
 
+TEST_F(BuiltInTest, WithoutAFactoryNoAddInTakesTheClick) {
+  Boot();
+  Module().Factory = nullptr;
+  auto& hook = NewHook(kSort, true);
+  HookBuiltInControl(Module(), hook);
+  hostsim::Control& sort = *Instances(kSort)[0];
+  EXPECT_EQ(sort.State().tag, hook.StoredOfficeTag());
+  EXPECT_TRUE(sort.State().onAction.empty()) << "no \"!<>\" naming no add-in";
+  sort.UserClick();
+  EXPECT_THAT(senders, ElementsAre(&hook));
+  EXPECT_TRUE(Noted("(built-in 928)"));
+}
+
 TEST_F(BuiltInTest, HookingAgainKeepsTheSinkOfTheSameInstance) {
   Boot();
   auto& hook = NewHook(kCopy);
