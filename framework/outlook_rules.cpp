@@ -1,11 +1,11 @@
 #include "framework/outlook_rules.h"
 
-#include <cwctype>
 #include <exception>
 
 #include "framework/command_bar.h"
 #include "framework/command_bar_controls.h"
 #include "framework/host_calls.h"
+#include "framework/locale_text.h"
 #include "framework/module.h"
 #include "hostmodel/outlook.h"
 #include "hostwrappers/outlook_application.h"
@@ -14,11 +14,6 @@
 namespace mev {
 
 namespace {
-
-WideString LocaleUpper(WideString text) {
-  for (OLECHAR& c : text) c = static_cast<OLECHAR>(std::towupper(static_cast<wint_t>(c)));
-  return text;
-}
 
 std::int16_t AsWordBool(bool value) {
   return value ? -1 : 0;
@@ -98,9 +93,9 @@ bool ItemClassInSet(int Value, TmevOLItemClasses Classes) {
 
 bool FolderNamesHold(const vcl::TStrings& Lines, const WideString& Path) {
   // The path goes through the 8-bit text that the lines hold.
-  const WideString wanted = LocaleUpper(ToWide(ToAnsi(Path)));
+  const WideString wanted = LocaleUpperCase(ToWide(ToAnsi(Path)));
   for (int i = 0; i < Lines.Count(); ++i) {
-    if (LocaleUpper(ToWide(Lines.Get(i))) == wanted) return true;
+    if (LocaleUpperCase(ToWide(Lines.Get(i))) == wanted) return true;
   }
   return false;
 }
