@@ -29,7 +29,7 @@ class TApplication;
 
 class TmevAddin;
 class TmevCommandBar;
-struct TmevOrphanSweep;
+struct TmevBuildPassState;
 class TmevFactory;
 class TmevEventSink;
 class TOleServer;
@@ -222,7 +222,7 @@ class TmevCOMAddInModule : public vcl::TDataModule {
   void RemoveCommandBars();
 
   // The state of a build pass over several bars (TmevBuildPass), none outside one.
-  TmevOrphanSweep* FOrphanSweep = nullptr;
+  TmevBuildPassState* FBuildPass = nullptr;
 
  private:
   void InitNew();

@@ -5,8 +5,11 @@
 
 #include <exception>
 #include <string>
+#include <unordered_set>
 
 #include "framework/addin_state.h"
+#include "framework/bar_records.h"
+#include "framework/build_pass.h"
 #include "framework/command_bar.h"
 #include "framework/command_bar_controls.h"
 #include "framework/factory.h"
@@ -35,7 +38,7 @@ void CollectTags(const TmevCommandBarControls& controls, std::unordered_set<Wide
 }
 
 const std::unordered_set<WideString>& TagsInUse(TmevCOMAddInModule& module,
-                                                TmevOrphanSweep& sweep) {
+                                                TmevBuildPassState& sweep) {
   if (!sweep.tagsKnown) {
     for (vcl::TComponent* c : module.ComponentList()) {
       if (const auto* bar = dynamic_cast<const TmevCommandBar*>(c)) {
@@ -51,7 +54,7 @@ ComPtr<IUnknown> IdentityOf(IUnknown* object) {
   return host_calls::Query<IUnknown>(object);
 }
 
-bool WasSwept(const TmevOrphanSweep& sweep, const ComPtr<IUnknown>& collection) {
+bool WasSwept(const TmevBuildPassState& sweep, const ComPtr<IUnknown>& collection) {
   for (const ComPtr<IUnknown>& swept : sweep.swept) {
     if (swept.get() == collection.get()) return true;
   }
@@ -91,8 +94,17 @@ ComPtr<hostmodel::CommandBar> AddHostBar(TmevCOMAddInModule& module, TmevCommand
 }
 
 void AddAndName(TmevCOMAddInModule& module, TmevCommandBar& bar) {
-  bar.FHostBar = AddHostBar(module, bar);
-  if (bar.FHostBar) bar.SetNameLocal(bar.CommandBarName());
+  try {
+    bar.FHostBar = AddHostBar(module, bar);
+    if (!bar.FHostBar) return;
+    const WideString name = bar.CommandBarName();
+    bar.SetNameLocal(name);
+    build_pass::NoteAddedBar(module, bar.FHostBar, name, name);
+  } catch (...) {
+    // The host may hold a bar that the pass does not know of: it reads the names again.
+    build_pass::ForgetBars(module);
+    throw;
+  }
 }
 
 bool IsOutlookBar(const vcl::TComponent* c) {
@@ -126,16 +138,6 @@ bool ControlTagExists(const TmevCommandBarControls& Controls, const WideString& 
   return false;
 }
 
-TmevBuildPass::TmevBuildPass(TmevCOMAddInModule& Module) : FModule(Module) {
-  if (FModule.FOrphanSweep != nullptr) return;
-  FSweep = std::make_unique<TmevOrphanSweep>();
-  FModule.FOrphanSweep = FSweep.get();
-}
-
-TmevBuildPass::~TmevBuildPass() {
-  if (FSweep) FModule.FOrphanSweep = nullptr;
-}
-
 void TmevCOMAddInModule::BuildCommandBars() {
   TmevBuildPass pass(*this);
   for (vcl::TComponent* c : ComponentList()) {
@@ -165,9 +167,8 @@ void TmevCOMAddInModule::BuildCommandBar(TmevCommandBar& Bar) {
   }
   if (!Bar.SupportedApps().Contains(HostType)) return;
 
-  TmevBuildPass pass(*this);
   try {
-    Bar.FHostBar = FindCommandBar(name);
+    Bar.FHostBar = build_pass::FindBar(*this, name);
     if (!Bar.FHostBar) {
       if (HostType == ohaOutlook) {
         // Outlook refuses some bars without saying why; the bar then stays unconnected.
@@ -189,14 +190,14 @@ void TmevCOMAddInModule::BuildCommandBar(TmevCommandBar& Bar) {
 
   if (!Bar.FHostBar) return;
   // Hosts of version 9 lose the user's clipboard to the faces pasted through it.
-  TKeptClipboard clipboard(*this, TmevFactory::GetHostVersion(HostType) == 9);
+  TKeptClipboard clipboard(*this, build_pass::HostVersion(*this) == 9);
   TmevCommandBarControls& controls = *Bar.Controls();
   for (int i = 0; i < controls.Count(); ++i) PlaceControl(*controls.Control(i), Bar, nullptr);
 }
 
 void TmevCOMAddInModule::RemoveOrphanControls(TmevCommandBar& Bar) {
   TmevBuildPass pass(*this);
-  TmevOrphanSweep& sweep = *FOrphanSweep;
+  TmevBuildPassState& sweep = *FBuildPass;
   // Within a pass the host's whole collection is searched once: a record whose control was
   // not found in it the first time is not found there again.
   ComPtr<IUnknown> collection = IdentityOf(CommandBars.get());
@@ -205,6 +206,7 @@ void TmevCOMAddInModule::RemoveOrphanControls(TmevCommandBar& Bar) {
   const std::string addInKey = GetAddInKey();
   if (addInKey.empty()) return;
   os::TRegistry reg;
+  reg.SetSaveOnClose(bar_records::SavesOnClose());
   reg.SetRootKey(HKEY_CURRENT_USER);
   if (!reg.OpenKey(addin_state::ControlsKey(addInKey), false)) {
     sweep.swept.push_back(std::move(collection));
@@ -292,7 +294,7 @@ void TmevCOMAddInModule::ConnectWindowCommandBars() {
   for (vcl::TComponent* c : ComponentList()) {
     auto* bar = dynamic_cast<TmevCommandBar*>(c);
     if (bar == nullptr || IsOutlookBar(c) || !bar->SupportedApps().Contains(HostType)) continue;
-    if (FindCommandBar(bar->StoredCommandBarName())) {
+    if (build_pass::FindBar(*this, bar->StoredCommandBarName())) {
       bar->ConnectBar();
     } else {
       BuildCommandBar(*bar);

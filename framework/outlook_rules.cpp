@@ -1,6 +1,7 @@
 #include "framework/outlook_rules.h"
 
 #include <exception>
+#include <vector>
 
 #include "framework/command_bar.h"
 #include "framework/command_bar_controls.h"
@@ -63,11 +64,11 @@ ComPtr<IDispatch> ActiveFolder(TmevCOMAddInModule* module) {
 }  // namespace
 
 WideString GetFolderPath(IDispatch* Folder) {
-  WideString result;
+  std::vector<WideString> names;  // from the folder up to its store
   try {
     ComPtr<IDispatch> folder(Folder);
     while (folder) {
-      result = OLESTR("\\") + host_calls::Get(folder.get(), "Name").ToWideString() + result;
+      names.push_back(host_calls::Get(folder.get(), "Name").ToWideString());
       // Above a store's root folder is the name space, which is no folder.
       const ComPtr<IDispatch> parent =
           host_calls::DispatchOf(host_calls::Get(folder.get(), "Parent"));
@@ -76,8 +77,12 @@ WideString GetFolderPath(IDispatch* Folder) {
   } catch (const std::exception&) {
     // What was read so far is the path.
   }
-  if (!result.empty()) result.erase(0, 1);
-  return result;
+  WideString path;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (it != names.rbegin()) path.push_back(OLECHAR('\\'));
+    path.append(*it);
+  }
+  return path;
 }
 
 bool ItemTypeInSet(int Value, TmevOLItemTypes Types) {

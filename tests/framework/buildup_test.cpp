@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "framework/framework_errors.h"
 #include "framework/host_calls.h"
@@ -16,6 +19,7 @@
 #include "hostwrappers/word_application.h"
 #include "platform/ole/exceptions.h"
 #include "platform/ole/late_binding.h"
+#include "platform/os/machine.h"
 #include "platform/os/win_api.h"
 #include "platform/vcl/graphics.h"
 #include "tests/framework/buildup_fixture.h"
@@ -144,6 +148,24 @@ TEST_F(BuildUpTest, ACustomBarOfTheUsersIsFoundWhateverTheLetterCaseAndPushed) {
   EXPECT_THAT(Captions("Report Tools"), ElementsAre("Mine"));
   EXPECT_EQ(Integer("\\CommandBars", "REPORT TOOLS"), 0);
   EXPECT_THAT(Errors(), IsEmpty());
+}
+
+TEST_F(BuildUpTest, ALocalNameMatchesAsTheLookupMatchesItAndTheFirstBarWins) {
+  design = [](TTestModule& m) {
+    NewButton(NewBar(m, "beta", true), "To The First", 1);
+    NewButton(NewBar(m, "Gamma", true), "Gamma", 2);
+  };
+  Host(ohaExcel, 11, /*loadBehavior=*/2);
+  Start();
+  // A bar shown to the user as "Beta", then one named so.
+  HostBars().AddBar(hostsim::Widen("Alpha"), 4, false, false).State().nameLocal =
+      hostsim::Widen("Beta");
+  HostBars().AddBar(hostsim::Widen("Beta"), 4, false, false);
+  H().Host().ConnectAddIn(ToWide(kTestProgID));
+  EXPECT_THAT(Captions("Alpha"), ElementsAre("To The First"));
+  EXPECT_THAT(Captions("Beta"), IsEmpty());
+  EXPECT_THAT(Captions("Gamma"), ElementsAre("Gamma"));
+  EXPECT_EQ(Calls("Add", "CommandBars"), 1u);
 }
 
 struct ApostropheCase {
@@ -443,6 +465,27 @@ TEST_F(BuildUpTest, AFailingSearchForARemovedControlEndsTheBuildOfTheBar) {
   Fail("FindControl", "CommandBar");
   EXPECT_THROW(Module().BuildCommandBar(*bar), std::exception);
 }
+
+#if !defined(_WIN32)
+// The records of a build are saved together at its end, and saved they are.
+TEST_F(BuildUpTest, TheRecordsOfABuildReachTheDiskAtItsEnd) {
+  design = [](TTestModule& m) {
+    auto& bar = NewBar(m, "Saved Records", false);
+    for (int tag : {21, 22}) NewButton(bar, "Saved", tag);
+  };
+  Host(ohaExcel);
+  // Not a first start: nothing of the start-up writes after the build.
+  machine.WriteString(HKEY_CURRENT_USER, H().AddInKey(), "MEVStartMode", "NORMAL");
+  Start();
+  std::string hives;
+  for (const auto& file : std::filesystem::directory_iterator(os::RegistryDirectory())) {
+    std::ifstream in(file.path());
+    hives.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  for (int tag : {21, 22}) EXPECT_THAT(hives, HasSubstr(ToAnsi(TagOf(tag)))) << tag;
+  EXPECT_THAT(hives, HasSubstr("Saved Records"));
+}
+#endif
 
 // The clipboard of hosts whose button faces are pasted.
 
