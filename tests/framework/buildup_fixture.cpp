@@ -7,13 +7,27 @@
 
 namespace mev::test {
 
+namespace {
+
+// New for every test: the hosts keep persistent controls in their profiles, which outlive a
+// test where the machine is the real one (Windows), so no test may meet another's tags.
+unsigned long& TagSalt() {
+  static unsigned long salt = 0;
+  return salt;
+}
+
+}  // namespace
+
 WideString TagOf(int n) {
   char text[40];
-  std::snprintf(text, sizeof text, "{00000000-0000-0000-0000-%012d}", n);
+  std::snprintf(text, sizeof text, "{%08lX-0000-0000-0000-%012d}", TagSalt(), n);
   return ToWide(text);
 }
 
 void BuildUpTest::SetUp() {
+  GUID guid{};
+  CoCreateGuid(&guid);
+  TagSalt() = guid.Data1;
   EventLog().clear();
   TTestModule::Design() = [this](TTestModule& m) {
     m.SetAddInName("Build-up");

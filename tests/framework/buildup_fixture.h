@@ -21,7 +21,7 @@
 
 namespace mev::test {
 
-// A fixed tag per number, as a form keeps a control's tag between runs.
+// A fixed tag per number within a test, as a form keeps a control's tag between runs.
 WideString TagOf(int n);
 
 // Design helpers: a bar of the module, a button of a bar with a fixed tag.

@@ -59,7 +59,14 @@ const hostsim::HostConfig& Excel() {
   return *hostsim::FindHost("excel");
 }
 
+// COM for the test's thread, which the host needs to load the library through it.
+struct ComApartment {
+  ComApartment() { CoInitialize(nullptr); }
+  ~ComApartment() { CoUninitialize(); }
+};
+
 TEST(LibraryAddIn, IsRegisteredByTheToolAndLoadedByTheHost) {
+  ComApartment apartment;
   TestMachine machine;
   ASSERT_EQ(RunRegistrationTool(false), 0);
   std::string progIdClass;
