@@ -10,6 +10,7 @@
 #include "framework/addin_state.h"
 #include "framework/bar_records.h"
 #include "framework/build_pass.h"
+#include "framework/builtin_control.h"
 #include "framework/command_bar.h"
 #include "framework/command_bar_controls.h"
 #include "framework/factory.h"
@@ -107,6 +108,13 @@ void AddAndName(TmevCOMAddInModule& module, TmevCommandBar& bar) {
   }
 }
 
+// Every built-in control hook of the module, in component order.
+void HookBuiltInControls(TmevCOMAddInModule& module) {
+  for (vcl::TComponent* c : module.ComponentList()) {
+    if (auto* builtIn = dynamic_cast<TmevBuiltInControl*>(c)) HookBuiltInControl(module, *builtIn);
+  }
+}
+
 bool IsOutlookBar(const vcl::TComponent* c) {
   return dynamic_cast<const TmevOlExplorerCommandbar*>(c) != nullptr ||
          dynamic_cast<const TmevOlInspectorCommandBar*>(c) != nullptr;
@@ -155,6 +163,7 @@ void TmevCOMAddInModule::BuildCommandBars() {
       if (bar->SupportedApps().Contains(HostType)) BuildCommandBar(*bar);
     }
   }
+  HookBuiltInControls(*this);
 }
 
 void TmevCOMAddInModule::BuildCommandBar(TmevCommandBar& Bar) {
@@ -300,9 +309,14 @@ void TmevCOMAddInModule::ConnectWindowCommandBars() {
       BuildCommandBar(*bar);
     }
   }
+  HookBuiltInControls(*this);
 }
 
-void TmevCOMAddInModule::ReleaseBuiltInControls() {}
+void TmevCOMAddInModule::ReleaseBuiltInControls() {
+  for (vcl::TComponent* c : ComponentList()) {
+    if (auto* builtIn = dynamic_cast<TmevBuiltInControl*>(c)) builtIn->ReleaseBuiltInControl();
+  }
+}
 
 void TmevCOMAddInModule::RemoveCommandBars() {
   for (vcl::TComponent* c : ComponentList()) {

@@ -59,14 +59,12 @@ const hostsim::HostConfig& Excel() {
   return *hostsim::FindHost("excel");
 }
 
-// COM for the test's thread, which the host needs to load the library through it.
-struct ComApartment {
-  ComApartment() { CoInitialize(nullptr); }
-  ~ComApartment() { CoUninitialize(); }
-};
-
 TEST(LibraryAddIn, IsRegisteredByTheToolAndLoadedByTheHost) {
-  ComApartment apartment;
+  // The host's process runs in an initialised apartment, as Office's does.
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  struct Uninitialize {
+    ~Uninitialize() { CoUninitialize(); }
+  } uninitialize;
   TestMachine machine;
   ASSERT_EQ(RunRegistrationTool(false), 0);
   std::string progIdClass;
@@ -92,7 +90,8 @@ TEST(LibraryAddIn, IsRegisteredByTheToolAndLoadedByTheHost) {
   {
     hostsim::OfficeHost host(Excel(), 11);
     host.Start(false);
-    EXPECT_TRUE(host.IsLoaded(ToWide(kLibraryProgID)));
+    EXPECT_TRUE(host.IsLoaded(ToWide(kLibraryProgID)))
+        << ::testing::PrintToString(host.GetTranscript().Lines());
     host.Quit();
     std::vector<std::string> shown;
     std::string text;
