@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "framework/builtin_control.h"
 #include "framework/framework_errors.h"
 #include "framework/host_calls.h"
 #include "framework/outlook_rules.h"
@@ -58,6 +59,13 @@ TmevCommandBar* BarOf(TTestModule& m, const std::string& name) {
     if (bar != nullptr && bar->StoredCommandBarName() == ToWide(name)) return bar;
   }
   return nullptr;
+}
+
+// A hook of the host's own Save control (ID 3), which every window's "Standard" bar holds.
+void HookSave(TTestModule& m) {
+  auto* hook = new TmevBuiltInControl(&m);
+  hook->SetBuiltInID(3);
+  hook->SetOfficeTag(TagOf(50));
 }
 
 TEST_F(BuildUpTest, ABarForOtherHostsCostsNoHostCallAndRemovesNothing) {
@@ -185,6 +193,7 @@ TEST_P(Apostrophe, IsRefusedInOutlookBarNamesWithTheWholeNameAndAcceptedElsewher
     auto& after = NewBar(m, "After Joe", true);
     after.SetSupportedApps(TmevHostAppSet{c.app});
     NewButton(after, "After", 2);
+    HookSave(m);
     m.SetOnAddInStartupComplete(
         TNotifyEvent([](vcl::TObject*) { EventLog().push_back("StartupComplete"); }));
   };
@@ -195,6 +204,7 @@ TEST_P(Apostrophe, IsRefusedInOutlookBarNamesWithTheWholeNameAndAcceptedElsewher
     EXPECT_TRUE(H().Host().GetTranscript().Contains(message));
     EXPECT_EQ(BarsNamed("Joe's Tools"), 0);
     EXPECT_EQ(BarsNamed("After Joe"), 0) << "the build-up stops at the refused bar";
+    EXPECT_EQ(HostControl(50), nullptr) << "and hooks nothing";
     EXPECT_THAT(Log(), IsEmpty()) << "the start-up ends with the failure";
     TmevCommandBar* bar = BarOf(Module(), "Joe's Tools");
     ASSERT_NE(bar, nullptr);
@@ -209,6 +219,8 @@ TEST_P(Apostrophe, IsRefusedInOutlookBarNamesWithTheWholeNameAndAcceptedElsewher
     EXPECT_FALSE(H().Host().GetTranscript().Contains(message));
     EXPECT_THAT(Captions("Joe's Tools"), ElementsAre("Joe"));
     EXPECT_THAT(Captions("After Joe"), ElementsAre("After"));
+    ASSERT_NE(HostControl(50), nullptr);
+    EXPECT_EQ(HostControl(50)->State().id, 3);
     EXPECT_THAT(Log(), ElementsAre("StartupComplete"));
   }
 }
@@ -233,6 +245,7 @@ void DesignAroundAnExplorerBar(TTestModule& m) {
   auto& after = NewBar(m, "After Explorer", true);
   after.SetSupportedApps(TmevHostAppSet{ohaOutlook});
   NewButton(after, "After", 3);
+  HookSave(m);
   m.SetOnAddInStartupComplete(
       TNotifyEvent([](vcl::TObject*) { EventLog().push_back("StartupComplete"); }));
 }
@@ -244,6 +257,8 @@ TEST_F(BuildUpTest, OutlookWithAnExplorerGetsEveryBarIntoIt) {
   EXPECT_THAT(Captions("Before Explorer"), ElementsAre("Before"));
   EXPECT_THAT(Captions("Explorer Tools"), ElementsAre("Explorer"));
   EXPECT_THAT(Captions("After Explorer"), ElementsAre("After"));
+  ASSERT_NE(HostControl(50), nullptr) << "the built-in control is hooked after the bars";
+  EXPECT_EQ(HostControl(50)->State().id, 3);
   EXPECT_THAT(Log(), ElementsAre("StartupComplete"));
 }
 
@@ -256,6 +271,8 @@ TEST_F(BuildUpTest, OutlookWithoutAnExplorerStopsAtTheFirstExplorerBar) {
   EXPECT_THAT(Captions("Before Explorer"), ElementsAre("Before"));
   EXPECT_EQ(BarsNamed("Explorer Tools"), 0);
   EXPECT_EQ(BarsNamed("After Explorer"), 0) << "nothing after the explorer bar is built";
+  ASSERT_NE(HostControl(50), nullptr) << "the built-in controls are still hooked";
+  EXPECT_EQ(HostControl(50)->State().id, 3);
   EXPECT_THAT(Log(), ElementsAre("StartupComplete")) << "the start-up goes on";
   EXPECT_THAT(Errors(), IsEmpty());
 }
@@ -599,11 +616,13 @@ TEST_F(BuildUpTest, TheUsersRemovalTakesOutTheBarsOfThisHostAndTheRecords) {
   design = [](TTestModule& m) {
     NewButton(NewBar(m, "Removed Tools", false), "Removed", 1);
     NewButton(NewBar(m, "Standard", false), "On Standard", 2);
+    HookSave(m);
   };
   Host(ohaExcel);
   Start();
   ASSERT_NE(HostBar("Removed Tools"), nullptr);
   ASSERT_NE(HostControl(2), nullptr);
+  ASSERT_NE(HostControl(50), nullptr);
   ASSERT_TRUE(KeyExists("\\CommandBars"));
   ASSERT_TRUE(KeyExists("\\Controls"));
   const size_t builtInControls = HostBar("Standard")->Items().size() - 1;
@@ -612,6 +631,7 @@ TEST_F(BuildUpTest, TheUsersRemovalTakesOutTheBarsOfThisHostAndTheRecords) {
   EXPECT_EQ(HostBar("Removed Tools"), nullptr);
   ASSERT_NE(HostBar("Standard"), nullptr) << "a built-in bar stays";
   EXPECT_EQ(HostControl(2), nullptr);
+  EXPECT_EQ(HostControl(50), nullptr) << "the hooked control is the host's own again";
   EXPECT_EQ(HostBar("Standard")->Items().size(), builtInControls);
   EXPECT_FALSE(KeyExists("\\CommandBars"));
   EXPECT_FALSE(KeyExists("\\Controls"));
