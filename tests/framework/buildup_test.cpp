@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "framework/builtin_control.h"
+#include "framework/command_bar_popup.h"
 #include "framework/framework_errors.h"
 #include "framework/host_calls.h"
 #include "framework/outlook_rules.h"
@@ -456,6 +457,32 @@ TEST_F(BuildUpTest, ARemovedControlIsDeletedWithItsRecordAndAMissingOneKeepsItsR
   EXPECT_NE(HostControl(4), nullptr);
   // The records are swept once per start, not once per bar: the bar built first, then all bars.
   EXPECT_EQ(CallsWith(Trace(), "FindControl", hostsim::Narrow(TagOf(3))), 2u);
+  EXPECT_THAT(Errors(), IsEmpty());
+}
+
+TEST_F(BuildUpTest, ARecordHeldOnlyInsideAPopupOfAnotherBarIsKept) {
+  design = [](TTestModule& m) {
+    NewButton(NewBar(m, "Popup Sweep First", false), "First", 1);
+    auto& bar = NewBar(m, "Popup Sweep Menus", false);
+    auto* popup = static_cast<TmevCommandBarPopup*>(bar.Controls()->AddControl(kKindPopup));
+    popup->SetCaption(ToWide("Menu"));
+    popup->SetOfficeTag(TagOf(2));
+    auto* inner = static_cast<TmevCommandBarPopup*>(popup->Controls()->AddControl(kKindPopup));
+    inner->SetCaption(ToWide("Deeper"));
+    inner->SetOfficeTag(TagOf(3));
+    auto* nested = inner->Controls()->AddControl(kKindButton);
+    nested->SetCaption(ToWide("Nested"));
+    nested->SetOfficeTag(TagOf(4));
+  };
+  Host(ohaExcel);
+  Start();
+  ASSERT_TRUE(Integer("\\Controls", ToAnsi(TagOf(4))).has_value());
+  Quit();
+  Trace().Clear();
+  Start();
+  EXPECT_EQ(Calls("Delete"), 0u) << "the nested controls are in use";
+  EXPECT_NE(HostControl(4), nullptr);
+  EXPECT_TRUE(Integer("\\Controls", ToAnsi(TagOf(4))).has_value());
   EXPECT_THAT(Errors(), IsEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "framework/command_bar_popup.h"
 #include "framework/outlook_rules.h"
 #include "hostsim/outlook/outlook_model.h"
 #include "platform/ole/late_binding.h"
@@ -77,11 +78,27 @@ TEST_F(OutlookRules, ControlsFollowTheFolderTheirOwnWayOrTheirBars) {
     auto& follower = NewButton(bar, "Like The Bar", 3);
     follower.SetolExplorerItemTypes(bar.ItemTypes());
     follower.SetolItemTypeAction(mevOLActionShow);
+    // Popups: one filters on its own, so its menu is visited; one follows the bar with its menu.
+    const auto popup = [&bar](int tag, TmevOLItemTypes types) {
+      auto* p = static_cast<TmevCommandBarPopup*>(bar.Controls()->AddControl(kKindPopup));
+      p->SetCaption(ToWide("Menu"));
+      p->SetOfficeTag(TagOf(tag));
+      p->SetolExplorerItemTypes(types);
+      auto* inner = p->Controls()->AddControl(kKindButton);
+      inner->SetCaption(ToWide("Inner"));
+      inner->SetOfficeTag(TagOf(tag + 1));
+      inner->SetolExplorerItemTypes(1u << mevOLContactItem);
+      inner->SetolItemTypeAction(mevOLActionShow);
+    };
+    popup(5, 0xFF);
+    popup(7, bar.ItemTypes());
   };
   Host(ohaOutlook);
   Start();  // on the Inbox
   EXPECT_FALSE(HostControl(1)->State().visible);
   EXPECT_TRUE(HostControl(2)->State().enabled);
+  EXPECT_FALSE(HostControl(6)->State().visible) << "a popup's menu is visited";
+  EXPECT_TRUE(HostControl(8)->State().visible) << "not the menu of a popup that follows its bar";
   HostControl(3)->State().visible = false;  // the user's doing, which the rules leave alone
 
   SwitchTo("Personal Folders\\Contacts");
@@ -90,6 +107,7 @@ TEST_F(OutlookRules, ControlsFollowTheFolderTheirOwnWayOrTheirBars) {
   EXPECT_TRUE(HostControl(1)->State().visible);
   EXPECT_FALSE(HostControl(2)->State().enabled);
   EXPECT_FALSE(HostControl(3)->State().visible);
+  EXPECT_TRUE(HostControl(6)->State().visible);
 
   SwitchTo("Personal Folders\\Calendar");
   ApplyExplorerFolderRules(ExplorerBar("Typed"));
