@@ -40,6 +40,8 @@ void BuildUpTest::SetUp() {
 }
 
 void BuildUpTest::TearDown() {
+  // Unregistration makes modules of its own; the test's design may refer to its locals.
+  design = nullptr;
   hosted_.reset();
   TTestModule::Design() = nullptr;
 }
