@@ -355,6 +355,24 @@ TEST_F(Unregistration, OutlookRunningLosesItsRecordedControlsButNotItsWindowBars
   ExpectMarked(outlook);
 }
 
+TEST_F(Unregistration, OutlookRunningWithoutAWindowHasNoBarsAndIsLeftRunning) {
+  design.apps = TmevHostAppSet{ohaOutlook};
+  design.withBar = false;
+  InstalledHost& outlook = Install(ohaOutlook);
+  outlook.Host().Start(true);  // started by another program: no window, so no command bars
+  ASSERT_EQ(outlook.Host().ActiveCommandBars(), nullptr);
+  Record(outlook, "\\Controls", kTagOne, 1);
+  outlook.Host().GetSession().Trace().Clear();
+
+  EXPECT_NO_THROW(TestFactory().RemoveAddInControls());
+
+  EXPECT_EQ(Calls(outlook.Host(), "FindControl"), 0u);
+  EXPECT_EQ(Calls(outlook.Host(), "Quit"), 0u);
+  outlook.Host().RunPendingQuit();
+  EXPECT_TRUE(outlook.Host().Running());
+  ExpectMarked(outlook);
+}
+
 TEST_F(Unregistration, WordSavesItsNormalTemplateAndAFailingSaveIsIgnored) {
   const struct {
     const char* name;
