@@ -46,8 +46,9 @@ struct Design {
   bool forAllUsers = false;
   bool withBar = true;
   bool withExplorerBar = false;
-  std::optional<TmevHostAppSet> barApps;  // the bar's own hosts, else the module's
-  bool withHook = false;                  // a hook of the host's own Copy control
+  std::optional<TmevHostAppSet> barApps;      // the bar's own hosts, else the module's
+  bool withHook = false;                      // a hook of the host's own Copy control
+  std::optional<TmevHostAppSet> hookBarApps;  // set: the hook is on a "Standard" bar of these
 };
 
 void Apply(const Design& design, TTestModule& module) {
@@ -56,6 +57,12 @@ void Apply(const Design& design, TTestModule& module) {
   module.SetRegisterForAllUsers(design.forAllUsers);
   if (design.withHook) {
     auto* hook = new TmevBuiltInControl(&module);
+    if (design.hookBarApps) {
+      auto* standard = new TmevCommandBar(&module);
+      standard->SetCommandBarName(ToWide("Standard"));
+      standard->SetSupportedApps(*design.hookBarApps);
+      hook->SetCommandBar(standard);
+    }
     hook->SetBuiltInID(kCopyId);
     hook->SetOfficeTag(ToWide(kHookTag));
     hook->SetDisableStandardAction(true);
@@ -201,7 +208,7 @@ class Unregistration : public ::testing::Test {
                 .get());
       }
       bar->FHostBar = found;
-      bar->ApplyBarProperties();
+      if (!bar->IsBuiltIn()) bar->ApplyBarProperties();
       for (int c = 0; c < bar->Controls()->Count(); ++c) {
         PlaceControl(*bar->Controls()->Control(c), *bar, nullptr);
       }
@@ -352,6 +359,24 @@ TEST_F(Unregistration, OutlookRunningLosesItsRecordedControlsButNotItsWindowBars
   EXPECT_NE(bars->Find(ToWide("Standard")), nullptr) << "a built-in bar is never deleted";
   EXPECT_TRUE(outlook.Host().Running());
   EXPECT_EQ(Calls(outlook.Host(), "Quit"), 0u);
+  ExpectMarked(outlook);
+}
+
+TEST_F(Unregistration, OutlookRunningWithoutAWindowHasNoBarsAndIsLeftRunning) {
+  design.apps = TmevHostAppSet{ohaOutlook};
+  design.withBar = false;
+  InstalledHost& outlook = Install(ohaOutlook);
+  outlook.Host().Start(true);  // started by another program: no window, so no command bars
+  ASSERT_EQ(outlook.Host().ActiveCommandBars(), nullptr);
+  Record(outlook, "\\Controls", kTagOne, 1);
+  outlook.Host().GetSession().Trace().Clear();
+
+  EXPECT_NO_THROW(TestFactory().RemoveAddInControls());
+
+  EXPECT_EQ(Calls(outlook.Host(), "FindControl"), 0u);
+  EXPECT_EQ(Calls(outlook.Host(), "Quit"), 0u);
+  outlook.Host().RunPendingQuit();
+  EXPECT_TRUE(outlook.Host().Running());
   ExpectMarked(outlook);
 }
 
@@ -524,6 +549,28 @@ TEST_F(Unregistration, ABarIsRemovedOnlyFromTheHostsItIsDesignedFor) {
   EXPECT_EQ(BarNamed(excel.Host(), kToolsBar), nullptr);
   EXPECT_NE(BarNamed(word.Host(), kToolsBar), nullptr);
   EXPECT_EQ(ControlsTagged(word.Host(), kTagOne), 1u);
+}
+
+TEST_F(Unregistration, AHookOnABarIsReleasedInEveryHostOnThatHostsBar) {
+  // The hook's bar is designed for Word only, so the clean-up of Excel finds it without
+  // removing it; Word's clean-up must still look for Word's own bar.
+  design.apps = TmevHostAppSet{ohaExcel, ohaWord};
+  design.withBar = false;
+  design.withHook = true;
+  design.hookBarApps = TmevHostAppSet{ohaWord};
+  InstalledHost& excel = Install(ohaExcel);
+  InstalledHost& word = Install(ohaWord);
+  for (InstalledHost* h : {&excel, &word}) {
+    h->Host().Start(false);
+    Push(*h);
+    ASSERT_EQ(ControlsTagged(h->Host(), kHookTag), 1u);
+  }
+
+  TestFactory().RemoveAddInControls();
+
+  EXPECT_EQ(ControlsTagged(excel.Host(), kHookTag), 0u);
+  EXPECT_EQ(ControlsTagged(word.Host(), kHookTag), 0u);
+  EXPECT_NE(BarNamed(word.Host(), "Standard"), nullptr);
 }
 
 TEST_F(Unregistration, ForAllUsersTheLoadBehaviorIsWrittenInTheMachineKey) {
