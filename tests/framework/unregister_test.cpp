@@ -26,6 +26,7 @@
 #include "platform/ole/exceptions.h"
 #include "platform/os/registry.h"
 #include "tests/framework/bar_fixture.h"
+#include "tests/framework/hosted_addin.h"
 #include "tests/framework/test_addin.h"
 #include "tests/framework/test_machine.h"
 
@@ -293,6 +294,34 @@ TEST_F(Unregistration, ExcelNotRunningIsStartedCleanedAndQuitAgain) {
   EXPECT_EQ(BarNamed(excel.Host(), kToolsBar), nullptr);
   EXPECT_EQ(ControlsTagged(excel.Host(), kTagOne), 0u);
   EXPECT_EQ(ControlsTagged(excel.Host(), kHookTag), 0u);
+}
+
+TEST_F(Unregistration, WhatTheAddInBuiltAtItsStartIsGoneAfterUnregistration) {
+  design.withHook = true;
+  std::error_code ec;
+  std::filesystem::remove(hostsim::ProfilePath("excel"), ec);
+  HostedAddIn excel(ohaExcel);
+  // The user starts Excel: it loads the add-in, which builds its bar and hooks Copy.
+  excel.Host().Start(false);
+  ASSERT_TRUE(excel.Slot().connected);
+  ASSERT_NE(BarNamed(excel.Host(), kToolsBar), nullptr);
+  ASSERT_EQ(ControlsTagged(excel.Host(), kTagOne), 1u);
+  ASSERT_EQ(ControlsTagged(excel.Host(), kHookTag), 3u);
+  excel.Host().Quit();
+
+  TestFactory().RemoveAddInControls();
+
+  EXPECT_TRUE(excel.Host().StartedByAutomation());
+  EXPECT_FALSE(excel.Slot().connected) << "LoadBehavior 0 keeps the add-in out";
+  EXPECT_EQ(BarNamed(excel.Host(), kToolsBar), nullptr);
+  EXPECT_EQ(ControlsTagged(excel.Host(), kTagOne) + ControlsTagged(excel.Host(), kHookTag), 0u);
+  excel.Host().RunPendingQuit();
+  EXPECT_FALSE(excel.Host().Running());
+  excel.Host().Start(false);
+  EXPECT_EQ(BarNamed(excel.Host(), kToolsBar), nullptr);
+  EXPECT_EQ(ControlsTagged(excel.Host(), kHookTag), 0u);
+  excel.Host().Quit();
+  std::filesystem::remove(hostsim::ProfilePath("excel"), ec);
 }
 
 TEST_F(Unregistration, ExcelRunningAlreadyIsCleanedByItsDesignAndLeftRunning) {
