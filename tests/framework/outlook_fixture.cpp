@@ -42,6 +42,7 @@ TNotifyEvent Logger(const char* event) {
 }  // namespace
 
 OutlookTracking::OutlookTracking() {
+  CoInitialize(nullptr);
   EventLog().clear();
   TTestModule::Design() = [this](TTestModule& m) {
     m.SetAddInName("Tracking");
@@ -76,6 +77,7 @@ OutlookTracking::OutlookTracking() {
 OutlookTracking::~OutlookTracking() {
   hosted_.reset();
   TTestModule::Design() = nullptr;
+  CoUninitialize();
 }
 
 void OutlookTracking::Start(const std::string& line) {
