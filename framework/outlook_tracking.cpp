@@ -115,14 +115,14 @@ WideString CurrentFolderPath(ol::_Explorer* Explorer) {
   ComPtr<IDispatch> folder =
       host_calls::DispatchOf(host_calls::Get(Explorer, "CurrentFolder"));
   if (!folder) return {};
-  return GetFolderPath(host_calls::Cast<ol::MAPIFolder>(folder.get()).get());
+  return GetFolderPath(folder.get());
 }
 
 // Whether an inspector bar belongs into this inspector by its folder and item tests.
 bool InspectorBarFits(TmevOlInspectorCommandBar& Bar, TmevInspector& Inspector) {
   if (!Bar.FolderName().empty() && Bar.FolderName() != Inspector.FFolderPath) return false;
-  vcl::TStrings* names = Bar.FolderNames();
-  if (names != nullptr && names->Count() > 0 && names->IndexOf(ToAnsi(Inspector.FFolderPath)) < 0) {
+  const vcl::TStrings* names = Bar.FolderNames();
+  if (names != nullptr && names->Count() > 0 && !FolderNamesHold(*names, Inspector.FFolderPath)) {
     return false;
   }
   try {
@@ -400,7 +400,7 @@ void TmevAddin::ActivateInspector(TmevInspector& Inspector) {
       }
     });
     try {
-      ApplyInspectorItemClass(ItemClassOf(Inspector), bar->Controls());
+      ApplyInspectorItemClass(ItemClassOf(Inspector), *bar->Controls());
     } catch (...) {
       // The controls keep their state when the item's class cannot be read.
     }
