@@ -112,8 +112,7 @@ int ItemClassOf(TInspector& Inspector) {
 
 // The path of the folder the explorer shows; empty when it shows none.
 WideString CurrentFolderPath(ol::_Explorer* Explorer) {
-  ComPtr<IDispatch> folder =
-      host_calls::DispatchOf(host_calls::Get(Explorer, "CurrentFolder"));
+  ComPtr<IDispatch> folder = host_calls::DispatchOf(host_calls::Get(Explorer, "CurrentFolder"));
   if (!folder) return {};
   return GetFolderPath(folder.get());
 }
@@ -141,7 +140,8 @@ TmevCommandBarControls* NestedControls(TmevCommandBarControl& Popup) {
 
 template <class T, class List>
 auto FindEntry(List& list, const T* entry) {
-  return std::find_if(list.begin(), list.end(), [entry](const auto& e) { return e.get() == entry; });
+  return std::find_if(list.begin(), list.end(),
+                      [entry](const auto& e) { return e.get() == entry; });
 }
 
 }  // namespace
@@ -361,8 +361,7 @@ void TmevAddin::NewInspector(vcl::TObject* Sender, OleVariant& Inspector) {
     }
   }
   inspector->SetOnActivate(TNotifyEvent([this](vcl::TObject* s) { DoInspectorActivate(s); }));
-  inspector->SetOnDeactivate(
-      TNotifyEvent([this](vcl::TObject* s) { DoInspectorDeactivate(s); }));
+  inspector->SetOnDeactivate(TNotifyEvent([this](vcl::TObject* s) { DoInspectorDeactivate(s); }));
   inspector->SetOnClose(TNotifyEvent([this](vcl::TObject* s) { DoInspectorClose(s); }));
   TmevInspector* tracked = inspector.get();
   FInspectorList->push_back(std::move(inspector));

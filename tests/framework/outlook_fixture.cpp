@@ -55,11 +55,10 @@ OutlookTracking::OutlookTracking() {
       EventLog().push_back(std::string("NewExplorer(") + (s ? s->ClassName() : "none") +
                            (e ? "" : ", no explorer") + ")");
     }));
-    m.SetOnOLNewInspector(
-        TmevNewInspector([](vcl::TObject* s, hostmodel::outlook::_Inspector* i) {
-          EventLog().push_back(std::string("NewInspector(") + (s ? s->ClassName() : "none") +
-                               (i ? "" : ", no inspector") + ")");
-        }));
+    m.SetOnOLNewInspector(TmevNewInspector([](vcl::TObject* s, hostmodel::outlook::_Inspector* i) {
+      EventLog().push_back(std::string("NewInspector(") + (s ? s->ClassName() : "none") +
+                           (i ? "" : ", no inspector") + ")");
+    }));
     m.SetOnOLExplorerActivate(Logger("ExplorerActivate"));
     m.SetOnOLExplorerDeactivate(Logger("ExplorerDeactivate"));
     m.SetOnOLExplorerFolderSwitch(Logger("ExplorerFolderSwitch"));
