@@ -24,4 +24,9 @@ function(mev_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main mev_warnings)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  # Under Windows the registry is the system's, one for every test program: programs that
+  # register classes and add-ins would see each other's keys, so they take turns.
+  if(WIN32)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK mev_registry)
+  endif()
 endfunction()

@@ -27,7 +27,7 @@ HostedAddIn::HostedAddIn(TmevOfficeHostApp host, int majorVersion, int loadBehav
   if (FAILED(CoRegisterClassObject(TestFactory().ClassID(),
                                    static_cast<IClassFactory*>(&TestFactory()),
                                    CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_))) {
-    throw std::runtime_error("class object");
+    throw std::runtime_error("the test add-in's class object cannot be registered");
   }
   os::TRegistry reg;
   reg.SetRootKey(HKEY_CURRENT_USER);

@@ -60,6 +60,11 @@ const hostsim::HostConfig& Excel() {
 }
 
 TEST(LibraryAddIn, IsRegisteredByTheToolAndLoadedByTheHost) {
+  // The host's process runs in an initialised apartment, as Office's does.
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  struct Uninitialize {
+    ~Uninitialize() { CoUninitialize(); }
+  } uninitialize;
   TestMachine machine;
   ASSERT_EQ(RunRegistrationTool(false), 0);
   std::string progIdClass;
@@ -85,7 +90,8 @@ TEST(LibraryAddIn, IsRegisteredByTheToolAndLoadedByTheHost) {
   {
     hostsim::OfficeHost host(Excel(), 11);
     host.Start(false);
-    EXPECT_TRUE(host.IsLoaded(ToWide(kLibraryProgID)));
+    EXPECT_TRUE(host.IsLoaded(ToWide(kLibraryProgID)))
+        << ::testing::PrintToString(host.GetTranscript().Lines());
     host.Quit();
     std::vector<std::string> shown;
     std::string text;

@@ -21,7 +21,10 @@ TopLevelWindow::TopLevelWindow(std::string_view className) : FClassName(classNam
     throw std::runtime_error("The window class " + FClassName + " cannot be registered.");
   FHandle = CreateWindowExW(0, wideName.c_str(), L"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
                             nullptr, instance, nullptr);
-  if (!FHandle) throw std::runtime_error("A window of class " + FClassName + " cannot be created.");
+  if (!FHandle) {
+    throw std::runtime_error("A window of class " + FClassName + " cannot be created (error " +
+                             std::to_string(GetLastError()) + ").");
+  }
 }
 
 TopLevelWindow::~TopLevelWindow() {
