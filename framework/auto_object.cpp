@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "framework/auto_factory.h"
+#include "framework/class_type_info.h"
 #include "platform/ole/com_boundary.h"
 
 namespace mev {
@@ -58,16 +59,24 @@ ULONG TAutoObject::InternalRelease() noexcept {
 
 HRESULT TAutoObject::InternalGetTypeInfoCount(UINT* count) noexcept {
   if (count == nullptr) return E_POINTER;
-  // The class describes its default interface by its member table; there is no separate
-  // type information object to hand out.
+  // A class with a registered type library hands out its description; otherwise its member
+  // table is the description, and there is no type information object.
   *count = 0;
+  if (factory_ != nullptr) {
+    if (ITypeInfo* info = LoadClassTypeInfo(factory_->AutoClass())) {
+      info->Release();
+      *count = 1;
+    }
+  }
   return S_OK;
 }
 
-HRESULT TAutoObject::InternalGetTypeInfo(UINT, LCID, ITypeInfo** info) noexcept {
+HRESULT TAutoObject::InternalGetTypeInfo(UINT index, LCID, ITypeInfo** info) noexcept {
   if (info == nullptr) return E_POINTER;
   *info = nullptr;
-  return DISP_E_BADINDEX;
+  if (index != 0 || factory_ == nullptr) return DISP_E_BADINDEX;
+  *info = LoadClassTypeInfo(factory_->AutoClass());
+  return *info != nullptr ? S_OK : DISP_E_BADINDEX;
 }
 
 HRESULT TAutoObject::InternalGetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,

@@ -36,6 +36,7 @@ struct TAutoClass {
   GUID typeLibId{};  // the null GUID when the class has no type library
   WORD typeLibMajor = 1;
   WORD typeLibMinor = 0;
+  std::string_view typeLibHelpString{};  // the library's description, registered with it
 };
 
 // The state and the IUnknown/IDispatch behaviour every automation object shares. Concrete

@@ -4,6 +4,7 @@
 
 #include "framework/auto_factory.h"
 #include "framework/com_server.h"
+#include "framework/type_library_registration.h"
 #include "platform/ole/exceptions.h"
 #include "platform/os/registry.h"
 
@@ -70,6 +71,7 @@ void RegisterComClass(const TAutoObjectFactory& factory) {
   }
   WriteKey(reg, "\\" + progId, "", description);
   WriteKey(reg, "\\" + progId + "\\CLSID", "", GuidToString(cls.classId));
+  RegisterTypeLibrary(factory);
 }
 
 void UnregisterComClass(const TAutoObjectFactory& factory) {
@@ -79,6 +81,7 @@ void UnregisterComClass(const TAutoObjectFactory& factory) {
   if (!progId.empty() && reg.KeyExists("\\" + progId)) reg.DeleteKey("\\" + progId);
   const std::string classKey = "\\CLSID\\" + GuidToString(factory.AutoClass().classId);
   if (reg.KeyExists(classKey)) reg.DeleteKey(classKey);
+  UnregisterTypeLibrary(factory);
 }
 
 }  // namespace mev

@@ -51,6 +51,10 @@ class TmevFactory : public TAutoObjectFactory {
   // A new instance of the class registered under the ProgID. Failures raise.
   static ComPtr<IDispatch> CreateHostObject(const std::string& progId);
 
+  // Takes out of every supported host what the add-in created there (hooks, bars, recorded
+  // controls), before unregistration deletes its keys. Raises the framework's error 31103.
+  void RemoveAddInControls();
+
  private:
   TmevModuleClass FModuleClass;
 };

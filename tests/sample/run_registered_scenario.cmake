@@ -1,0 +1,33 @@
+# Registers an add-in library with a registration tool, runs one scenario through mevhost on a
+# fresh simulated machine, and unregisters the library again, as a user would from the command
+# line. Fails unless every step succeeds. Arguments: MEVHOST, REGSVR (the tool, "regsvr32" for
+# Windows' own), LIBRARY, SCENARIO, MACHINE, EMULATOR (how to start a program of the target
+# platform).
+file(REMOVE_RECURSE "${MACHINE}")
+file(MAKE_DIRECTORY "${MACHINE}")
+set(ENV{MEV_MACHINE} "${MACHINE}")
+separate_arguments(emulator NATIVE_COMMAND "${EMULATOR}")
+set(quiet "")
+if(REGSVR STREQUAL "regsvr32")
+  set(quiet /s)
+endif()
+
+function(run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output
+                  ERROR_VARIABLE errors)
+  message("${output}${errors}")
+  if(NOT "${result}" STREQUAL "0")
+    message(FATAL_ERROR "${what} answered ${result}")
+  endif()
+endfunction()
+
+run("registration" ${emulator} "${REGSVR}" ${quiet} "${LIBRARY}")
+execute_process(
+  COMMAND ${emulator} "${MEVHOST}" run "${SCENARIO}" --machine "${MACHINE}"
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+message("${output}${errors}")
+run("unregistration" ${emulator} "${REGSVR}" ${quiet} /u "${LIBRARY}")
+if(NOT "${result}" STREQUAL "0")
+  message(FATAL_ERROR "mevhost answered ${result}")
+endif()
+file(REMOVE_RECURSE "${MACHINE}")
