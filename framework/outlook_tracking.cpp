@@ -459,8 +459,9 @@ void TmevAddin::ReleaseHostControls(TmevCommandBarControls* Controls) {
         control->AttachHostControl(static_cast<IDispatch*>(nullptr));  // ends the event sink
         break;
       case kKindPopup:
+        // Through the popup's own attach, so that it lets go of its host popup too.
         ReleaseHostControls(NestedControls(*control));
-        control->SetHostControl(nullptr);
+        control->AttachHostControl(static_cast<IDispatch*>(nullptr));
         break;
       default:
         break;  // a copy of a built-in control keeps what it has

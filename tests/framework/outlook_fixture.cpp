@@ -42,7 +42,6 @@ TNotifyEvent Logger(const char* event) {
 }  // namespace
 
 OutlookTracking::OutlookTracking() {
-  CoInitialize(nullptr);
   EventLog().clear();
   TTestModule::Design() = [this](TTestModule& m) {
     m.SetAddInName("Tracking");
@@ -76,7 +75,6 @@ OutlookTracking::OutlookTracking() {
 OutlookTracking::~OutlookTracking() {
   hosted_.reset();
   TTestModule::Design() = nullptr;
-  CoUninitialize();
 }
 
 void OutlookTracking::Start(const std::string& line) {
