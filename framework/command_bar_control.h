@@ -99,6 +99,8 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
 
   // The stored tag, without asking the host (the event sink compares it).
   const WideString& StoredOfficeTag() const { return FOfficeTag; }
+  // The stored ID, without asking the host: 1 for the add-in's own controls.
+  std::int32_t StoredOfficeID() const { return FOfficeID; }
   std::int32_t FRevision = 0;
   ComPtr<hostmodel::CommandBarControl> FHostControl;
   TmevCommandBar* FBar = nullptr;

@@ -3,12 +3,17 @@
 #include <string>
 
 #include "framework/command_bar_button.h"
+#include "framework/command_bar_combo.h"
 #include "platform/vcl/class_builder.h"
 
 namespace mev {
 
 const vcl::TClassInfo* ControlKindClass(int kind) {
   if (kind == kKindButton) return &TmevCommandBarButton::StaticClass();
+  // Named here so that every program that streams controls links the family in.
+  if (kind == kKindEdit) return &TmevCommandBarEdit::StaticClass();
+  if (kind == kKindDropdownList) return &TmevCommandBarDropDownList::StaticClass();
+  if (kind == kKindComboBox) return &TmevCommandBarComboBox::StaticClass();
   if (kind == kKindControl) return &TmevCommandBarControl::StaticClass();
   const vcl::TClassInfo* info = vcl::GetClass(ControlKindInfo(kind).className);
   if (info == nullptr || !info->CanCreateItem() ||

@@ -21,8 +21,19 @@ void ComboBoxControl::OnDiscard() noexcept {
   events_.DropSinks();
 }
 
+// Office keeps the lists of its own combo boxes (Font, Font Size) to itself, and an edit box
+// has no list to shape.
+void ComboBoxControl::RefuseOnBuiltIn(const char* member) const {
+  if (state_.builtIn) MethodFailed(member, "_CommandBarComboBox");
+}
+
+void ComboBoxControl::RefuseOnEdit(const char* member) const {
+  if (state_.type == 2) MethodFailed(member, "_CommandBarComboBox");
+}
+
 void ComboBoxControl::AddItem(const WString& text, int index) {
-  if (state_.type == 2) MethodFailed("AddItem", "_CommandBarComboBox");  // an edit has no list
+  RefuseOnEdit("AddItem");
+  RefuseOnBuiltIn("AddItem");
   const int count = static_cast<int>(state_.list.size());
   if (index == 0) index = count + 1;
   CheckArgument(index >= 1 && index <= count + 1);
@@ -61,22 +72,28 @@ void ComboBoxControl::UserChoose(int index) {
   RaiseChange();
 }
 
+// The change goes to the boxes that are listened to when it happens: a sink that an add-in
+// connects to another box while handling it hears the next change, not this one.
 void ComboBoxControl::RaiseChange() {
   Ref<Control> keep(this);
   CommandBars* root = Root();
   std::vector<Ref<ComboBoxControl>> targets;
+  const auto listened = [](const ComboBoxControl& box) {
+    return box.changePoint_->SinkCount() != 0;
+  };
   if (root != nullptr) {
     const WString tag = state_.tag;
     root->Host().ForEachCommandBars([&](CommandBars& bars) {
       bars.ForEachControl([&](Control& c) {
         auto* box = dynamic_cast<ComboBoxControl*>(&c);
-        if (box != nullptr && (box == this || (!tag.empty() && c.State().tag == tag))) {
+        if (box != nullptr && (box == this || (!tag.empty() && c.State().tag == tag)) &&
+            listened(*box)) {
           targets.emplace_back(box);
         }
         return true;
       });
     });
-  } else {
+  } else if (listened(*this)) {
     targets.emplace_back(this);
   }
   for (auto& target : targets) {
@@ -124,6 +141,8 @@ const MemberTable& ComboBoxControl::Members() const {
               "DropDownLines",
               [](ComboBoxControl& c, const Args&, Result& r) { r.SetInt(c.state_.dropDownLines); },
               [](ComboBoxControl& c, const Args& a) {
+                c.RefuseOnEdit("DropDownLines");
+                c.RefuseOnBuiltIn("DropDownLines");
                 const int n = a.IntValue();
                 CheckArgument(n >= 0 && n <= 32767);
                 c.state_.dropDownLines = n;
@@ -132,6 +151,8 @@ const MemberTable& ComboBoxControl::Members() const {
               "DropDownWidth",
               [](ComboBoxControl& c, const Args&, Result& r) { r.SetInt(c.state_.dropDownWidth); },
               [](ComboBoxControl& c, const Args& a) {
+                c.RefuseOnEdit("DropDownWidth");
+                c.RefuseOnBuiltIn("DropDownWidth");
                 const int w = a.IntValue();
                 CheckArgument(w >= -1 && w <= 32767);  // -1: as wide as the widest item
                 c.state_.dropDownWidth = w;
@@ -146,6 +167,7 @@ const MemberTable& ComboBoxControl::Members() const {
                 r.SetInt(c.state_.listHeaderCount);
               },
               [](ComboBoxControl& c, const Args& a) {
+                c.RefuseOnBuiltIn("ListHeaderCount");
                 const int n = a.IntValue();
                 CheckArgument(n >= -1 && static_cast<size_t>(n + 1) <= c.state_.list.size() + 1);
                 c.state_.listHeaderCount = n;
@@ -174,6 +196,7 @@ const MemberTable& ComboBoxControl::Members() const {
                 })
           .Call("RemoveItem", {"Index"},
                 [](ComboBoxControl& c, const Args& a, Result&) {
+                  c.RefuseOnBuiltIn("RemoveItem");
                   const int i = a.Int(0);
                   CheckArgument(i >= 1 && static_cast<size_t>(i) <= c.state_.list.size());
                   c.state_.list.erase(c.state_.list.begin() + (i - 1));
@@ -185,6 +208,7 @@ const MemberTable& ComboBoxControl::Members() const {
                 })
           .Call("Clear", {},
                 [](ComboBoxControl& c, const Args&, Result&) {
+                  c.RefuseOnBuiltIn("Clear");
                   c.state_.list.clear();
                   c.state_.listIndex = 0;
                   c.state_.text.clear();

@@ -307,6 +307,36 @@ TEST_F(BarsTest, ComboBoxesKeepTheirListTextAndIndex) {
   // An edit box has no list.
   Held edit = AddControl(bar.get(), {2});
   EXPECT_FALSE(Call(edit.get(), "AddItem", {"x"}).ok());
+  EXPECT_FALSE(Put(edit.get(), "DropDownLines", 3).ok());
+  EXPECT_FALSE(Put(edit.get(), "DropDownWidth", 50).ok());
+  EXPECT_TRUE(Put(edit.get(), "Text", "typed").ok());
+  EXPECT_TRUE(Call(edit.get(), "Clear").ok());
+  EXPECT_EQ(Get(edit.get(), "Text").String(), "");
+}
+
+TEST_F(BarsTest, ABuiltInComboBoxKeepsItsListToItself) {
+  // A copy of the Font box, as an add-in adds one.
+  Held font = AddControl(Bar("Formatting").get(), {4, 1728});
+  const struct {
+    const char* member;
+    bool call;
+    std::vector<Arg> args;
+  } refused[] = {
+      {"AddItem", true, {"Arial"}},
+      {"RemoveItem", true, {1}},
+      {"Clear", true, {}},
+      {"DropDownLines", false, {4}},
+      {"DropDownWidth", false, {80}},
+      {"ListHeaderCount", false, {0}},
+  };
+  for (const auto& r : refused) {
+    const auto result =
+        r.call ? Call(font.get(), r.member, r.args) : Put(font.get(), r.member, r.args.front());
+    EXPECT_FALSE(result.ok()) << r.member;
+    EXPECT_EQ(result.scode, hr::kMethodFailed) << r.member;
+  }
+  EXPECT_TRUE(Put(font.get(), "Style", 1).ok());
+  EXPECT_TRUE(Put(font.get(), "Text", "Arial").ok());
 }
 
 TEST_F(BarsTest, PicturesExistFromVersion10AndPasteFaceNeedsABitmapOnTheClipboard) {
