@@ -131,6 +131,8 @@ class InspectorClosing : public OutlookTracking {
       bar = &InspectorBar(m, "Tools");
       button = &Button(*bar, "Go");
       button->OnClick = TNotifyEvent([](vcl::TObject*) { EventLog().push_back("Go clicked"); });
+      combo = bar->Controls()->AddControl(kKindComboBox);
+      combo->SetCaption(ToWide("Pick"));
       m.SetOnOLInspectorClose(TNotifyEvent([this](vcl::TObject* s) {
         Dispatch item(static_cast<TInspector*>(s)->CurrentItem());
         EventLog().push_back("InspectorClose(" + ToAnsi(item.Get("Subject").ToWideString()) +
@@ -138,14 +140,22 @@ class InspectorClosing : public OutlookTracking {
       }));
     };
   }
+  // Whether the add-in still holds the bar or one of its controls in some window.
   bool HostHoldsTheBar() {
+    const std::string tags[] = {ToAnsi(button->StoredOfficeTag()),
+                                ToAnsi(combo->StoredOfficeTag())};
     for (const std::string& held : Held()) {
       if (held.find("CommandBar \"Tools\"") != std::string::npos) return true;
+      for (const std::string& tag : tags) {
+        if (held.find(tag) != std::string::npos) return true;
+      }
     }
     return false;
   }
+  bool Released() { return !bar->FHostBar && !button->FHostControl && !combo->FHostControl; }
   TmevOlInspectorCommandBar* bar = nullptr;
   TmevCommandBarButton* button = nullptr;
+  TmevCommandBarControl* combo = nullptr;
 };
 
 TEST_F(InspectorClosing, TheLastExplorerClosesTheInspectorsNewestFirstAndTheLastReleases) {
@@ -162,8 +172,7 @@ TEST_F(InspectorClosing, TheLastExplorerClosesTheInspectorsNewestFirstAndTheLast
   EXPECT_EQ(AddIn().TrackedInspectorCount(), 0u);
   // Outlook still shows both items, but the add-in holds nothing of their bars.
   EXPECT_EQ(Outlook().OpenInspectors().size(), 2u);
-  EXPECT_FALSE(bar->FHostBar);
-  EXPECT_FALSE(button->FHostControl);
+  EXPECT_TRUE(Released());
   EXPECT_FALSE(HostHoldsTheBar());
   // Nothing follows the windows any more.
   Log().clear();
@@ -181,6 +190,7 @@ TEST_F(InspectorClosing, AnInspectorClosingWhileAnotherStaysReleasesNothing) {
   EXPECT_THAT(InspectorEntries(Log()), ElementsAre("InspectorClose(First, bar held)"));
   EXPECT_EQ(AddIn().TrackedInspectorCount(), 1u);
   ASSERT_TRUE(button->FHostControl);
+  ASSERT_TRUE(combo->FHostControl);
   // The button in the remaining window still reaches its handler.
   hostsim::Control* go = ControlIn(BarIn(InspectorBars(1), "Tools"), *button);
   ASSERT_NE(go, nullptr);
@@ -190,8 +200,7 @@ TEST_F(InspectorClosing, AnInspectorClosingWhileAnotherStaysReleasesNothing) {
   Do("close inspector 1");
   EXPECT_THAT(Log(), Contains("InspectorClose(Second, bar held)"));
   EXPECT_EQ(AddIn().TrackedInspectorCount(), 0u);
-  EXPECT_FALSE(bar->FHostBar);
-  EXPECT_FALSE(button->FHostControl);
+  EXPECT_TRUE(Released());
   EXPECT_FALSE(HostHoldsTheBar());
 }
 
