@@ -1,6 +1,7 @@
 #include "framework/builtin_control.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "framework/command_bar.h"
@@ -61,6 +62,22 @@ int CountOf(IDispatch* Collection) {
 
 ComPtr<IDispatch> ItemOf(IDispatch* Collection, int Index) {
   return host_calls::DispatchOf(host_calls::Get(Collection, "Item", {OleVariant(Index)}));
+}
+
+// Attaches the first of the control's instances on all bars and hands every other one to
+// Other; with one instance or none, attaches what FindControl gives.
+void AttachOverAllBars(TmevBuiltInControl& Hook, IDispatch* Bars,
+                       const std::function<void(IDispatch*)>& Other) {
+  const int id = Hook.BuiltInID();
+  ComPtr<IDispatch> found = FindAllOnAllBars(Bars, id);
+  if (!found || CountOf(found.get()) <= 1) {
+    Hook.AttachHostControl(FindOnAllBars(Bars, id).get());
+    return;
+  }
+  Hook.AttachHostControl(
+      host_calls::Query<hostmodel::CommandBarControl>(ItemOf(found.get(), 1).get()).get());
+  const int count = CountOf(found.get());  // attaching may have changed the host
+  for (int i = 2; i <= count; ++i) Other(ItemOf(found.get(), i).get());
 }
 
 }  // namespace
@@ -133,10 +150,9 @@ void TmevBuiltInControl::SetOfficeTag(const WideString& Value) {
 }
 
 WideString TmevBuiltInControl::HostAction() const {
-  if (!FDisableStandardAction) return {};
-  std::string progId;
-  if (FModule != nullptr && FModule->Factory != nullptr) progId = FModule->Factory->ProgID();
-  return ToWide("!<" + progId + ">");
+  // A module outside a connection has no factory, hence no add-in for the host to call.
+  if (!FDisableStandardAction || FModule == nullptr || FModule->Factory == nullptr) return {};
+  return ToWide("!<" + FModule->Factory->ProgID() + ">");
 }
 
 void TmevBuiltInControl::AttachHostControl(hostmodel::CommandBarControl* Control) {
@@ -178,15 +194,7 @@ void TmevBuiltInControl::ReleaseBuiltInControl() {
   } else if (FModule != nullptr) {
     if (!FModule->CommandBars) FModule->CommandBars = FModule->GetCommandBars();
     if (IDispatch* bars = FModule->CommandBars.get()) {
-      ComPtr<IDispatch> found = FindAllOnAllBars(bars, FBuiltInID);
-      if (found && CountOf(found.get()) > 1) {
-        AttachHostControl(
-            host_calls::Query<hostmodel::CommandBarControl>(ItemOf(found.get(), 1).get()).get());
-        const int count = CountOf(found.get());
-        for (int i = 2; i <= count; ++i) host_calls::Call(ItemOf(found.get(), i).get(), "Reset");
-      } else {
-        AttachHostControl(FindOnAllBars(bars, FBuiltInID).get());
-      }
+      AttachOverAllBars(*this, bars, [](IDispatch* other) { host_calls::Call(other, "Reset"); });
     }
   }
   if (!FHostControl) return;
@@ -211,20 +219,11 @@ void HookBuiltInControl(TmevCOMAddInModule& Module, TmevBuiltInControl& BuiltInC
       if (!bar->FHostBar) return;
       BuiltInControl.AttachHostControl(FindOnBar(bar->FHostBar.get(), id).get());
     } else {
-      ComPtr<IDispatch> found = FindAllOnAllBars(bars, id);
-      if (found && CountOf(found.get()) > 1) {
-        BuiltInControl.AttachHostControl(
-            host_calls::Query<hostmodel::CommandBarControl>(ItemOf(found.get(), 1).get()).get());
-        const int count = CountOf(found.get());
-        const OleVariant tag(BuiltInControl.StoredOfficeTag());
-        for (int i = 2; i <= count; ++i) {
-          ComPtr<IDispatch> item = ItemOf(found.get(), i);
-          host_calls::Put(item.get(), "Tag", tag);
-          host_calls::Put(item.get(), "OnAction", OleVariant(action));
-        }
-      } else {
-        BuiltInControl.AttachHostControl(FindOnAllBars(bars, id).get());
-      }
+      const OleVariant tag(BuiltInControl.StoredOfficeTag());
+      AttachOverAllBars(BuiltInControl, bars, [&](IDispatch* other) {
+        host_calls::Put(other, "Tag", tag);
+        host_calls::Put(other, "OnAction", OleVariant(action));
+      });
     }
     if (BuiltInControl.FHostControl) {
       BuiltInControl.SetOfficeTag(BuiltInControl.StoredOfficeTag());

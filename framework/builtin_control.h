@@ -53,7 +53,7 @@ class TmevBuiltInControl : public vcl::TComponent, public TmevBuiltInEventTarget
   // search raise to the caller; a failing reset is swallowed.
   void ReleaseBuiltInControl();
   // The OnAction text that the hooked instances get: "!<ProgID>" when the host's own action is
-  // replaced, else empty.
+  // replaced, else empty (also without a factory, which names the add-in).
   WideString HostAction() const;
 
   TmevEventSink* FSink = nullptr;

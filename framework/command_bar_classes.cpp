@@ -8,6 +8,7 @@
 #include "framework/command_bar.h"
 #include "framework/command_bar_button.h"
 #include "framework/command_bar_controls.h"
+#include "framework/command_bar_popup.h"
 #include "platform/vcl/class_builder.h"
 #include "platform/vcl/errors.h"
 #include "platform/vcl/filer.h"
@@ -43,15 +44,28 @@ bool IsInteger(vcl::TValueType t) {
 
 }  // namespace
 
+// A damaged entry is refused with a read error rather than repaired: the form loader reports
+// it, and no item is ever created with a kind that the stream does not declare.
 void DefineControlEntries(vcl::TFiler& Filer, TmevCommandBarControls& Controls,
                           std::vector<std::int32_t>& Kinds) {
   Filer.DefineBinaryProperty(
       "ButtonTypes",
       [&Kinds](vcl::TStream& s) {
         const std::int32_t n = ReadLE32(s);
-        if (n < 0) throw vcl::EReadError("Invalid ButtonTypes entry.");
-        std::vector<std::int32_t> kinds;
-        for (std::int32_t i = 0; i < n; ++i) kinds.push_back(ReadLE32(s));
+        const std::int64_t left = s.Size() - s.Position();
+        if (n < 0 || static_cast<std::int64_t>(n) * 4 > left) {
+          throw vcl::EReadError("ButtonTypes declares " + std::to_string(n) + " items but holds " +
+                                std::to_string(left / 4) + " kinds");
+        }
+        std::vector<std::int32_t> kinds(static_cast<std::size_t>(n));
+        for (std::int32_t i = 0; i < n; ++i) {
+          const std::int32_t kind = ReadLE32(s);
+          if (kind < 0 || kind >= kControlKindCount) {
+            throw vcl::EReadError("ButtonTypes gives item " + std::to_string(i) + " the kind " +
+                                  std::to_string(kind) + ", which is no control kind (0 to 5)");
+          }
+          kinds[static_cast<std::size_t>(i)] = kind;
+        }
         Kinds = std::move(kinds);
       },
       [&Kinds, &Controls](vcl::TStream& s) {
@@ -65,9 +79,7 @@ void DefineControlEntries(vcl::TFiler& Filer, TmevCommandBarControls& Controls,
       "Buttons",
       [&Kinds, &Controls](vcl::TReader& r) {
         Controls.Clear();
-        if (r.ReadValue() != vcl::TValueType::vaCollection) {
-          throw vcl::EReadError("Invalid Buttons entry.");
-        }
+        if (r.ReadValue() != vcl::TValueType::vaCollection) r.Error("Buttons is no collection");
         Controls.BeginUpdate();
         struct EndUpdate {
           TmevCommandBarControls& c;
@@ -75,10 +87,12 @@ void DefineControlEntries(vcl::TFiler& Filer, TmevCommandBarControls& Controls,
         } end{Controls};
         if (!r.EndOfList()) Controls.Clear();
         for (std::size_t i = 0; !r.EndOfList(); ++i) {
-          if (IsInteger(r.NextValue())) r.ReadInteger();
-          // Every item needs its kind; a stream with more items than kinds is damaged.
-          if (i >= Kinds.size())
-            throw vcl::EReadError("Buttons holds more items than ButtonTypes.");
+          // The collection format allows an order number in front of an item.
+          if (IsInteger(r.NextValue())) r.ReadInt64();
+          if (i >= Kinds.size()) {
+            r.Error("Buttons holds more items than the " + std::to_string(Kinds.size()) +
+                    " kinds of ButtonTypes");
+          }
           TmevCommandBarControl* item = Controls.AddControl(Kinds[i] & 0xFF);
           r.ReadListBegin();
           while (!r.EndOfList()) r.ReadProperty(item);
@@ -206,5 +220,21 @@ const vcl::TClassInfo& TmevCommandBarButton::StaticClass() {
           .Build();
   return info;
 }
+
+const vcl::TClassInfo& TmevCommandBarPopup::StaticClass() {
+  static const vcl::TClassInfo info =
+      vcl::TClassBuilder<TmevCommandBarPopup, TmevCommandBarControl>("TmevCommandBarPopup").Build();
+  return info;
+}
+
+// Forms create bars and items by their class names. Registered here, beside the bar's own class
+// identity, so that every program that holds bars can read them (the popup among them, whose
+// items of kind 4 are created by name).
+MEV_VCL_REGISTER_CLASS(TmevCommandBar);
+MEV_VCL_REGISTER_CLASS(TmevOlExplorerCommandbar);
+MEV_VCL_REGISTER_CLASS(TmevOlInspectorCommandBar);
+MEV_VCL_REGISTER_CLASS(TmevCommandBarControl);
+MEV_VCL_REGISTER_CLASS(TmevCommandBarButton);
+MEV_VCL_REGISTER_CLASS(TmevCommandBarPopup);
 
 }  // namespace mev

@@ -461,19 +461,19 @@ std::optional<int> ResolveBeforePosition(TmevCommandBarControl& Control, IDispat
   return Control.BeforeID() != 0 ? index : index + 1;
 }
 
-namespace {
-
 // A persistent control that the host lacks is added again unless its record holds its
 // revision: then it was placed with this design before and the user has removed it since.
 // A control without a record was never placed, so it is added.
-bool RemovedByUser(TmevCommandBarControl& control) {
-  if (control.Temporary()) return false;
-  TmevCOMAddInModule* module = control.Module();
+bool RemovedByUser(TmevCommandBarControl& Control) {
+  if (Control.Temporary()) return false;
+  TmevCOMAddInModule* module = Control.Module();
   const auto record = bar_records::Read(module != nullptr ? module->GetAddInKey() : std::string(),
                                         bar_records::TRecordFolder::kControls,
-                                        ToAnsi(control.StoredOfficeTag()), false);
-  return record.value && *record.value == control.FRevision;
+                                        ToAnsi(Control.StoredOfficeTag()), false);
+  return record.value && *record.value == Control.FRevision;
 }
+
+namespace {
 
 OleVariant OptionalInt(const std::optional<int>& value) {
   return value ? OleVariant(*value) : OleVariant::Missing();

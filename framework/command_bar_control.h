@@ -184,6 +184,10 @@ WideString NewOfficeTag();
 // The Before argument for adding a control to a container (a host bar or a popup's bar).
 std::optional<int> ResolveBeforePosition(TmevCommandBarControl& Control, IDispatch* Container);
 
+// Whether a persistent control that the host lacks was placed with its revision before, so
+// that the user has removed it since and it is not added again.
+bool RemovedByUser(TmevCommandBarControl& Control);
+
 // Finds or adds one control in the host bar (or in the host popup when Popup is given) and
 // connects it. Failures go to the module's error path, except MapPoint's refusal.
 void PlaceControl(TmevCommandBarControl& Control, TmevCommandBar& Bar,

@@ -2,7 +2,9 @@
 // by their kind; it owns and frees them.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/command_bar_control.h"
 #include "platform/vcl/collection.h"
@@ -27,5 +29,11 @@ class TmevCommandBarControls : public vcl::TOwnedCollection {
   std::string GetAttr(int Index) override;
   std::string GetItemAttr(int Index, int ItemIndex) override;
 };
+
+// The form entries of an object that holds a mixed control collection (a bar, a popup): the
+// kinds of its items ("ButtonTypes") and the items themselves ("Buttons"), created with the
+// class of their kinds. Kinds holds the kinds between the reading of the two entries.
+void DefineControlEntries(vcl::TFiler& Filer, TmevCommandBarControls& Controls,
+                          std::vector<std::int32_t>& Kinds);
 
 }  // namespace mev

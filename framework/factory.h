@@ -55,6 +55,15 @@ class TmevFactory : public TAutoObjectFactory {
   // controls), before unregistration deletes its keys. Raises the framework's error 31103.
   void RemoveAddInControls();
 
+  // Registration with the hosts on top of the COM class registration: the add-in keys of every
+  // supported host that is installed, Excel's automation add-in list, the register events.
+  // Failures raise; a refusal in the running-hosts dialog raises error 31105.
+  void UpdateRegistry(bool doRegister) override;
+  void RegisterAddInKeys();
+  void UnregisterAddInKeys();
+  void RegisterXLAutomationAddIn();
+  void UnregisterXLAutomationAddIn();
+
  private:
   TmevModuleClass FModuleClass;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/builtin_control.h"
 #include "framework/command_bar.h"
 #include "framework/factory.h"
 #include "framework/framework_errors.h"
@@ -46,6 +47,11 @@ bool IsOutlookWindowBar(const vcl::TComponent* component) {
 void RemoveFromHost(TmevCOMAddInModule& module, TmevOfficeHostApp host,
                     const std::vector<TmevControlRecord>& controls,
                     const std::vector<std::string>& bars) {
+  for (int i = 0; i < module.ComponentCount(); ++i) {
+    if (auto* hook = dynamic_cast<TmevBuiltInControl*>(module.Components(i))) {
+      hook->ReleaseBuiltInControl();
+    }
+  }
   for (int i = 0; i < module.ComponentCount(); ++i) {
     auto* bar = dynamic_cast<TmevCommandBar*>(module.Components(i));
     if (bar == nullptr || IsOutlookWindowBar(bar) || !bar->SupportedApps().Contains(host)) {

@@ -31,6 +31,12 @@ object AddInModule: TAddInModule
       end>
     PropertyChanged = 1
   end
+  object mevBuiltInControl1: TmevBuiltInControl
+    BuiltInID = 1079
+    OfficeTag = '{A37FBD63-F5B9-4B71-B332-96A96B8EF811}'
+    CommandBar = mevOlInspectorCommandBar1
+    OnAction = mevBuiltInControl1Action
+  end
   object mevOlInspectorCommandBar2: TmevOlInspectorCommandBar
     CommandBarName = 'Custom 2'
     ButtonTypes = {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "framework/builtin_control.h"
 #include "framework/com_server.h"
 #include "framework/factory.h"
 #include "framework/host_calls.h"
@@ -106,6 +107,7 @@ const vcl::TClassInfo& TAddInModule::StaticClass() {
   static const vcl::TClassInfo info =
       vcl::TClassBuilder<M, TmevCOMAddInModule>("TAddInModule")
           .Field("mevOlInspectorCommandBar1", &M::mevOlInspectorCommandBar1)
+          .Field("mevBuiltInControl1", &M::mevBuiltInControl1)
           .Field("mevOlInspectorCommandBar2", &M::mevOlInspectorCommandBar2)
           .Method("mevBuiltInControl1Action", &M::mevBuiltInControl1Action)
           .Method("mevCOMAddInModuleAddInStartupComplete",
@@ -129,6 +131,7 @@ const TmevFactory& MEV_PellornFactory() {
     // The classes that the module's form holds.
     vcl::RegisterClass<TAddInModule>();
     vcl::RegisterClass<TmevOlInspectorCommandBar>();
+    vcl::RegisterClass<TmevBuiltInControl>();
     TComServer::Instance().SetServerName(mevPellorn_TLB::kLibraryName);
     return TmevFactory(
         TComServer::Instance(), mevPellorn_TLB::MEV_PellornClass(),

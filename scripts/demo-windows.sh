@@ -11,6 +11,9 @@ export WINEDEBUG=-all
 
 profiles=$(mktemp -d)
 dll=$(winepath -w "$bin/mevPellorn.dll")
+echo "== Outlook is installed in the Wine prefix"
+echo "host outlook" | wine "$bin/mevhost.exe" run - --machine "$(winepath -w "$profiles")" | tr -d '\r'
+echo
 echo "== regsvr32 registers mevPellorn.dll"
 wine regsvr32 /s "$dll"
 wine reg query 'HKCR\mevPellorn.MEV_Pellorn\CLSID' >/dev/null

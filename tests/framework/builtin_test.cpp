@@ -152,6 +152,19 @@ TEST_F(BuiltInTest, ASingleInstanceIsFoundOverAllBars) {
   EXPECT_THAT(senders, ElementsAre(&hook));
 }
 
+TEST_F(BuiltInTest, WithoutAFactoryNoAddInTakesTheClick) {
+  Boot();
+  Module().Factory = nullptr;
+  auto& hook = NewHook(kSort, true);
+  HookBuiltInControl(Module(), hook);
+  hostsim::Control& sort = *Instances(kSort)[0];
+  EXPECT_EQ(sort.State().tag, hook.StoredOfficeTag());
+  EXPECT_TRUE(sort.State().onAction.empty()) << "no \"!<>\" naming no add-in";
+  sort.UserClick();
+  EXPECT_THAT(senders, ElementsAre(&hook));
+  EXPECT_TRUE(Noted("(built-in 928)"));
+}
+
 TEST_F(BuiltInTest, HookingAgainKeepsTheSinkOfTheSameInstance) {
   Boot();
   auto& hook = NewHook(kCopy);
@@ -220,6 +233,32 @@ TEST_F(BuiltInTest, AnInspectorBarsControlIsHookedInThatWindow) {
   hook.ReleaseBuiltInControl();
   EXPECT_TRUE(options->State().tag.empty());
   EXPECT_TRUE(options->State().onAction.empty());
+}
+
+TEST_F(BuiltInTest, HookingInAnotherWindowMovesTheSinkThere) {
+  Boot("outlook", 11, ohaOutlook);
+  auto& hook = NewHook(kCopy);
+  HookBuiltInControl(Module(), hook);
+  std::vector<hostsim::Control*> inExplorer = Instances(kCopy);
+  ASSERT_FALSE(inExplorer.empty());
+  ASSERT_EQ(Listeners(*inExplorer[0]), 1u);
+
+  // The user opens a mail: the module follows the inspector's command bars.
+  Host().OpenWindow(hostsim::WindowKind::kInspector, "Mail");
+  Module().CommandBars = host_calls::Query<hostmodel::_CommandBars>(
+      static_cast<IDispatch*>(Host().ActiveCommandBars()));
+  HookBuiltInControl(Module(), hook);
+  std::vector<hostsim::Control*> inInspector = Instances(kCopy);
+  ASSERT_FALSE(inInspector.empty());
+  EXPECT_EQ(Listeners(*inExplorer[0]), 0u) << "the explorer's instance is let go";
+  EXPECT_EQ(Listeners(*inInspector[0]), 1u);
+  EXPECT_THAT(Module().FEventSinks, ElementsAre(hook.FSink));
+  for (hostsim::Control* c : inInspector) EXPECT_EQ(c->State().tag, hook.StoredOfficeTag());
+
+  // Every window's tagged instance still reaches the add-in, once.
+  inExplorer.back()->UserClick();
+  inInspector.back()->UserClick();
+  EXPECT_THAT(senders, ElementsAre(&hook, &hook));
 }
 
 TEST_F(BuiltInTest, ReleaseLooksTheBarUpByNameAndResetsTheInstance) {
@@ -557,6 +596,45 @@ TEST_F(BuiltInTest, TheFormKeepsTheTagTheBarAndTheHandler) {
   ASSERT_NE(readPlain, nullptr);
   EXPECT_EQ(readPlain->StoredOfficeTag(), plain->StoredOfficeTag());
   EXPECT_EQ(readPlain->BuiltInID(), 1);
+}
+
+TEST_F(BuiltInTest, AnInspectorBarsHookReadsFromItsTextForm) {
+  Boot();
+  vcl::RegisterClass<TmevOlInspectorCommandBar>();
+  const std::string text =
+      "object HookModule: THookModule\n"
+      "  AddInName = 'Hooks'\n"
+      "  object mevOlInspectorCommandBar1: TmevOlInspectorCommandBar\n"
+      "    CommandBarName = 'Standard'\n"
+      "  end\n"
+      "  object mevBuiltInControl1: TmevBuiltInControl\n"
+      "    BuiltInID = 1079\n"
+      "    OfficeTag = '{0F6D3C1E-8C2B-4A57-9E0D-2B7C41A9D3F5}'\n"
+      "    CommandBar = mevOlInspectorCommandBar1\n"
+      "    DisableStandardAction = True\n"
+      "    OnAction = mevBuiltInControl1Action\n"
+      "  end\n"
+      "end\n";
+  THookModule loaded(nullptr);
+  loaded.SetDesigning(true);
+  vcl::ReadComponentFromBytes(vcl::ObjectTextToBinary(text), &loaded);
+  EXPECT_THAT(ui.boxes, IsEmpty());
+  auto* hook = dynamic_cast<TmevBuiltInControl*>(loaded.FindComponent("mevBuiltInControl1"));
+  ASSERT_NE(hook, nullptr);
+  EXPECT_EQ(hook->BuiltInID(), kOptions);
+  EXPECT_EQ(ToAnsi(hook->StoredOfficeTag()), "{0F6D3C1E-8C2B-4A57-9E0D-2B7C41A9D3F5}");
+  EXPECT_TRUE(hook->DisableStandardAction());
+  ASSERT_NE(hook->CommandBar(), nullptr);
+  EXPECT_EQ(hook->CommandBar()->ClassName(), "TmevOlInspectorCommandBar");
+  EXPECT_EQ(hook->OnAction.Name(), "mevBuiltInControl1Action");
+
+  // Written back, the form says the same.
+  const std::string written = vcl::ObjectBinaryToText(vcl::WriteComponentToBytes(&loaded));
+  EXPECT_THAT(written, HasSubstr("    BuiltInID = 1079\n"
+                                 "    OfficeTag = '{0F6D3C1E-8C2B-4A57-9E0D-2B7C41A9D3F5}'\n"
+                                 "    CommandBar = mevOlInspectorCommandBar1\n"
+                                 "    DisableStandardAction = True\n"
+                                 "    OnAction = mevBuiltInControl1Action\n"));
 }
 
 }  // namespace

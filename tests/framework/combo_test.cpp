@@ -4,14 +4,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/command_bar_combo.h"
 #include "framework/event_sink.h"
+#include "platform/vcl/class_builder.h"
 #include "platform/vcl/filer.h"
 #include "platform/vcl/form_tree.h"
 #include "tests/framework/bar_fixture.h"
+#include "tests/framework/test_addin.h"
 
 namespace mev::test {
 namespace {
@@ -545,6 +548,113 @@ TEST_F(ComboTest, TheThreeClassesSurviveAFormRoundTrip) {
   EXPECT_EQ(readCombo.FRevision, 5);
   // The classes are known by name too, as the designer and other streams look them up.
   for (const char* name : classes) EXPECT_NE(vcl::GetClass(name), nullptr) << name;
+}
+
+// A module as a developer designs one in the form designer: a bar with the three kinds, their
+// handlers bound by name to the module's method.
+class TComboModule : public TmevCOMAddInModule {
+  MEV_VCL_CLASS(TComboModule)
+
+ public:
+  explicit TComboModule(vcl::TComponent* Owner) : TmevCOMAddInModule(Owner, 0) {}
+  void mevComboChange(vcl::TObject* Sender) { senders.push_back(Sender); }
+  std::vector<vcl::TObject*> senders;
+};
+
+const vcl::TClassInfo& TComboModule::StaticClass() {
+  static const vcl::TClassInfo info =
+      vcl::TClassBuilder<TComboModule, TmevCOMAddInModule>("TComboModule")
+          .Method("mevComboChange", &TComboModule::mevComboChange)
+          .Build();
+  return info;
+}
+
+constexpr char kComboForm[] = R"(object ComboModule: TComboModule
+  AddInName = 'Combos'
+  object mevCommandBar1: TmevCommandBar
+    CommandBarName = 'Designed combos'
+    Temporary = True
+    ButtonTypes = {
+      03000000010000000200000003000000}
+    Buttons = <
+      item
+        Caption = 'Find'
+        Temporary = True
+        Text = 'what'
+        OnChange = mevComboChange
+        PropertyChanged = 2
+      end
+      item
+        Caption = 'Colour'
+        Temporary = True
+        DropdownLines = 3
+        Items.Strings = (
+          'red'
+          'green')
+        OnChange = mevComboChange
+        PropertyChanged = 3
+      end
+      item
+        Caption = 'Size'
+        Temporary = True
+        ListHeaderCount = 0
+        Style = mevMsoComboLabel
+        Items.Strings = (
+          'small'
+          'large')
+        OnChange = mevComboChange
+        PropertyChanged = 4
+      end>
+    PropertyChanged = 1
+  end
+end
+)";
+
+TEST_F(ComboTest, AModuleDesignedInATextFormRunsItsHandlersInTheHost) {
+  Boot();
+  vcl::RegisterClass<TmevCommandBar>();
+  auto owned = std::make_unique<TComboModule>(nullptr);
+  TComboModule& module = *owned;
+  vcl::ReadComponentFromBytes(vcl::ObjectTextToBinary(kComboForm), &module);
+  module.SetOnError(TmevOnError([this](const std::exception& e, bool& handled) {
+    errors.push_back(e.what());
+    handled = true;
+  }));
+  module.HostType = ohaExcel;
+  module.StartMode = kStartModeNormal;
+  module.Factory = &TestFactory();
+  module.HostApp = Module().HostApp;
+  module.CommandBars = Module().CommandBars;
+  auto* bar = dynamic_cast<TmevCommandBar*>(module.FindComponent("mevCommandBar1"));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->Controls()->Count(), 3);
+  auto& edit = *dynamic_cast<TmevCommandBarEdit*>(bar->Controls()->Control(0));
+  auto& list = *dynamic_cast<TmevCommandBarDropDownList*>(bar->Controls()->Control(1));
+  auto& combo = *dynamic_cast<TmevCommandBarComboBox*>(bar->Controls()->Control(2));
+  EXPECT_EQ(edit.FRevision, 2);
+  EXPECT_EQ(list.FRevision, 3);
+  EXPECT_EQ(combo.FRevision, 4);
+  EXPECT_EQ(combo.OnChange.Name(), "mevComboChange");
+
+  Build(*bar);
+  EXPECT_EQ(ToAnsi(HostState(edit).text), "what");
+  EXPECT_EQ(HostState(list).dropDownLines, 3);
+  EXPECT_THAT(List(HostState(list)), ElementsAre("red", "green"));
+  EXPECT_EQ(HostState(combo).listHeaderCount, 0);
+  EXPECT_EQ(HostState(combo).comboStyle, 1);
+  HostBox(edit).UserType(ToWide("found"));
+  HostBox(list).UserChoose(2);
+  HostBox(combo).UserType(ToWide("medium"));
+  EXPECT_THAT(module.senders, ElementsAre(&edit, &list, &combo));
+  EXPECT_EQ(ToAnsi(combo.Text()), "medium");
+  EXPECT_THAT(errors, IsEmpty());
+
+  // The module goes while the host keeps the boxes and their sinks: later changes reach
+  // nothing of it.
+  hostsim::ComboBoxControl& box = HostBox(combo);
+  owned.reset();
+  box.UserType(ToWide("after the module"));
+  EXPECT_THAT(errors, IsEmpty());
 }
 
 }  // namespace

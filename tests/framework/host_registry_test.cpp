@@ -1,22 +1,16 @@
 // The factory's questions about the hosts, answered from the registry as Office leaves it.
 #include <gtest/gtest.h>
 
-#include "framework/com_server.h"
 #include "framework/factory.h"
+#include "tests/framework/test_addin.h"
 #include "tests/framework/test_machine.h"
 
 namespace mev::test {
 namespace {
 
-// A factory of the test add-in's ProgID, as the add-in library creates one.
+// The test add-in's factory, as the add-in library creates one.
 const TmevFactory& Factory() {
-  static const TAutoClass cls{
-      "TestAddIn", "", ParseGuid("6E1D3A52-9C41-4B7E-A0F1-2D5C8B7E4F10"), IID_IDispatch, {}};
-  static const TmevFactory factory = [] {
-    TComServer::Instance().SetServerName("mevFrameworkTest");
-    return TmevFactory(TComServer::Instance(), cls, nullptr, TmevModuleClass{});
-  }();
-  return factory;
+  return TestFactory();
 }
 
 struct KeyCase {

@@ -102,6 +102,19 @@ TEST(LibraryAddIn, IsRegisteredByTheToolAndLoadedByTheHost) {
   EXPECT_TRUE(TestMachine::ReadString(HKEY_CURRENT_USER, addInKey, "MEVStartMode", mode));
   EXPECT_EQ(mode, "NORMAL");
 
+  // The simulated Excel serves its class in this process only: the tool's process could not
+  // start it to clean up, so for the tool this is a machine without Excel again.
+  {
+    const std::string clsid = GuidToString(Excel().clsid);
+    os::TRegistry reg;
+    reg.SetRootKey(HKEY_CLASSES_ROOT);
+    if (!reg.KeyExists("\\CLSID\\" + clsid + "\\LocalServer32")) {
+      reg.DeleteKey("\\Excel.Application");
+      reg.DeleteKey("\\Excel.Application.11");
+      reg.DeleteKey("\\CLSID\\" + clsid);
+    }
+    reg.Flush();
+  }
   ASSERT_EQ(RunRegistrationTool(true), 0);
   EXPECT_FALSE(TestMachine::KeyExists(HKEY_CLASSES_ROOT, std::string("\\") + kLibraryProgID));
   EXPECT_FALSE(TestMachine::KeyExists(HKEY_CLASSES_ROOT, "\\CLSID\\" + progIdClass));

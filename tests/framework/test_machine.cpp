@@ -7,8 +7,43 @@
 #endif
 
 #include "platform/os/machine.h"
+#if defined(_WIN32)
+#include "framework/com_class_registration.h"
+#include "hostsim/app/host_config.h"
+#endif
 
 namespace mev::test {
+
+namespace {
+
+#if defined(_WIN32)
+// A simulated host stays registered in the classes root after its test, while its class object
+// went with it: registration and unregistration would take it for an installed host that cannot
+// be started. Each test begins and ends without them, as on a fresh simulated machine. A real
+// application's registration (one with a local server) is left alone.
+void RemoveSimulatedOffice() {
+  os::TRegistry reg;
+  reg.SetRootKey(HKEY_CLASSES_ROOT);
+  for (const hostsim::HostConfig& c : hostsim::AllHosts()) {
+    const std::string progId(c.info.progId);
+    const std::string clsid = GuidToString(c.clsid);
+    std::string registered;
+    if (!TestMachine::ReadString(HKEY_CLASSES_ROOT, "\\" + progId + "\\CLSID", "", registered) ||
+        registered != clsid || reg.KeyExists("\\CLSID\\" + clsid + "\\LocalServer32")) {
+      continue;
+    }
+    std::string curVer;
+    if (TestMachine::ReadString(HKEY_CLASSES_ROOT, "\\" + progId + "\\CurVer", "", curVer) &&
+        !curVer.empty()) {
+      reg.DeleteKey("\\" + curVer);
+    }
+    reg.DeleteKey("\\" + progId);
+    reg.DeleteKey("\\CLSID\\" + clsid);
+  }
+}
+#endif
+
+}  // namespace
 
 TestMachine::TestMachine() {
 #if !defined(_WIN32)
@@ -18,6 +53,8 @@ TestMachine::TestMachine() {
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
   os::SetMachineDirectory(dir_);
+#else
+  RemoveSimulatedOffice();
 #endif
 }
 
@@ -27,7 +64,9 @@ TestMachine::~TestMachine() {
     reg.SetRootKey(it->first);
     reg.DeleteKey(it->second);
   }
-#if !defined(_WIN32)
+#if defined(_WIN32)
+  RemoveSimulatedOffice();
+#else
   os::SetMachineDirectory({});
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);

@@ -3,11 +3,13 @@
 // is marked, and the hosts are left running or not as they were.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/builtin_control.h"
 #include "framework/command_bar.h"
 #include "framework/command_bar_button.h"
 #include "framework/command_bar_controls.h"
@@ -16,6 +18,7 @@
 #include "framework/host_calls.h"
 #include "hostsim/app/host_config.h"
 #include "hostsim/app/office_host.h"
+#include "hostsim/app/profile.h"
 #include "hostsim/bars/command_bar.h"
 #include "hostsim/bars/command_bars.h"
 #include "hostsim/bars/control.h"
@@ -30,8 +33,11 @@ namespace mev::test {
 namespace {
 
 const char kToolsBar[] = "Unreg Tools";
+const char kExplorerBar[] = "Unreg Explorer";
 const char kTagOne[] = "{5A0D1C11-7E22-4B1A-9F01-0000000000A1}";
 const char kTagTwo[] = "{5A0D1C11-7E22-4B1A-9F01-0000000000A2}";
+const char kHookTag[] = "{5A0D1C11-7E22-4B1A-9F01-0000000000B1}";
+constexpr int kCopyId = 19;  // on a menu and on two bars of Excel and Word
 
 // The add-in as these tests design it: the hosts it supports and one persistent bar with two
 // buttons whose tags stay the same in every module (as a form keeps them).
@@ -39,16 +45,31 @@ struct Design {
   TmevHostAppSet apps{ohaExcel};
   bool forAllUsers = false;
   bool withBar = true;
+  bool withExplorerBar = false;
+  std::optional<TmevHostAppSet> barApps;  // the bar's own hosts, else the module's
+  bool withHook = false;                  // a hook of the host's own Copy control
 };
 
 void Apply(const Design& design, TTestModule& module) {
   module.SetAddInName("Unreg");
   module.SetSupportedApps(design.apps);
   module.SetRegisterForAllUsers(design.forAllUsers);
+  if (design.withHook) {
+    auto* hook = new TmevBuiltInControl(&module);
+    hook->SetBuiltInID(kCopyId);
+    hook->SetOfficeTag(ToWide(kHookTag));
+    hook->SetDisableStandardAction(true);
+  }
+  if (design.withExplorerBar) {
+    auto* bar = new TmevOlExplorerCommandbar(&module);
+    bar->SetCommandBarName(ToWide(kExplorerBar));
+    auto* button = static_cast<TmevCommandBarButton*>(bar->Controls()->AddControl(kKindButton));
+    button->SetOfficeTag(ToWide(kTagTwo));
+  }
   if (!design.withBar) return;
   auto* bar = new TmevCommandBar(&module);
   bar->SetCommandBarName(ToWide(kToolsBar));
-  bar->SetSupportedApps(design.apps);
+  bar->SetSupportedApps(design.barApps.value_or(design.apps));
   bar->FRevision = 1;
   for (const char* tag : {kTagOne, kTagTwo}) {
     auto* button = static_cast<TmevCommandBarButton*>(bar->Controls()->AddControl(kKindButton));
@@ -113,10 +134,17 @@ class InstalledHost {
     reg.WriteString("FriendlyName", "Framework Test Add-In");
     reg.WriteInteger("LoadBehavior", 2);
     reg.WriteInteger("CommandLineSafe", 0);
+    // Each test's host starts from its catalogue (under Windows the profiles outlive a test).
+    profile_ = hostsim::ProfilePath(config->key);
+    std::error_code ec;
+    std::filesystem::remove(profile_, ec);
     host_ = std::make_unique<hostsim::OfficeHost>(*config, 11);
   }
   ~InstalledHost() {
     if (host_->Running()) host_->Quit();
+    host_.reset();
+    std::error_code ec;
+    std::filesystem::remove(profile_, ec);
   }
   InstalledHost(const InstalledHost&) = delete;
   InstalledHost& operator=(const InstalledHost&) = delete;
@@ -127,6 +155,7 @@ class InstalledHost {
 
  private:
   TmevOfficeHostApp app_;
+  std::filesystem::path profile_;
   std::unique_ptr<hostsim::OfficeHost> host_;
 };
 
@@ -177,6 +206,11 @@ class Unregistration : public ::testing::Test {
         PlaceControl(*bar->Controls()->Control(c), *bar, nullptr);
       }
     }
+    for (int i = 0; i < module->ComponentCount(); ++i) {
+      if (auto* hook = dynamic_cast<TmevBuiltInControl*>(module->Components(i))) {
+        HookBuiltInControl(*module, *hook);
+      }
+    }
   }
 
   // Writes a record under the add-in's key of the host, as a push would have.
@@ -214,19 +248,32 @@ class Unregistration : public ::testing::Test {
 };
 
 TEST_F(Unregistration, ExcelNotRunningIsStartedCleanedAndQuitAgain) {
+  design.withHook = true;
   InstalledHost& excel = Install(ohaExcel);
   excel.Host().Start(false);
   Push(excel);
   ASSERT_TRUE(pushErrors.empty()) << pushErrors.front();
   ASSERT_NE(BarNamed(excel.Host(), kToolsBar), nullptr);
   ASSERT_EQ(ControlsTagged(excel.Host(), kTagOne), 1u);
-  excel.Host().Quit();  // the profile keeps the persistent bar and its buttons
+  ASSERT_EQ(ControlsTagged(excel.Host(), kHookTag), 3u);
+  excel.Host().Quit();  // the profile keeps the persistent bar, its buttons and the hook's marks
+  excel.Host().Start(false);
+  ASSERT_EQ(ControlsTagged(excel.Host(), kHookTag), 3u);
+  excel.Host().Quit();
 
   TestFactory().RemoveAddInControls();
 
   EXPECT_TRUE(excel.Host().StartedByAutomation());
   EXPECT_EQ(BarNamed(excel.Host(), kToolsBar), nullptr);
   EXPECT_EQ(ControlsTagged(excel.Host(), kTagOne) + ControlsTagged(excel.Host(), kTagTwo), 0u);
+  // The hooked Copy controls are the host's own again.
+  EXPECT_EQ(ControlsTagged(excel.Host(), kHookTag), 0u);
+  MainBars(excel.Host()).ForEachControl([](hostsim::Control& c) {
+    if (c.State().id == kCopyId) {
+      EXPECT_TRUE(c.State().onAction.empty()) << c.TraceName();
+    }
+    return true;
+  });
   EXPECT_EQ(Calls(excel.Host(), "Quit"), 1u);
   excel.Host().RunPendingQuit();
   EXPECT_FALSE(excel.Host().Running());
@@ -238,13 +285,19 @@ TEST_F(Unregistration, ExcelNotRunningIsStartedCleanedAndQuitAgain) {
   excel.Host().Start(false);
   EXPECT_EQ(BarNamed(excel.Host(), kToolsBar), nullptr);
   EXPECT_EQ(ControlsTagged(excel.Host(), kTagOne), 0u);
+  EXPECT_EQ(ControlsTagged(excel.Host(), kHookTag), 0u);
 }
 
-TEST_F(Unregistration, ExcelRunningAlreadyIsCleanedAndLeftRunning) {
+TEST_F(Unregistration, ExcelRunningAlreadyIsCleanedByItsDesignAndLeftRunning) {
   InstalledHost& excel = Install(ohaExcel);
   excel.Host().Start(false);
   Push(excel);
   ASSERT_NE(BarNamed(excel.Host(), kToolsBar), nullptr);
+  // Without records the module's own design still names what to take out.
+  os::TRegistry reg;
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  ASSERT_TRUE(reg.DeleteKey(excel.AddInKey() + "\\Controls"));
+  ASSERT_TRUE(reg.DeleteKey(excel.AddInKey() + "\\CommandBars"));
   excel.Host().GetSession().Trace().Clear();
 
   TestFactory().RemoveAddInControls();
@@ -277,9 +330,10 @@ TEST_F(Unregistration, OutlookNotRunningIsNotStartedButItsKeyIsMarked) {
   EXPECT_EQ(Calls(excel.Host(), "Quit"), 1u);
 }
 
-TEST_F(Unregistration, OutlookRunningLosesItsRecordedControlsButKeepsItsWindowBars) {
+TEST_F(Unregistration, OutlookRunningLosesItsRecordedControlsButNotItsWindowBars) {
   design.apps = TmevHostAppSet{ohaOutlook};
   design.withBar = false;
+  design.withExplorerBar = true;
   InstalledHost& outlook = Install(ohaOutlook);
   outlook.Host().Start(false);
   hostsim::CommandBars* bars = outlook.Host().ActiveCommandBars();
@@ -287,10 +341,14 @@ TEST_F(Unregistration, OutlookRunningLosesItsRecordedControlsButKeepsItsWindowBa
   hostsim::CommandBar& standard = *bars->Find(ToWide("Standard"));
   AddHostControl(standard, kTagOne);
   Record(outlook, "\\Controls", kTagOne, 1);
+  // The explorer bar as the window tracking left it: temporary, so Outlook drops it itself.
+  AddHostControl(bars->AddBar(ToWide(kExplorerBar), 1, false, true), kTagTwo);
 
   TestFactory().RemoveAddInControls();
 
   EXPECT_EQ(ControlsTagged(outlook.Host(), kTagOne), 0u);
+  EXPECT_NE(bars->Find(ToWide(kExplorerBar)), nullptr);
+  EXPECT_EQ(ControlsTagged(outlook.Host(), kTagTwo), 1u);
   EXPECT_NE(bars->Find(ToWide("Standard")), nullptr) << "a built-in bar is never deleted";
   EXPECT_TRUE(outlook.Host().Running());
   EXPECT_EQ(Calls(outlook.Host(), "Quit"), 0u);
@@ -298,14 +356,22 @@ TEST_F(Unregistration, OutlookRunningLosesItsRecordedControlsButKeepsItsWindowBa
 }
 
 TEST_F(Unregistration, WordSavesItsNormalTemplateAndAFailingSaveIsIgnored) {
-  for (bool saveFails : {false, true}) {
-    SCOPED_TRACE(saveFails ? "failing save" : "save");
+  const struct {
+    const char* name;
+    bool saveFails;
+    bool running;
+  } cases[] = {{"save, Word running", false, true},
+               {"failing save, Word running", true, true},
+               {"failing save, Word started by the clean-up", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     design.apps = TmevHostAppSet{ohaWord};
     InstalledHost& word = Install(ohaWord);
     word.Host().Start(false);
     Push(word);
     ASSERT_NE(BarNamed(word.Host(), kToolsBar), nullptr);
-    if (saveFails) {
+    if (!c.running) word.Host().Quit();
+    if (c.saveFails) {
       hostsim::FaultRule rule;
       rule.member = "Save";
       rule.object = "Template";
@@ -318,18 +384,25 @@ TEST_F(Unregistration, WordSavesItsNormalTemplateAndAFailingSaveIsIgnored) {
     EXPECT_EQ(BarNamed(word.Host(), kToolsBar), nullptr);
     EXPECT_EQ(Calls(word.Host(), "Save", "Template"), 1u);
     auto* model = static_cast<hostsim::word::WordModel*>(word.Host().Model());
-    EXPECT_EQ(model->NormalTemplate()->SaveCount(), saveFails ? 0 : 1);
-    // The template is saved after the deletions, which it is to keep.
+    EXPECT_EQ(model->NormalTemplate()->SaveCount(), c.saveFails ? 0 : 1);
+    // The template is saved after the deletions, which it is to keep, and before Word quits.
     const auto& entries = word.Host().GetSession().Trace().Entries();
-    ASSERT_FALSE(entries.empty());
-    size_t lastDelete = 0, save = 0;
+    size_t lastDelete = 0, save = 0, quit = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
       if (entries[i].member == "Delete") lastDelete = i;
       if (entries[i].member == "Save") save = i;
+      if (entries[i].member == "Quit") quit = i;
     }
+    EXPECT_GT(lastDelete, 0u);
     EXPECT_LT(lastDelete, save);
+    if (c.running) {
+      EXPECT_EQ(quit, 0u);
+    } else {
+      EXPECT_LT(save, quit);
+    }
+    word.Host().RunPendingQuit();
+    EXPECT_EQ(word.Host().Running(), c.running);
     ExpectMarked(word);
-    word.Host().Quit();
     hosts_.clear();
   }
 }
@@ -432,6 +505,25 @@ TEST_F(Unregistration, EachHostDeletesOnlyWhatItsOwnRecordsName) {
   EXPECT_EQ(ControlsTagged(word.Host(), kTagOne), 1u);
   ExpectMarked(excel);
   ExpectMarked(word);
+}
+
+TEST_F(Unregistration, ABarIsRemovedOnlyFromTheHostsItIsDesignedFor) {
+  design.apps = TmevHostAppSet{ohaExcel, ohaWord};
+  design.barApps = TmevHostAppSet{ohaExcel};
+  InstalledHost& excel = Install(ohaExcel);
+  InstalledHost& word = Install(ohaWord);
+  excel.Host().Start(false);
+  word.Host().Start(false);
+  Push(excel);
+  // A bar of that name in Word is not the add-in's: its design does not put it there.
+  hostsim::CommandBar& wordBar = MainBars(word.Host()).AddBar(ToWide(kToolsBar), 4, false, false);
+  AddHostControl(wordBar, kTagOne);
+
+  TestFactory().RemoveAddInControls();
+
+  EXPECT_EQ(BarNamed(excel.Host(), kToolsBar), nullptr);
+  EXPECT_NE(BarNamed(word.Host(), kToolsBar), nullptr);
+  EXPECT_EQ(ControlsTagged(word.Host(), kTagOne), 1u);
 }
 
 TEST_F(Unregistration, ForAllUsersTheLoadBehaviorIsWrittenInTheMachineKey) {

@@ -10,6 +10,7 @@
 #include "platform/vcl/filer.h"
 #include "platform/vcl/form_tree.h"
 //
+#include "framework/builtin_control.h"
 #include "framework/command_bar_button.h"
 #include "framework/command_bar_controls.h"
 #include "sample/mevPellorn_IMPL.h"
@@ -55,12 +56,13 @@ TEST(PellornForm, ModuleCarriesTheAddInsSettingsAndHandlers) {
   EXPECT_FALSE(m->FSentItems);
 }
 
-TEST(PellornForm, InspectorBarsHoldTwoCaptionButtonsEach) {
+TEST(PellornForm, InspectorBarsHoldTwoCaptionButtonsEachAndTheFirstHooks1079) {
   std::unique_ptr<TAddInModule> m = CreateModule();
   ASSERT_TRUE(m);
   std::vector<std::string> order;
   for (int i = 0; i < m->ComponentCount(); ++i) order.push_back(m->Components(i)->Name());
-  EXPECT_THAT(order, ElementsAre("mevOlInspectorCommandBar1", "mevOlInspectorCommandBar2"));
+  EXPECT_THAT(order, ElementsAre("mevOlInspectorCommandBar1", "mevBuiltInControl1",
+                                 "mevOlInspectorCommandBar2"));
 
   struct Bar {
     TmevOlInspectorCommandBar* bar;
@@ -102,7 +104,18 @@ TEST(PellornForm, InspectorBarsHoldTwoCaptionButtonsEach) {
       tags.insert(tag);
     }
   }
-  EXPECT_EQ(tags.size(), 4u) << "every button has a tag of its own";
+
+  // The hook of Outlook's control 1079 on the first bar, showing "Click" too.
+  TmevBuiltInControl* hook = m->mevBuiltInControl1;
+  ASSERT_NE(hook, nullptr);
+  EXPECT_EQ(hook->BuiltInID(), 1079);
+  EXPECT_EQ(hook->CommandBar(), m->mevOlInspectorCommandBar1);
+  EXPECT_FALSE(hook->DisableStandardAction()) << "Outlook's own action still runs";
+  EXPECT_EQ(hook->OnAction.Name(), "mevBuiltInControl1Action");
+  EXPECT_EQ(hook->OnAction.Data(), m.get());
+  EXPECT_EQ(hook->StoredOfficeTag().size(), 38u);
+  tags.insert(hook->StoredOfficeTag());
+  EXPECT_EQ(tags.size(), 5u) << "the four buttons and the hook each have a tag of their own";
 }
 
 // The writer stores string properties without a declared default also when they are empty;

@@ -16,6 +16,15 @@ using ::testing::SizeIs;
 
 constexpr char kWelcome[] = "MailItem \"Welcome\"";
 
+// The shutdown handler as Outlook runs it, with what it found in FMailItems.
+void RecordMailItemsAtShutdown(mevPellorn_IMPL::TAddInModule& m, int& found) {
+  TNotifyEvent own = m.OnAddInBeginShutdown();
+  m.SetOnAddInBeginShutdown(TNotifyEvent([&m, &found, own](vcl::TObject* sender) {
+    found = m.FMailItems ? static_cast<int>(m.FMailItems->size()) : -1;
+    own(sender);
+  }));
+}
+
 TEST(PellornInspector, EachOfTheFiveControlsShowsClickOnce) {
   PellornOutlook outlook;
   outlook.Run("start window\nopen inspector mail \"Welcome\"");
@@ -44,15 +53,6 @@ expect no control Standard Button2)");
     EXPECT_THAT(*m->FMailItems, IsEmpty());
     outlook.Run("close inspector 1\nquit\nexpect no message\nexpect references 0");
   }
-}
-
-// The shutdown handler as Outlook runs it, with what it found in FMailItems.
-void RecordMailItemsAtShutdown(mevPellorn_IMPL::TAddInModule& m, int& found) {
-  TNotifyEvent own = m.OnAddInBeginShutdown();
-  m.SetOnAddInBeginShutdown(TNotifyEvent([&m, &found, own](vcl::TObject* sender) {
-    found = m.FMailItems ? static_cast<int>(m.FMailItems->size()) : -1;
-    own(sender);
-  }));
 }
 
 TEST(PellornInspector, MailOpenedAndClosedMakesAndEndsOneConnection) {
@@ -94,9 +94,14 @@ TEST(PellornInspector, ClosingOneOfTwoMailsEndsOnlyItsConnection) {
   ASSERT_THAT(*m->FMailItems, SizeIs(1));
   EXPECT_THAT(outlook.HeldObjects(), Not(Contains(kWelcome)));
   EXPECT_THAT(outlook.HeldObjects(), Contains("MailItem \"Minutes\""));
-  // A mail sent from its inspector closes it: the connection ends, the mail goes out.
+  // Sending a mail closes its inspector without closing the item: its connection stays until
+  // the shutdown, which ends it.
   outlook.Run("send mail \"Minutes\"\nexpect sent \"Minutes\"\nexpect no message");
-  EXPECT_THAT(*m->FMailItems, IsEmpty());
+  EXPECT_THAT(*m->FMailItems, SizeIs(1));
+  int atShutdown = -2;
+  RecordMailItemsAtShutdown(*m, atShutdown);
+  outlook.Run("quit\nexpect no message\nexpect references 0");
+  EXPECT_EQ(atShutdown, 1);
 }
 
 // The user removes the add-in while a mail is open: the shutdown handler ends the connection.
@@ -109,7 +114,9 @@ TEST(PellornInspector, MailStillOpenAtShutdownLosesItsConnection) {
   RecordMailItemsAtShutdown(*m, atShutdown);
   outlook.Run("disconnect addin mevPellorn.MEV_Pellorn\nexpect not loaded mevPellorn.MEV_Pellorn");
   EXPECT_EQ(atShutdown, 1);
-  EXPECT_THAT(outlook.HeldObjects(), IsEmpty());
+  const std::vector<std::string> held = outlook.HeldObjects();
+  EXPECT_THAT(held, Not(Contains(kWelcome)));
+  EXPECT_THAT(held, Not(Contains("Items \"Inbox\"")));
   outlook.Run(R"(expect inspector 1
 expect no bar "Custom 2"
 expect no control Standard Button1

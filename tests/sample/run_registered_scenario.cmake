@@ -1,6 +1,7 @@
-# Registers an add-in library with a registration tool, runs one scenario through mevhost on a
-# fresh simulated machine, and unregisters the library again, as a user would from the command
-# line. Fails unless every step succeeds. Arguments: MEVHOST, REGSVR (the tool, "regsvr32" for
+# On a fresh simulated machine: installs a host (mevhost with a scenario of its one "host"
+# line), registers an add-in library with a registration tool, runs one scenario through
+# mevhost, and unregisters the library again, as a user would from the command line. Fails
+# unless every step succeeds. Arguments: MEVHOST, HOST, REGSVR (the tool, "regsvr32" for
 # Windows' own), LIBRARY, SCENARIO, MACHINE, EMULATOR (how to start a program of the target
 # platform).
 file(REMOVE_RECURSE "${MACHINE}")
@@ -21,6 +22,9 @@ function(run what)
   endif()
 endfunction()
 
+file(WRITE "${MACHINE}/install.scenario" "host ${HOST}\n")
+run("installation of ${HOST}" ${emulator} "${MEVHOST}" run "${MACHINE}/install.scenario"
+    --machine "${MACHINE}")
 run("registration" ${emulator} "${REGSVR}" ${quiet} "${LIBRARY}")
 execute_process(
   COMMAND ${emulator} "${MEVHOST}" run "${SCENARIO}" --machine "${MACHINE}"
