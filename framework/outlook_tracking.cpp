@@ -14,7 +14,10 @@
 #include "framework/addin.h"
 #include "framework/builtin_control.h"
 #include "framework/command_bar.h"
+#include "framework/command_bar_button.h"
+#include "framework/command_bar_combo.h"
 #include "framework/command_bar_controls.h"
+#include "framework/command_bar_popup.h"
 #include "framework/host_calls.h"
 #include "framework/outlook_inspector.h"
 #include "framework/outlook_rules.h"
@@ -129,13 +132,6 @@ bool InspectorBarFits(TmevOlInspectorCommandBar& Bar, TmevInspector& Inspector) 
   } catch (...) {
     return false;  // an item whose class cannot be read passes no test
   }
-}
-
-// The controls nested in a popup: its published collection.
-TmevCommandBarControls* NestedControls(TmevCommandBarControl& Popup) {
-  const vcl::TPropInfo* prop = Popup.ClassType().FindProperty("Controls");
-  if (prop == nullptr || !prop->GetObjectValue) return nullptr;
-  return dynamic_cast<TmevCommandBarControls*>(prop->GetObjectValue(Popup));
 }
 
 template <class T, class List>
@@ -451,21 +447,15 @@ void TmevAddin::ReleaseHostControls(TmevCommandBarControls* Controls) {
   if (Controls == nullptr) return;
   for (int i = 0; i < Controls->Count(); ++i) {
     TmevCommandBarControl* control = Controls->Control(i);
-    switch (control->ControlKind()) {
-      case kKindButton:
-      case kKindEdit:
-      case kKindDropdownList:
-      case kKindComboBox:
-        control->AttachHostControl(static_cast<IDispatch*>(nullptr));  // ends the event sink
-        break;
-      case kKindPopup:
-        // Through the popup's own attach, so that it lets go of its host popup too.
-        ReleaseHostControls(NestedControls(*control));
-        control->AttachHostControl(static_cast<IDispatch*>(nullptr));
-        break;
-      default:
-        break;  // a copy of a built-in control keeps what it has
+    if (auto* popup = dynamic_cast<TmevCommandBarPopup*>(control)) {
+      ReleaseHostControls(popup->Controls());
+      // Through the popup's own attach, so that it lets go of its host popup too.
+      popup->AttachHostControl(static_cast<hostmodel::CommandBarPopup*>(nullptr));
+    } else if (dynamic_cast<TmevCommandBarButton*>(control) != nullptr ||
+               dynamic_cast<TmevCustomCommandBarComboBox*>(control) != nullptr) {
+      control->AttachHostControl(static_cast<IDispatch*>(nullptr));  // ends the event sink
     }
+    // A copy of a built-in control keeps what it has.
   }
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "framework/command_bar_controls.h"
+#include "framework/command_bar_popup.h"
 #include "hostwrappers/outlook_inspector.h"
 #include "platform/ole/exceptions.h"
 #include "platform/ole/late_binding.h"
@@ -202,6 +203,36 @@ TEST_F(InspectorClosing, AnInspectorClosingWhileAnotherStaysReleasesNothing) {
   EXPECT_EQ(AddIn().TrackedInspectorCount(), 0u);
   EXPECT_TRUE(Released());
   EXPECT_FALSE(HostHoldsTheBar());
+}
+
+TEST_F(OutlookTracking, TheLastInspectorLetsGoOfAPopupAndTheControlsInIt) {
+  TmevCommandBarPopup* popup = nullptr;
+  TmevCommandBarButton* deep = nullptr;
+  design = [&, this](TTestModule& m) {
+    TmevOlInspectorCommandBar& bar = InspectorBar(m, "Menus");
+    popup = static_cast<TmevCommandBarPopup*>(bar.Controls()->AddControl(kKindPopup));
+    popup->SetCaption(ToWide("More"));
+    deep = static_cast<TmevCommandBarButton*>(popup->Controls()->AddControl(kKindButton));
+    deep->SetCaption(ToWide("Deep"));
+    deep->OnClick = TNotifyEvent([](vcl::TObject*) { EventLog().push_back("Deep clicked"); });
+  };
+  Start();
+  Do("open inspector mail \"One\"");
+  ASSERT_TRUE(popup->FHostPopup);
+  hostsim::Control* inMenu = ControlIn(BarIn(InspectorBars(1), "Menus"), *deep);
+  ASSERT_NE(inMenu, nullptr);
+  inMenu->UserClick();
+  EXPECT_THAT(Log(), Contains("Deep clicked"));
+
+  Do("close inspector 1");
+  EXPECT_FALSE(popup->FHostControl);
+  EXPECT_FALSE(popup->FHostPopup);
+  EXPECT_FALSE(deep->FHostControl);
+  const std::string tags[] = {ToAnsi(popup->StoredOfficeTag()), ToAnsi(deep->StoredOfficeTag())};
+  for (const std::string& held : Held()) {
+    EXPECT_EQ(held.find("More"), std::string::npos) << held;
+    for (const std::string& tag : tags) EXPECT_EQ(held.find(tag), std::string::npos) << held;
+  }
 }
 
 TEST_F(InspectorClosing, AHandlerThatClosesTheNewInspectorStopsItsActivation) {
