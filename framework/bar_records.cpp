@@ -8,6 +8,8 @@ namespace mev::bar_records {
 
 namespace {
 
+int deferredDepth = 0;  // the host's UI thread is the only one that builds
+
 std::string KeyOf(const std::string& addInKey, TRecordFolder folder) {
   return addInKey + (folder == TRecordFolder::kCommandBars ? "\\CommandBars" : "\\Controls");
 }
@@ -30,6 +32,7 @@ TRecordRead Read(const std::string& addInKey, TRecordFolder folder, const std::s
                  bool canCreate) {
   TRecordRead result;
   os::TRegistry reg;
+  reg.SetSaveOnClose(SavesOnClose());
   if (!Open(reg, addInKey, folder, canCreate)) return result;
   result.opened = true;
   try {
@@ -45,8 +48,26 @@ TRecordRead Read(const std::string& addInKey, TRecordFolder folder, const std::s
 void Write(const std::string& addInKey, TRecordFolder folder, const std::string& name,
            std::int32_t revision) {
   os::TRegistry reg;
+  reg.SetSaveOnClose(SavesOnClose());
   if (!Open(reg, addInKey, folder, true)) return;
   reg.WriteInteger(name, revision);
+}
+
+bool SavesOnClose() {
+  return deferredDepth == 0;
+}
+
+TDeferredWrites::TDeferredWrites() {
+  ++deferredDepth;
+}
+
+TDeferredWrites::~TDeferredWrites() {
+  if (--deferredDepth != 0) return;
+  try {
+    os::TRegistry().Flush();
+  } catch (const std::exception&) {
+    // What could not be saved stays pending; the next save of the registry takes it along.
+  }
 }
 
 }  // namespace mev::bar_records

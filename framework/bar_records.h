@@ -25,4 +25,18 @@ TRecordRead Read(const std::string& addInKey, TRecordFolder folder, const std::s
 void Write(const std::string& addInKey, TRecordFolder folder, const std::string& name,
            std::int32_t revision);
 
+// While one lives, the records written stay in the process's registry and reach the disk
+// together when the outermost one ends: a build writes a record per control, and each
+// separate save would write out the whole hive again.
+// Whether a registry object of the framework saves when it closes: not while writes are deferred.
+bool SavesOnClose();
+
+class TDeferredWrites {
+ public:
+  TDeferredWrites();
+  ~TDeferredWrites();
+  TDeferredWrites(const TDeferredWrites&) = delete;
+  TDeferredWrites& operator=(const TDeferredWrites&) = delete;
+};
+
 }  // namespace mev::bar_records

@@ -111,6 +111,8 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
 
   virtual void SetHostControl(hostmodel::CommandBarControl* Control);
   virtual int ControlKind() const { return kKindControl; }
+  // The controls that a popup holds; none for the other kinds.
+  virtual TmevCommandBarControls* NestedControls() const { return nullptr; }
   // Pushes the stored values into the host when they are due; the result says whether they were.
   virtual bool ApplyProperties();
   // Raises the control's event (buttons: OnClick; combo family: OnChange).

@@ -25,6 +25,7 @@ class TmevCommandBarPopup : public TmevCommandBarControl {
   void SetControls(TmevCommandBarControls* Value);
 
   int ControlKind() const override { return kKindPopup; }
+  TmevCommandBarControls* NestedControls() const override { return FControls.get(); }
   bool ApplyProperties() override;
   void DeleteFromHost(bool Temporary) override;
   void Assign(vcl::TPersistent* Source) override;

@@ -28,6 +28,8 @@ class TApplication;
 }
 
 class TmevAddin;
+class TmevCommandBar;
+struct TmevBuildPassState;
 class TmevFactory;
 class TmevEventSink;
 class TOleServer;
@@ -201,10 +203,15 @@ class TmevCOMAddInModule : public vcl::TDataModule {
                                           hostmodel::outlook::PropertyPages* Pages,
                                           hostmodel::outlook::MAPIFolder* Folder);
 
-  // Putting the command bars into the host and taking them out again. They work over the
-  // module's command bar and built-in control components, which join the module with their
-  // own classes; until then a module has none of them and these operations find nothing to do.
+  // Putting the command bars into the host and taking them out again, over the module's
+  // command bar and built-in control components.
   void BuildCommandBars();
+  // Finds or adds one bar in the host, pushes it, removes controls that the design no longer
+  // holds and places the bar's controls.
+  void BuildCommandBar(TmevCommandBar& Bar);
+  // Deletes from the host, with their records, the persistent controls whose tags no bar of
+  // the module holds any more.
+  void RemoveOrphanControls(TmevCommandBar& Bar);
   void RestoreExplorerBarPositions();
   void SaveExplorerBarPositions();
   // Word: connects or builds the module's bars and hooks in the command bars of the window
@@ -213,6 +220,9 @@ class TmevCOMAddInModule : public vcl::TDataModule {
   // The user removed the add-in: undo the built-in control hooks, remove the bars of the host.
   void ReleaseBuiltInControls();
   void RemoveCommandBars();
+
+  // The state of a build pass over several bars (TmevBuildPass), none outside one.
+  TmevBuildPassState* FBuildPass = nullptr;
 
  private:
   void InitNew();

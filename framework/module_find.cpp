@@ -1,7 +1,6 @@
 // Lookups of command bars and controls in the host's command bar collection.
-#include <cwctype>
-
 #include "framework/host_calls.h"
+#include "framework/locale_text.h"
 #include "framework/module.h"
 
 namespace mev {
@@ -11,14 +10,6 @@ namespace {
 std::string AsciiUpper(std::string text) {
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-// Upper case by the user's locale, as Office compares localised bar names.
-WideString LocaleUpper(WideString text) {
-  for (OLECHAR& c : text) {
-    c = static_cast<OLECHAR>(std::towupper(static_cast<wint_t>(c)));
   }
   return text;
 }
@@ -33,14 +24,14 @@ ComPtr<hostmodel::CommandBar> TmevCOMAddInModule::FindCommandBar(const WideStrin
   if (!CommandBars) CommandBars = GetCommandBars();
   if (!CommandBars) return {};
   const std::string wantedName = AsciiUpper(ToAnsi(Name));
-  const WideString wantedLocal = LocaleUpper(Name);
+  const WideString wantedLocal = LocaleUpperCase(Name);
   const int count = host_calls::Get(CommandBars.get(), "Count").ToInt32();
   for (int i = 1; i <= count; ++i) {
     ComPtr<IDispatch> bar =
         host_calls::DispatchOf(host_calls::Get(CommandBars.get(), "Item", {OleVariant(i)}));
     if (!bar) continue;
     if (AsciiUpper(ToAnsi(host_calls::Get(bar.get(), "Name").ToWideString())) == wantedName ||
-        LocaleUpper(host_calls::Get(bar.get(), "NameLocal").ToWideString()) == wantedLocal) {
+        LocaleUpperCase(host_calls::Get(bar.get(), "NameLocal").ToWideString()) == wantedLocal) {
       return host_calls::Query<hostmodel::CommandBar>(bar.get());
     }
   }

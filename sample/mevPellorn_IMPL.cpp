@@ -24,6 +24,18 @@ TAddInModule::TAddInModule(vcl::TComponent* Owner) : TmevCOMAddInModule(Owner) {
 
 TAddInModule::~TAddInModule() = default;
 
+void TAddInModule::ReportToModule(TOleServer& Server) {
+  // What an event handler or an argument conversion raises is shown as the add-in's error.
+  Server.SetErrorHook([this](vcl::TObject*, std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      DoError(e);
+    } catch (...) {
+    }
+  });
+}
+
 void TAddInModule::mevBuiltInControl1Action(vcl::TObject*) {
   os::MessageBox(nullptr, OLESTR("Click"), ToWide(AddInName()), MB_OK);
 }
@@ -34,8 +46,9 @@ std::unique_ptr<TItems> TAddInModule::ConnectFolderItems(int DefaultFolder) {
       host_calls::Call(nameSpace.get(), "GetDefaultFolder", {OleVariant(DefaultFolder)}));
   if (!folder) return nullptr;
   auto items = std::make_unique<TItems>(nullptr);
-  items->ConnectTo(
-      host_calls::Cast<ol::_Items>(host_calls::DispatchOf(host_calls::Get(folder.get(), "Items")).get()));
+  ReportToModule(*items);
+  items->ConnectTo(host_calls::Cast<ol::_Items>(
+      host_calls::DispatchOf(host_calls::Get(folder.get(), "Items")).get()));
   items->SetOnItemAdd(TItemsItemAdd(this, &TAddInModule::FolderItemAdd));
   return items;
 }
@@ -69,6 +82,7 @@ void TAddInModule::mevCOMAddInModuleOLNewInspector(vcl::TObject*, ol::_Inspector
   ComPtr<ol::_MailItem> mail = host_calls::Query<ol::_MailItem>(item.get());
   if (!mail) return;  // a contact, an appointment, a task, ...
   auto connection = std::make_unique<TMailItem>(nullptr);
+  ReportToModule(*connection);
   connection->ConnectTo(mail);
   connection->SetOnOpen(TMailItemOpen(this, &TAddInModule::MailItemOpen));
   connection->SetOnClose(TMailItemClose(this, &TAddInModule::MailItemClose));

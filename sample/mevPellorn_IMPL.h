@@ -58,6 +58,8 @@ class TAddInModule : public TmevCOMAddInModule {
   void MailItemCustomPropertyChange(vcl::TObject* Sender, OleVariant& Name);
 
  private:
+  // Faults inside a server component's event delivery go to DoError, not to Outlook.
+  void ReportToModule(TOleServer& Server);
   // The items of one default folder with FolderItemAdd as their ItemAdd handler, or none when
   // the profile has no such folder. A failing Outlook call raises.
   std::unique_ptr<TItems> ConnectFolderItems(int DefaultFolder);

@@ -12,7 +12,7 @@ export WINEDEBUG=-all
 profiles=$(mktemp -d)
 dll=$(winepath -w "$bin/mevPellorn.dll")
 echo "== Outlook is installed in the Wine prefix"
-echo "host outlook" | wine "$bin/mevhost.exe" run - --machine "$(winepath -w "$profiles")" | tr -d '\r'
+echo "host outlook" | wine "$bin/mevhost.exe" run - --machine "$(winepath -w "$profiles")" >/dev/null
 echo
 echo "== regsvr32 registers mevPellorn.dll"
 wine regsvr32 /s "$dll"

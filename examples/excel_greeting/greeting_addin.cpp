@@ -38,9 +38,11 @@ const vcl::TClassInfo& TGreetingModule::StaticClass() {
 
 class TGreetingAddIn : public TmevAddin {};
 
-const TAutoClass kGreetingClass{"Connect", "mevGreeting Excel add-in",
+const TAutoClass kGreetingClass{"Connect",
+                                "mevGreeting Excel add-in",
                                 ParseGuid("{93E1D479-E4C1-4C40-9D70-EA033A7A0A00}"),
-                                IID_IDispatch, {}};
+                                IID_IDispatch,
+                                {}};
 
 const TmevFactory& GreetingFactory() {
   static const TmevFactory factory = [] {

@@ -1,6 +1,7 @@
 #include "hostsim/app/office_host.h"
 
 #include <cstdio>
+#include <unordered_set>
 
 #include "hostsim/app/application.h"
 #include "hostsim/app/com_addins.h"
@@ -216,8 +217,8 @@ void OfficeHost::Start(bool automation) {
   if (!opened && !(automation && config_.windowlessAutomation)) {
     OpenWindow(WindowKind::kMain, HostName());
   }
-  const HRESULT rot = RegisterActiveObject(app_.get(), config_.clsid, ACTIVEOBJECT_STRONG,
-                                           &rotCookie_);
+  const HRESULT rot =
+      RegisterActiveObject(app_.get(), config_.clsid, ACTIVEOBJECT_STRONG, &rotCookie_);
   if (FAILED(rot)) rotCookie_ = 0;
 
   ReadAddInKeys();
@@ -243,6 +244,10 @@ void OfficeHost::Start(bool automation) {
 
 void OfficeHost::ReadAddInKeys() {
   addIns_.clear();
+  // The current user's key wins where it says how to load the add-in. One without a
+  // LoadBehavior (an add-in registered for all users keeps its own state there) leaves that
+  // to the machine's key.
+  std::unordered_set<const AddInSlot*> userDecides;
   auto readRoot = [&](HKEY root, bool machine) {
     os::TRegistry reg(os::kKeyRead);
     reg.SetRootKey(root);
@@ -250,7 +255,7 @@ void OfficeHost::ReadAddInKeys() {
     for (const std::string& name : reg.KeyNames()) {
       const WString progId = Widen(name);
       AddInSlot* slot = FindAddIn(progId);
-      if (slot != nullptr && machine) continue;  // the current user's key wins
+      if (slot != nullptr && machine && userDecides.count(slot) != 0) continue;
       os::TRegistry key(os::kKeyRead);
       key.SetRootKey(root);
       if (!key.OpenKeyReadOnly("\\" + config_.addInsKey + "\\" + name)) continue;
@@ -264,6 +269,7 @@ void OfficeHost::ReadAddInKeys() {
         slot->friendlyName = key.ReadString("FriendlyName");
         slot->description = key.ReadString("Description");
         slot->loadBehavior = key.ValueExists("LoadBehavior") ? key.ReadInteger("LoadBehavior") : 0;
+        if (!machine && key.ValueExists("LoadBehavior")) userDecides.insert(slot);
       } catch (const std::exception& e) {
         transcript_.Add("the add-in key of " + name + " is unreadable: " + e.what());
       }

@@ -9,6 +9,7 @@
 #include "hostsim/scenario/library.h"
 #include "hostsim/scenario/render.h"
 #include "hostsim/scenario/tokenizer.h"
+#include "platform/ole/com_boundary.h"
 #include "platform/os/registry.h"
 
 namespace mev::hostsim {
@@ -212,11 +213,18 @@ void ScenarioRunner::Execute(const Command& c) {
       const auto path = FindLibrary(c.name, options_.libraryFolders);
       if (path.empty()) Failed("there is no library " + c.name);
       Library library(path);
+      SetErrorInfo(0, nullptr);
       const HRESULT h = library.CallRegistration(doRegister);
       char code[16];
       std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(h));
-      if (FAILED(h))
-        Failed(std::string(doRegister ? "registering" : "unregistering") + " failed with " + code);
+      if (FAILED(h)) {
+        // The library tells why in the thread's error information, as regsvr32 would show it.
+        const std::optional<ErrorInformation> info = TakeErrorInformation();
+        const std::string why =
+            info && !info->description.empty() ? ": " + ToAnsi(info->description) : "";
+        Failed(std::string(doRegister ? "registering" : "unregistering") + " failed with " + code +
+               why);
+      }
       Print(std::string(doRegister ? "registered " : "unregistered ") + path.filename().string());
       return;
     }

@@ -353,6 +353,51 @@ TEST_F(StreamTest, AnOrderNumberInFrontOfAnItemIsSkipped) {
   EXPECT_EQ(ToAnsi(read.Controls()->Control(1)->Caption()), "Second");
 }
 
+// Whatever a stream holds, reading it either gives items of the kinds it declares or fails
+// with an error; it never reads past its end or past the kinds (the sanitizers watch).
+TEST_F(StreamTest, CutOrCorruptedStreamsReadOrFailCleanly) {
+  TmevCOMAddInModule& module = NewModule();
+  auto& bar = NewBar(module, "Source");
+  auto& popup = AddPopup(*bar.Controls(), "Popup", 1);
+  AddButton(*popup.Controls(), "One", 2);
+  AddPopup(*popup.Controls(), "Inner", 3);
+  bar.Controls()->AddControl(kKindEdit);
+  bar.Controls()->AddControl(kKindControl);
+  const Bytes stream = Stream(bar);
+  std::vector<Bytes> variants;
+  for (size_t n = 0; n < stream.size(); ++n) {
+    variants.emplace_back(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(n));
+    Bytes changed = stream;
+    changed[n] = static_cast<std::uint8_t>(changed[n] ^ 0xFF);
+    variants.push_back(std::move(changed));
+  }
+  size_t read = 0;
+  for (const Bytes& variant : variants) {
+    auto target = std::make_unique<TmevCommandBar>(&module);
+    try {
+      ReadInto(*target, variant);
+      ++read;
+    } catch (const std::exception&) {
+      continue;
+    }
+    std::vector<TmevCommandBarControls*> open = {target->Controls()};
+    while (!open.empty()) {
+      TmevCommandBarControls* controls = open.back();
+      open.pop_back();
+      for (int i = 0; i < controls->Count(); ++i) {
+        TmevCommandBarControl* item = controls->Control(i);
+        EXPECT_EQ(item->ClassType().Name(), ControlKindInfo(item->ControlKind()).className);
+        if (auto* nested = dynamic_cast<TmevCommandBarPopup*>(item)) {
+          ASSERT_LE(static_cast<size_t>(nested->Controls()->Count()), nested->FKinds.size());
+          open.push_back(nested->Controls());
+        }
+      }
+    }
+  }
+  // Some changes leave a stream that still reads (another caption letter, another revision).
+  EXPECT_GT(read, 0u);
+}
+
 struct DamageCase {
   const char* name;
   int occurrence;                // 0: the bar's entry, 1: the popup's

@@ -95,6 +95,18 @@ TEST_F(ExcelAddInList, IsLeftAloneWhenTheAddInDoesNotAskForIt) {
   EXPECT_FALSE(KeyExists(HKCU, ExcelOptionsKey(11)));
 }
 
+TEST_F(ExcelAddInList, IsLeftAloneWhenExcelIsNotSupported) {
+  Design([](TTestModule& m) {
+    m.SetSupportedApps({ohaOutlook});
+    m.SetXLAutomationAddIn(true);
+  });
+  Install(ohaExcel, 11);
+  Install(ohaOutlook);
+  ASSERT_EQ(Register(), S_OK) << ErrorText();
+  EXPECT_TRUE(KeyExists(HKCU, AddInKey(ohaOutlook)));
+  EXPECT_FALSE(KeyExists(HKCU, ExcelOptionsKey(11)));
+}
+
 TEST_F(ExcelAddInList, Excel2000AndAnUnknownVersionHaveNone) {
   InstallExcel(9);
   ASSERT_EQ(Register(), S_OK) << ErrorText();

@@ -373,6 +373,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, PopupConnect,
                                            ConnectCase{"BuiltIn", "Worksheet Menu Bar", kDataMenu}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PopupTest, ConnectBarPlacesAPopupThatTheHostLacksAndConnectsItsControlsOnce) {
+  Boot();
+  auto& bar = NewBar("Connected", true);
+  auto& popup = AddPopup(*bar.Controls(), "Menu");
+  auto& button = AddNestedButton(popup, "Inside");
+  auto& deeper = AddPopup(*popup.Controls(), "Deeper");
+  Connect(bar);
+  ClearTrace();
+  bar.ConnectBar();
+  EXPECT_THAT(errors, IsEmpty());
+  EXPECT_EQ(Adds(), 3u);
+  ASSERT_NE(popup.FHostPopup.get(), nullptr);
+  EXPECT_TRUE(PopupOwns(*static_cast<hostsim::PopupControl*>(HostControl(popup.StoredOfficeTag())),
+                        HostControl(button.StoredOfficeTag())));
+  EXPECT_NE(deeper.FHostPopup.get(), nullptr);
+  // Placed, then attached again: the first sink made way for the second.
+  EXPECT_THAT(Module().FEventSinks, ElementsAre(button.FSink));
+}
+
 TEST_F(PopupTest, AFailureDeletingANestedControlKeepsThePopup) {
   Boot();
   auto& bar = NewBar("Failing", true);

@@ -139,19 +139,28 @@ hostsim::OfficeHost* RegistrationTest::Installed(TmevOfficeHostApp host) {
   return nullptr;
 }
 
+namespace {
+
+std::string TakeErrorText() {
+  const std::optional<ErrorInformation> info = TakeErrorInformation();
+  return info ? ToAnsi(info->description) : std::string();
+}
+
+}  // namespace
+
 HRESULT RegistrationTest::Register() {
   SetErrorInfo(0, nullptr);
-  return TComServer::Instance().RegisterServer();
+  const HRESULT hr = TComServer::Instance().RegisterServer();
+  lastError_ = TakeErrorText();
+  return hr;
 }
 
 HRESULT RegistrationTest::Unregister() {
   SetErrorInfo(0, nullptr);
-  return TComServer::Instance().UnregisterServer();
-}
-
-std::string RegistrationTest::ErrorText() {
-  const std::optional<ErrorInformation> info = TakeErrorInformation();
-  return info ? ToAnsi(info->description) : std::string();
+  const HRESULT hr = TComServer::Instance().UnregisterServer();
+  lastError_ = TakeErrorText();
+  for (auto& [app, office] : hosts_) office->RunPendingQuit();
+  return hr;
 }
 
 std::string RegistrationTest::AddInKey(TmevOfficeHostApp host) {

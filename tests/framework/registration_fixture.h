@@ -56,11 +56,12 @@ class RegistrationTest : public ::testing::Test {
   hostsim::OfficeHost* Installed(TmevOfficeHostApp host);
 
  public:
-  // The entry points as a registration tool calls them.
-  static HRESULT Register();
-  static HRESULT Unregister();
-  // The thread's error information left by the last failing entry point.
-  static std::string ErrorText();
+  // The entry points as a registration tool calls them. A host that unregistration started
+  // and asked to quit has quit when the call is over, as its message loop would see to it.
+  HRESULT Register();
+  HRESULT Unregister();
+  // The thread's error information left by the last entry point.
+  const std::string& ErrorText() const { return lastError_; }
 
   static std::string AddInKey(TmevOfficeHostApp host);
   static std::string ExcelOptionsKey(int version);
@@ -88,6 +89,7 @@ class RegistrationTest : public ::testing::Test {
 
   std::vector<std::pair<TmevOfficeHostApp, std::unique_ptr<hostsim::OfficeHost>>> hosts_;
   os::UiResponder* previousUi_ = nullptr;
+  std::string lastError_;
 };
 
 // The text of a registry value: strings as they are, integers in decimal.

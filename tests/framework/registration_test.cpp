@@ -106,6 +106,22 @@ TEST_F(HostRegistration, ForAllUsersPutsTheHostValuesUnderTheMachine) {
   EXPECT_THAT(ValueNames(HKCU, ExcelOptionsKey(11)), IsEmpty());
 }
 
+TEST_F(HostRegistration, ForAllUsersWithoutRegisterEventsWritesNothingForTheUser) {
+  Design([](TTestModule& m) {
+    m.SetSupportedApps({ohaWord});
+    m.SetRegisterForAllUsers(true);
+  });
+  Install(ohaWord);
+  ASSERT_EQ(Register(), S_OK) << ErrorText();
+  EXPECT_EQ(ValueText(Value(HKLM, AddInKey(ohaWord), "LoadBehavior")), "3");
+  EXPECT_FALSE(KeyExists(HKCU, AddInKey(ohaWord)));
+  // The user's key that a first start creates goes with the machine's.
+  WriteString(HKCU, AddInKey(ohaWord), "MEVStartMode", "NORMAL");
+  ASSERT_EQ(Unregister(), S_OK) << ErrorText();
+  EXPECT_FALSE(KeyExists(HKLM, AddInKey(ohaWord)));
+  EXPECT_FALSE(KeyExists(HKCU, AddInKey(ohaWord)));
+}
+
 TEST_F(HostRegistration, RaisesTheRegisterEventsWithTheRegistryOpenAtEachHostsKey) {
   Design([](TTestModule& m) {
     m.SetSupportedApps({ohaExcel, ohaWord, ohaOutlook});
@@ -221,6 +237,61 @@ TEST_P(RegistrationRoundTrip, LeavesTheRegistryAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roots, RegistrationRoundTrip,
+                         ::testing::Values(RoundTripCase{"CurrentUser", false},
+                                           RoundTripCase{"AllUsers", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mev::test
+
+namespace mev::test {
+namespace {
+
+// The host finds the add-in through what registration wrote, loads it at every start, and
+// forgets it after unregistration.
+class RegisteredAddInInHost : public RegistrationTest,
+                              public ::testing::WithParamInterface<RoundTripCase> {
+ protected:
+  RegisteredAddInInHost() {
+    // The add-in's class object is this program's, as a library's would be loaded from it.
+    CoRegisterClassObject(TestFactory().ClassID(), static_cast<IClassFactory*>(&TestFactory()),
+                          CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_);
+  }
+  ~RegisteredAddInInHost() override { CoRevokeClassObject(cookie_); }
+  DWORD cookie_ = 0;
+};
+
+TEST_P(RegisteredAddInInHost, IsLoadedFromItsKeysAtEveryStartUntilItIsUnregistered) {
+  const bool forAllUsers = GetParam().forAllUsers;
+  Design([forAllUsers](TTestModule& m) {
+    m.SetSupportedApps({ohaExcel});
+    m.SetRegisterForAllUsers(forAllUsers);
+    m.SetDescription("Counts its starts");
+    m.SetOnAddInStartupComplete(
+        TNotifyEvent([](vcl::TObject*) { EventLog().push_back("started"); }));
+  });
+  hostsim::OfficeHost& excel = Install(ohaExcel);
+  ASSERT_EQ(Register(), S_OK) << ErrorText();
+
+  for (int start = 1; start <= 2; ++start) {
+    excel.Start(false);
+    const hostsim::AddInSlot* slot = excel.FindAddIn(ToWide(kTestProgID));
+    ASSERT_NE(slot, nullptr) << "start " << start;
+    EXPECT_TRUE(slot->connected) << "start " << start;
+    EXPECT_EQ(slot->friendlyName, "Registration Test");
+    EXPECT_EQ(slot->description, "Counts its starts");
+    excel.Quit();
+  }
+  EXPECT_THAT(EventLog(), ElementsAre("started", "started"));
+  EXPECT_EQ(ValueText(Value(HKCU, AddInKey(ohaExcel), "MEVStartMode")), "NORMAL");
+
+  ASSERT_EQ(Unregister(), S_OK) << ErrorText();
+  excel.Start(false);
+  EXPECT_EQ(excel.FindAddIn(ToWide(kTestProgID)), nullptr);
+  excel.Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roots, RegisteredAddInInHost,
                          ::testing::Values(RoundTripCase{"CurrentUser", false},
                                            RoundTripCase{"AllUsers", true}),
                          [](const auto& info) { return std::string(info.param.name); });

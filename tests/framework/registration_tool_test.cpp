@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "framework/com_class_registration.h"
+#include "hostsim/scenario/runner.h"
+#include "hostsim/scenario/scenario.h"
 #include "platform/os/machine.h"
 #include "tests/framework/registration_fixture.h"
 
@@ -130,6 +132,31 @@ TEST_F(RegistrationTool, PrintsWhyTheRegistrationFailed) {
   EXPECT_THAT(run.output, HasSubstr("failed: HRESULT 0x80004005"));
   EXPECT_THAT(run.output,
               HasSubstr("'X' in the Excel options value 'OPENX' is not a valid integer value"));
+}
+
+// mevhost's `register` runs the entry point in the host's process and tells why it failed.
+TEST(ScenarioRegistration, ARefusedRegistrationTellsWhy) {
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  struct Uninitialize {
+    ~Uninitialize() { CoUninitialize(); }
+  } uninitialize;
+  TestMachine machine;
+  machine.Forget(HKCU,
+                 "\\Software\\Microsoft\\Office\\Excel\\AddIns\\" + std::string(kLibraryProgID));
+  machine.Forget(HKCU, RegistrationTest::ExcelOptionsKey(11));
+  machine.Forget(HKEY_CLASSES_ROOT, std::string("\\") + kLibraryProgID);
+  machine.Forget(HKEY_CLASSES_ROOT, std::string("\\CLSID\\") + kLibraryClassID);
+  hostsim::RunOptions options;
+  options.libraryFolders = {ProgramDirectory()};
+  hostsim::ScenarioRunner runner(options);
+  const int code = runner.Run(hostsim::ParseScenario(
+      "host excel version 11\n"
+      "set registry \"HKCU\\Software\\Microsoft\\Office\\11.0\\Excel\\Options\" OPENX \"/A x\"\n"
+      "register mev_framework_registration_addin\n"));
+  EXPECT_EQ(code, 1);
+  EXPECT_THAT(runner.Failure(),
+              HasSubstr("registering failed with 0x80004005: 'X' in the Excel options value "
+                        "'OPENX' is not a valid integer value"));
 }
 
 #if defined(_WIN32)

@@ -9,8 +9,7 @@ namespace mev::test {
 
 namespace {
 
-// {6E1D3A52-9C41-4B7E-A0F1-2D5C8B7E4F10}
-constexpr CLSID kTestClassId = ParseGuid("6E1D3A52-9C41-4B7E-A0F1-2D5C8B7E4F10");
+constexpr CLSID kTestClassId = ParseGuid(MEV_TEST_CLASS_ID);
 
 // The default interface of the class: one property, so that a caller reaching the add-in
 // through COMAddIn.Object finds something to call.

@@ -12,8 +12,16 @@
 
 namespace mev::test {
 
-inline constexpr char kTestServerName[] = "mevFrameworkTest";
-inline constexpr char kTestProgID[] = "mevFrameworkTest.TestAddIn";
+// A test program that runs beside another one on a shared registry (Windows) registers the
+// test add-in under names and a class ID of its own.
+#ifndef MEV_TEST_SERVER_NAME
+#define MEV_TEST_SERVER_NAME "mevFrameworkTest"
+#endif
+#ifndef MEV_TEST_CLASS_ID
+#define MEV_TEST_CLASS_ID "6E1D3A52-9C41-4B7E-A0F1-2D5C8B7E4F10"
+#endif
+inline constexpr char kTestServerName[] = MEV_TEST_SERVER_NAME;
+inline constexpr char kTestProgID[] = MEV_TEST_SERVER_NAME ".TestAddIn";
 
 // What the module's handlers saw, in order: "OnAddInInitialize", "OnError: <message>", ...
 std::vector<std::string>& EventLog();

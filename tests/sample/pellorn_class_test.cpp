@@ -33,7 +33,8 @@ TEST_F(PellornClass, FactoryServesTheClassUnderItsProgID) {
   EXPECT_EQ(factory.ThreadingModel(), TThreadingModel::tmApartment);
   EXPECT_EQ(factory.ModuleClass().className, "TAddInModule");
   ASSERT_EQ(TComServer::Instance().Factories().size(), 1u) << "one class, one factory";
-  EXPECT_EQ(TComServer::Instance().Factories()[0], static_cast<const TAutoObjectFactory*>(&factory));
+  EXPECT_EQ(TComServer::Instance().Factories()[0],
+            static_cast<const TAutoObjectFactory*>(&factory));
 }
 
 TEST_F(PellornClass, RegistersTheClassWithItsTypeLibrary) {
@@ -54,9 +55,8 @@ TEST_F(PellornClass, RegistersTheClassWithItsTypeLibrary) {
     EXPECT_EQ(value, e.value) << e.key << " " << e.name;
   }
   std::string file;
-  EXPECT_TRUE(
-      TestMachine::ReadString(HKEY_CLASSES_ROOT, version + "\\0\\win32", "", file) ||
-      TestMachine::ReadString(HKEY_CLASSES_ROOT, version + "\\0\\win64", "", file));
+  EXPECT_TRUE(TestMachine::ReadString(HKEY_CLASSES_ROOT, version + "\\0\\win32", "", file) ||
+              TestMachine::ReadString(HKEY_CLASSES_ROOT, version + "\\0\\win64", "", file));
   EXPECT_FALSE(file.empty()) << "the library names the file that holds it";
 
   ASSERT_EQ(TComServer::Instance().UnregisterServer(), S_OK);
@@ -78,8 +78,7 @@ TEST_F(PellornClass, ObjectAnswersItsDualInterfaceAndTheAddInInterface) {
   ComPtr<hostmodel::IDTExtensibility2> addin;
   ASSERT_EQ(object->QueryInterface(IID_IDispatch, dispatch.put_void()), S_OK);
   ASSERT_EQ(object->QueryInterface(tlb::IID_IMEV_Pellorn, own.put_void()), S_OK);
-  ASSERT_EQ(object->QueryInterface(IidOf<hostmodel::IDTExtensibility2>(), addin.put_void()),
-            S_OK);
+  ASSERT_EQ(object->QueryInterface(IidOf<hostmodel::IDTExtensibility2>(), addin.put_void()), S_OK);
   EXPECT_EQ(static_cast<IDispatch*>(own.get()), dispatch.get())
       << "IDispatch is the default interface IMEV_Pellorn";
   EXPECT_NE(static_cast<IDispatch*>(addin.get()), dispatch.get());

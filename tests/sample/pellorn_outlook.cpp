@@ -6,30 +6,21 @@
 
 #include "framework/com_server.h"
 #include "hostsim/scenario/scenario.h"
-#include "platform/os/registry.h"
 
 namespace mev::test {
 
 PellornOutlook::PellornOutlook() {
-  // Outlook is installed before the add-in is registered, as registration looks for it.
+  // Outlook is installed before the add-in is registered, as registration looks for it; the
+  // add-in key that registration writes makes Outlook load the add-in at its start.
   runner_ = std::make_unique<hostsim::ScenarioRunner>(hostsim::RunOptions{});
   Run("host outlook");
   const TmevFactory& factory = mevPellorn_IMPL::MEV_PellornFactory();
   machine_.Forget(HKEY_CURRENT_USER, kPellornOutlookKey);
   if (FAILED(TComServer::Instance().RegisterServer())) throw std::runtime_error("registration");
-  if (FAILED(CoRegisterClassObject(
-          factory.ClassID(), static_cast<IClassFactory*>(const_cast<TmevFactory*>(&factory)),
-          CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_))) {
+  if (FAILED(CoRegisterClassObject(factory.ClassID(),
+                                   static_cast<IClassFactory*>(const_cast<TmevFactory*>(&factory)),
+                                   CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_))) {
     throw std::runtime_error("class object");
-  }
-  // Outlook loads the add-in at its start; the key is the one registration writes.
-  os::TRegistry reg;
-  reg.SetRootKey(HKEY_CURRENT_USER);
-  if (!reg.KeyExists(kPellornOutlookKey)) {
-    if (!reg.OpenKey(kPellornOutlookKey, true)) throw std::runtime_error("add-in key");
-    reg.WriteString("FriendlyName", "MEV_Pellorn");
-    reg.WriteInteger("LoadBehavior", 3);
-    reg.CloseKey();
   }
 }
 

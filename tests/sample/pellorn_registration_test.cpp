@@ -13,9 +13,9 @@
 namespace mev::test {
 namespace {
 
-constexpr TmevOfficeHostApp kHosts[] = {ohaExcel,   ohaWord,      ohaOutlook, ohaPowerPoint,
-                                        ohaAccess,  ohaProject,   ohaFrontPage,
-                                        ohaMapPoint, ohaVisio,    ohaPublisher};
+constexpr TmevOfficeHostApp kHosts[] = {ohaExcel,  ohaWord,     ohaOutlook,   ohaPowerPoint,
+                                        ohaAccess, ohaProject,  ohaFrontPage, ohaMapPoint,
+                                        ohaVisio,  ohaPublisher};
 
 bool AddInKeyExists(HKEY root, const std::string& key) {
   os::TRegistry reg;
@@ -33,8 +33,8 @@ TEST(PellornRegistration, WritesOnlyOutlooksAddInKeyAndRemovesItAgain) {
       const auto host = static_cast<TmevOfficeHostApp>(static_cast<int>(config.host));
       if (!TmevFactory::IsHostInstalled(host)) {
         const std::string progId(config.info.progId);
-        for (const std::string& key : {"\\" + progId, "\\" + progId + ".11",
-                                       "\\CLSID\\" + GuidToString(config.clsid)}) {
+        for (const std::string& key :
+             {"\\" + progId, "\\" + progId + ".11", "\\CLSID\\" + GuidToString(config.clsid)}) {
           machine.Forget(HKEY_CLASSES_ROOT, key);
         }
       }

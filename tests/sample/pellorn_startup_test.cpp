@@ -63,11 +63,11 @@ TEST(PellornStartup, FolderConnectionsReceiveItemAdd) {
     ASSERT_NE(f.items, nullptr) << f.name;
     // Count on the way to the add-in's own handler, which stays the one that runs.
     TItemsItemAdd own = f.items->OnItemAdd();
-    f.items->SetOnItemAdd(TItemsItemAdd([&heard, own, name = f.name](vcl::TObject* s,
-                                                                      OleVariant& item) {
-      ++heard[name];
-      own(s, item);
-    }));
+    f.items->SetOnItemAdd(
+        TItemsItemAdd([&heard, own, name = f.name](vcl::TObject* s, OleVariant& item) {
+          ++heard[name];
+          own(s, item);
+        }));
   }
   outlook.Run(R"(add item "Personal Folders\Inbox" mail "Welcome"
 receive mail "News"
@@ -75,8 +75,8 @@ add item "Personal Folders\Deleted Items" mail "Old news"
 add item "Personal Folders\Sent Items" mail "Answer"
 add item "Personal Folders\Tasks" task "Plan the week"
 expect no message)");
-  EXPECT_EQ(heard, (std::map<std::string, int>{{"Inbox", 2}, {"Deleted Items", 1},
-                                               {"Sent Items", 1}}));
+  EXPECT_EQ(heard,
+            (std::map<std::string, int>{{"Inbox", 2}, {"Deleted Items", 1}, {"Sent Items", 1}}));
 }
 
 TEST(PellornStartup, ProfileWithoutDeletedItemsLeavesThatConnectionOut) {
