@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <stdexcept>
+
 #include "framework/command_bar_controls.h"
 #include "platform/ole/exceptions.h"
 #include "platform/ole/late_binding.h"
@@ -93,7 +96,8 @@ TEST_F(OutlookTracking, ExplorerEventsReachTheModuleAndCancelReachesOutlook) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.action);
-    if (std::string(c.action) == "select 1") Do("add item \"Personal Folders\\Contacts\" contact \"Bo\"");
+    if (std::string(c.action) == "select 1")
+      Do("add item \"Personal Folders\\Contacts\" contact \"Bo\"");
     Log().clear();
     Do(c.action);
     EXPECT_EQ(Log(), c.log);
@@ -115,6 +119,105 @@ TEST_F(OutlookTracking, ClosingAnExplorerWhileAnotherStaysKeepsTheInspectors) {
   // The closed explorer's connection is gone with it; the other one still reports.
   Do("switch folder \"Personal Folders\\Tasks\"");
   EXPECT_THAT(Log(), ElementsAre("ExplorerClose(Calendar)", "ExplorerFolderSwitch(Tasks)"));
+}
+
+// An explorer bar's state in explorer 1 of Outlook, as the user sees it.
+struct Shown {
+  bool enabled;
+  bool visible;
+  bool operator==(const Shown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Shown& s) {
+  return out << (s.enabled ? "enabled" : "disabled") << ", " << (s.visible ? "shown" : "hidden");
+}
+
+class ExplorerFolderRules : public OutlookTracking {
+ protected:
+  Shown BarState(const std::string& name) {
+    hostsim::CommandBar* bar = BarIn(ExplorerBars(1), name);
+    if (bar == nullptr) throw std::logic_error("no bar " + name);
+    return {bar->State().enabled, bar->State().visible};
+  }
+  Shown ControlState(const std::string& barName, TmevCommandBarButton& button) {
+    hostsim::Control* control = ControlIn(BarIn(ExplorerBars(1), barName), button);
+    if (control == nullptr) throw std::logic_error("no control on " + barName);
+    return {control->State().enabled, control->State().visible};
+  }
+};
+
+TEST_F(ExplorerFolderRules, AMailBarIsHiddenInContactsWhateverItsFolderNameAndBackInTheInbox) {
+  design = [this](TTestModule& m) {
+    ExplorerBar(m, "Mail tools").SetFolderName(ToWide("Personal Folders\\Elsewhere"));
+    m.SetOnOLExplorerFolderSwitch(TNotifyEvent([this](vcl::TObject*) {
+      // The rules have run when the module hears of the switch.
+      const Shown s = BarState("Mail tools");
+      EventLog().push_back(std::string("switched: ") + (s.visible ? "shown" : "hidden"));
+    }));
+  };
+  Start();
+  EXPECT_EQ(BarState("Mail tools"), (Shown{true, true}));
+  Log().clear();
+  Do("switch folder \"Personal Folders\\Contacts\"");
+  EXPECT_EQ(BarState("Mail tools"), (Shown{false, false}));
+  Do("switch folder \"Personal Folders\\Inbox\"");
+  EXPECT_EQ(BarState("Mail tools"), (Shown{true, true}));
+  EXPECT_THAT(Log(), ElementsAre("switched: hidden", "switched: shown"));
+}
+
+TEST_F(ExplorerFolderRules, ABuiltInBarKeepsItsEnabledAndIsShownByIt) {
+  TmevOlExplorerCommandbar* advanced = nullptr;
+  design = [this, &advanced](TTestModule& m) { advanced = &ExplorerBar(m, "Advanced"); };
+  Start();
+  ASSERT_TRUE(advanced->IsBuiltIn());
+  // Outlook keeps "Advanced" hidden until a rule shows it by its Enabled.
+  EXPECT_EQ(BarState("Advanced"), (Shown{true, true}));
+  Do("switch folder \"Personal Folders\\Contacts\"");
+  EXPECT_EQ(BarState("Advanced"), (Shown{true, true})) << "no item type rule for a built-in bar";
+  advanced->SetEnabled(0);
+  Do("switch folder \"Personal Folders\\Inbox\"");
+  EXPECT_EQ(BarState("Advanced"), (Shown{false, false}));
+}
+
+TEST_F(ExplorerFolderRules, ControlsFollowTheirItemTypeActionsUnlessTheyFilterLikeTheirBar) {
+  TmevCommandBarButton* same = nullptr;
+  TmevCommandBarButton* contactsShown = nullptr;
+  TmevCommandBarButton* contactsEnabled = nullptr;
+  TmevCommandBarButton* noAction = nullptr;
+  const TmevOLItemTypes mailAndContacts = (1u << mevOLMailItem) | (1u << mevOLContactItem);
+  design = [&, this](TTestModule& m) {
+    TmevOlExplorerCommandbar& bar = ExplorerBar(m, "Actions");
+    bar.SetItemTypes(mailAndContacts);
+    same = &Button(bar, "Same");
+    same->SetolExplorerItemTypes(mailAndContacts);
+    same->SetolItemTypeAction(mevOLActionShow);
+    same->SetVisible(0);
+    contactsShown = &Button(bar, "Contacts shown");
+    contactsShown->SetolExplorerItemTypes(1u << mevOLContactItem);
+    contactsShown->SetolItemTypeAction(mevOLActionShow);
+    contactsEnabled = &Button(bar, "Contacts enabled");
+    contactsEnabled->SetolExplorerItemTypes(1u << mevOLContactItem);
+    contactsEnabled->SetolItemTypeAction(mevOLActionEnable);
+    noAction = &Button(bar, "No action");
+    noAction->SetolExplorerItemTypes(1u << mevOLContactItem);
+  };
+  const struct {
+    const char* folder;
+    Shown same, contactsShown, contactsEnabled;
+  } cases[] = {
+      {"Personal Folders\\Contacts", {true, false}, {true, true}, {true, true}},
+      {"Personal Folders\\Inbox", {true, false}, {true, false}, {false, true}},
+      {"Personal Folders\\Contacts", {true, false}, {true, true}, {true, true}},
+  };
+  Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    Do(std::string("switch folder \"") + c.folder + "\"");
+    EXPECT_EQ(ControlState("Actions", *same), c.same);
+    EXPECT_EQ(ControlState("Actions", *contactsShown), c.contactsShown);
+    EXPECT_EQ(ControlState("Actions", *contactsEnabled), c.contactsEnabled);
+    EXPECT_EQ(ControlState("Actions", *noAction), (Shown{true, true}));
+  }
 }
 
 }  // namespace

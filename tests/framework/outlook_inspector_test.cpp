@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "framework/builtin_control.h"
 #include "framework/command_bar_controls.h"
 #include "framework/command_bar_popup.h"
 #include "hostwrappers/outlook_inspector.h"
@@ -97,8 +98,8 @@ TEST_F(OutlookTracking, InspectorBarsFollowTheFolderTheItemWasOpenedFromAndItsCl
     InspectorBar(m, "Contacts").SetItemTypes(1u << mevOLContact);
     InspectorBar(m, "Mail");
   };
-  const char* const bars[] = {"By name", "By lower-case name", "Listed in lower case",
-                              "Contacts", "Mail"};
+  const char* const bars[] = {"By name", "By lower-case name", "Listed in lower case", "Contacts",
+                              "Mail"};
   const struct {
     const char* action;
     std::vector<std::string> present;
@@ -116,11 +117,76 @@ TEST_F(OutlookTracking, InspectorBarsFollowTheFolderTheItemWasOpenedFromAndItsCl
     if (Outlook().OpenInspectors().size() == static_cast<size_t>(inspectors)) continue;
     inspectors = static_cast<int>(Outlook().OpenInspectors().size());
     for (const char* bar : bars) {
-      const bool expected =
-          std::find(c.present.begin(), c.present.end(), bar) != c.present.end();
+      const bool expected = std::find(c.present.begin(), c.present.end(), bar) != c.present.end();
       EXPECT_EQ(BarIn(InspectorBars(inspectors), bar) != nullptr, expected) << bar;
     }
   }
+}
+
+TEST_F(OutlookTracking, InspectorControlsFollowTheClassOfTheItem) {
+  TmevCommandBarButton* call = nullptr;
+  TmevCommandBarButton* reply = nullptr;
+  design = [&, this](TTestModule& m) {
+    TmevOlInspectorCommandBar& bar = InspectorBar(m, "Item tools");
+    bar.SetItemTypes((1u << mevOLMail) | (1u << mevOLContact));
+    call = &Button(bar, "Call");
+    call->SetolInspectorItemTypes(1u << mevOLContact);
+    call->SetolItemTypeAction(mevOLActionShow);
+    reply = &Button(bar, "Reply");
+    reply->SetolInspectorItemTypes(1u << mevOLMail);
+    reply->SetolItemTypeAction(mevOLActionEnable);
+  };
+  Start();
+  Do("open inspector mail \"To Ann\"");
+  Do("open inspector contact \"Ann\"");
+  const struct {
+    const char* action;
+    int inspector;
+    bool callShown, replyEnabled;
+  } cases[] = {
+      {"activate inspector 2", 2, true, false},
+      {"activate inspector 1", 1, false, true},
+      {"activate inspector 2", 2, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    Do(c.action);
+    hostsim::CommandBar* bar = BarIn(InspectorBars(c.inspector), "Item tools");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(ControlIn(bar, *call)->State().visible, c.callShown);
+    EXPECT_EQ(ControlIn(bar, *reply)->State().enabled, c.replyEnabled);
+  }
+}
+
+TEST_F(OutlookTracking, ABuiltInControlOfAnInspectorBarIsHookedWhereverTheBarGoes) {
+  constexpr int kOptions = 1079;
+  design = [this](TTestModule& m) {
+    TmevOlInspectorCommandBar& standard = InspectorBar(m, "Standard");
+    standard.OnBeforeAdd = TmevInspectorCommandBarBeforeAdd(
+        [](TmevOlInspectorCommandBar*, hostmodel::outlook::_Inspector* inspector, bool& cancel) {
+          Dispatch window(static_cast<IDispatch*>(inspector));
+          cancel = ToAnsi(window.Get("Caption").ToWideString()).rfind("Private", 0) == 0;
+        });
+    auto* hook = new TmevBuiltInControl(&m);
+    hook->SetBuiltInID(kOptions);
+    hook->SetCommandBar(&standard);
+    hook->OnAction = TNotifyEvent([](vcl::TObject*) { EventLog().push_back("Options"); });
+  };
+  auto options = [this](int inspector) {
+    hostsim::ControlQuery query;
+    query.id = kOptions;
+    return BarIn(InspectorBars(inspector), "Standard")->FindControl(query);
+  };
+  Start();
+  Do("open inspector mail \"Shared\"");
+  Do("open inspector mail \"Private matters\"");
+  EXPECT_FALSE(options(1)->State().tag.empty());
+  EXPECT_TRUE(options(2)->State().tag.empty()) << "the bar was kept out of this inspector";
+  Log().clear();
+  options(2)->UserClick();
+  EXPECT_THAT(Log(), IsEmpty());
+  options(1)->UserClick();
+  EXPECT_THAT(Log(), ElementsAre("Options"));
 }
 
 // An inspector bar with a button, and handlers that tell whether the bar still holds the
@@ -305,7 +371,8 @@ TEST_F(OutlookTracking, AHandlersExceptionGoesToOnErrorAndNotIntoOutlook) {
          m.SetOnOLExplorerFolderSwitch(
              TNotifyEvent([](vcl::TObject*) { throw std::runtime_error("switch fails"); }));
        },
-       "switch folder \"Personal Folders\\Contacts\"", {"OnError: switch fails"}},
+       "switch folder \"Personal Folders\\Contacts\"",
+       {"OnError: switch fails"}},
       {"OnBeforeAdd",
        [](TTestModule& m) {
          auto* bar = new TmevOlInspectorCommandBar(&m);
