@@ -10,6 +10,7 @@
 #include "framework/command_bar_controls.h"
 #include "platform/ole/exceptions.h"
 #include "platform/ole/late_binding.h"
+#include "platform/os/registry.h"
 #include "tests/framework/outlook_fixture.h"
 
 namespace mev::test {
@@ -218,6 +219,32 @@ TEST_F(ExplorerFolderRules, ControlsFollowTheirItemTypeActionsUnlessTheyFilterLi
     EXPECT_EQ(ControlState("Actions", *contactsEnabled), c.contactsEnabled);
     EXPECT_EQ(ControlState("Actions", *noAction), (Shown{true, true}));
   }
+}
+
+TEST_F(OutlookTracking, AnExplorerKeepsWhereTheUserLeftATemporaryBarForTheNextExplorer) {
+  design = [this](TTestModule& m) { ExplorerBar(m, "Placed"); };
+  Start();
+  Do("open explorer \"Personal Folders\\Calendar\"");
+  hostsim::BarState& moved = BarIn(ExplorerBars(2), "Placed")->State();
+  moved.position = mevMsoBarLeft;
+  moved.left = 5;
+  moved.top = 70;
+  moved.rowIndex = 2;
+  Do("close explorer 2");
+  os::TRegistry reg;
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  ASSERT_TRUE(reg.OpenKeyReadOnly(AddInKey() + "\\CommandBars\\Placed"));
+  EXPECT_EQ(reg.ReadInteger("Position"), mevMsoBarLeft);
+  EXPECT_EQ(reg.ReadInteger("Top"), 70);
+  reg.CloseKey();
+
+  // A new explorer takes the placement back before its bars are built.
+  Do("open explorer \"Personal Folders\\Tasks\"");
+  const hostsim::BarState& placed = BarIn(ExplorerBars(2), "Placed")->State();
+  EXPECT_EQ(placed.position, mevMsoBarLeft);
+  EXPECT_EQ(placed.left, 5);
+  EXPECT_EQ(placed.top, 70);
+  EXPECT_EQ(placed.rowIndex, 2);
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ class OutlookTracking : public ::testing::Test {
   hostsim::outlook::OutlookModel& Outlook();
   TmevAddin& AddIn();
   TTestModule& Module();
+  // The add-in's key for Outlook under the current user.
+  std::string AddInKey() { return hosted_->AddInKey(); }
 
   // Bars of the module, made while it is designed.
   TmevOlInspectorCommandBar& InspectorBar(TTestModule& m, const std::string& name);
