@@ -73,6 +73,8 @@ OutlookTracking::OutlookTracking() {
 }
 
 OutlookTracking::~OutlookTracking() {
+  // The unregistration at the end makes modules too; a test's design may refer to its locals.
+  design = nullptr;
   hosted_.reset();
   TTestModule::Design() = nullptr;
 }

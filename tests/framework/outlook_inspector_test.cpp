@@ -153,8 +153,12 @@ TEST_F(OutlookTracking, InspectorControlsFollowTheClassOfTheItem) {
     Do(c.action);
     hostsim::CommandBar* bar = BarIn(InspectorBars(c.inspector), "Item tools");
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(ControlIn(bar, *call)->State().visible, c.callShown);
-    EXPECT_EQ(ControlIn(bar, *reply)->State().enabled, c.replyEnabled);
+    hostsim::Control* callControl = ControlIn(bar, *call);
+    hostsim::Control* replyControl = ControlIn(bar, *reply);
+    ASSERT_NE(callControl, nullptr);
+    ASSERT_NE(replyControl, nullptr);
+    EXPECT_EQ(callControl->State().visible, c.callShown);
+    EXPECT_EQ(replyControl->State().enabled, c.replyEnabled);
   }
 }
 
