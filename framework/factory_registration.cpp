@@ -41,8 +41,8 @@ std::string RunningHostNames(TmevHostAppSet supported) {
   return names;
 }
 
-// A running host would keep its old view of the add-in keys and write its own over them at
-// exit, so the user is asked to close every one first. Cancel refuses the registration.
+// A host that runs has read its add-in keys already and does not see the new ones until its
+// next start, so the user is asked to close every one first. Cancel refuses the registration.
 void CheckRunningHosts(const std::string& addInName, TmevHostAppSet supported) {
   for (;;) {
     const std::string running = RunningHostNames(supported);

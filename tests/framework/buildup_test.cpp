@@ -14,6 +14,7 @@
 #include "framework/command_bar_popup.h"
 #include "framework/framework_errors.h"
 #include "framework/host_calls.h"
+#include "framework/module_buildup.h"
 #include "framework/outlook_rules.h"
 #include "hostsim/outlook/item_kinds.h"
 #include "hostsim/outlook/outlook_model.h"
@@ -492,6 +493,26 @@ TEST_F(BuildUpTest, ARecordHeldOnlyInsideAPopupOfAnotherBarIsKept) {
   EXPECT_THAT(Errors(), IsEmpty());
 }
 
+TEST(ControlTags, AreFoundAtAnyDepthOfPopupsAndComparedExactly) {
+  TmevCOMAddInModule module(nullptr, 0);
+  auto& bar = *new TmevCommandBar(&module);
+  bar.Controls()->AddControl(kKindButton)->SetOfficeTag(TagOf(1));
+  auto* popup = static_cast<TmevCommandBarPopup*>(bar.Controls()->AddControl(kKindPopup));
+  auto* inner = static_cast<TmevCommandBarPopup*>(popup->Controls()->AddControl(kKindPopup));
+  inner->Controls()->AddControl(kKindButton)->SetOfficeTag(TagOf(2));
+  EXPECT_TRUE(ControlTagExists(*bar.Controls(), TagOf(1)));
+  EXPECT_TRUE(ControlTagExists(*bar.Controls(), TagOf(2)));
+  EXPECT_FALSE(ControlTagExists(*bar.Controls(), TagOf(3)));
+  inner->Controls()
+      ->AddControl(kKindButton)
+      ->SetOfficeTag(ToWide("{ABCDEF00-0000-0000-0000-0000000000AB}"));
+  EXPECT_FALSE(ControlTagExists(*bar.Controls(), ToWide("{abcdef00-0000-0000-0000-0000000000ab}")))
+      << "letter case counts";
+  EXPECT_FALSE(ControlTagExists(*popup->Controls(), TagOf(1))) << "only what lies below counts";
+  TmevCommandBar& empty = *new TmevCommandBar(&module);
+  EXPECT_FALSE(ControlTagExists(*empty.Controls(), WideString()));
+}
+
 TEST_F(BuildUpTest, ASingleBarBuildSweepsTheRecordsItself) {
   design = [](TTestModule& m) { NewButton(NewBar(m, "Single Sweep", true), "Mine", 1); };
   Host(ohaExcel);
@@ -619,6 +640,7 @@ TEST_F(BuildUpTest, EveryWordWindowThatActivatesGetsTheBars) {
     auto& bar = NewBar(m, "Document Tools", true);
     bar.SetSupportedApps(TmevHostAppSet{ohaWord});
     NewButton(bar, "Words", 1);
+    HookSave(m);
   };
   Host(ohaWord);
   Start();
@@ -633,6 +655,11 @@ TEST_F(BuildUpTest, EveryWordWindowThatActivatesGetsTheBars) {
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(bar->Items().size(), 1u);
   EXPECT_EQ(bar->Items()[0]->DisplayName(), "Words");
+  const hostsim::WString hookTag = TagOf(50);
+  hostsim::ControlQuery hooked;
+  hooked.tag = &hookTag;
+  ASSERT_NE(documentBars->FindFirst(hooked), nullptr) << "the window's built-in control is hooked";
+  EXPECT_EQ(documentBars->FindFirst(hooked)->State().id, 3);
 
   // Activated again, the window's bar is connected, not added once more.
   const size_t adds = Calls("Add", "CommandBars");
