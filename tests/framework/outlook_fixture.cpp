@@ -1,12 +1,16 @@
 #include "tests/framework/outlook_fixture.h"
 
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <string>
 
 #include "framework/command_bar_controls.h"
 #include "hostsim/scenario/tokenizer.h"
 #include "hostwrappers/outlook_explorer.h"
 #include "hostwrappers/outlook_inspector.h"
 #include "platform/ole/late_binding.h"
+#include "platform/os/machine.h"
 
 namespace mev::test {
 
@@ -42,6 +46,17 @@ TNotifyEvent Logger(const char* event) {
 }  // namespace
 
 OutlookTracking::OutlookTracking() {
+#if defined(_WIN32)
+  // Outlook keeps its bars in a profile under the machine folder, which on Windows is one for
+  // every test program: each test gets one of its own, so that no test sees what another left.
+  static std::atomic<int> counter{0};
+  profiles_ = std::filesystem::temp_directory_path() /
+              ("mev-outlook-" +
+               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" +
+               std::to_string(++counter));
+  std::filesystem::create_directories(profiles_);
+  os::SetMachineDirectory(profiles_);
+#endif
   EventLog().clear();
   TTestModule::Design() = [this](TTestModule& m) {
     m.SetAddInName("Tracking");
@@ -77,6 +92,11 @@ OutlookTracking::~OutlookTracking() {
   design = nullptr;
   hosted_.reset();
   TTestModule::Design() = nullptr;
+  if (!profiles_.empty()) {
+    os::SetMachineDirectory({});
+    std::error_code ec;
+    std::filesystem::remove_all(profiles_, ec);
+  }
 }
 
 void OutlookTracking::Start(const std::string& line) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +62,7 @@ class OutlookTracking : public ::testing::Test {
 
  private:
   TestMachine machine_;
+  std::filesystem::path profiles_;  // Windows: this test's own machine folder
   std::unique_ptr<HostedAddIn> hosted_;
 };
 
