@@ -1,6 +1,8 @@
 #include "framework/event_sink.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -20,10 +22,17 @@ constexpr std::size_t kNameBufferSize = 512;
 
 const OLECHAR* const kSinkSource = OLESTR("TmevEventSink");
 
-// Sinks not yet freed; the add-in runs on the host's one user-interface thread.
-std::vector<const TmevEventSink*>& LiveSinks() {
-  static std::vector<const TmevEventSink*> sinks;
-  return sinks;
+// Sinks not yet freed, and the live sinks of each component they serve; the add-in runs on
+// the host's one user-interface thread. Both are hashed so that freeing a module of many
+// controls stays linear in the number of its sinks.
+struct SinkRegistry {
+  std::unordered_set<const TmevEventSink*> live;
+  std::unordered_multimap<const void*, TmevEventSink*> byComponent;
+};
+
+SinkRegistry& Sinks() {
+  static SinkRegistry registry;
+  return registry;
 }
 
 const IID& EventIidFor(bool button) {
@@ -75,15 +84,28 @@ ComPtr<IUnknown> ObjectArgument(const VARIANTARG& arg) {
 TmevEventSink::TmevEventSink(TmevCOMAddInModule* Module, TmevCommandBarControl* Control,
                              TmevBuiltInEventTarget* BuiltIn)
     : FModule(Module), FControl(Control), FBuiltInControl(BuiltIn) {
-  LiveSinks().push_back(this);
+  SinkRegistry& sinks = Sinks();
+  sinks.live.insert(this);
+  FServed = Control != nullptr ? static_cast<const void*>(Control)
+                               : static_cast<const void*>(BuiltIn);
+  if (FServed != nullptr) sinks.byComponent.emplace(FServed, this);
 }
 
 TmevEventSink::~TmevEventSink() {
   FModule = nullptr;
   FControl = nullptr;
   FBuiltInControl = nullptr;
-  auto& live = LiveSinks();
-  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  SinkRegistry& sinks = Sinks();
+  sinks.live.erase(this);
+  if (FServed != nullptr) {
+    auto [first, last] = sinks.byComponent.equal_range(FServed);
+    for (auto it = first; it != last; ++it) {
+      if (it->second == this) {
+        sinks.byComponent.erase(it);
+        break;
+      }
+    }
+  }
 }
 
 TmevEventSink* TmevEventSink::Create(TmevCOMAddInModule* Module, TmevCommandBarControl* Control) {
@@ -166,21 +188,20 @@ void TmevEventSink::DropSelfHold() noexcept {
 
 void TmevEventSink::OrphanSinksOf(const void* Component) noexcept {
   if (Component == nullptr) return;
-  // Orphaning may free a sink, which edits the list: work on a copy.
-  const std::vector<const TmevEventSink*> live = LiveSinks();
-  for (const TmevEventSink* sink : live) {
-    if (!IsLive(sink)) continue;
-    auto* s = const_cast<TmevEventSink*>(sink);
-    const void* served = s->FControl != nullptr ? static_cast<const void*>(s->FControl)
-                                                : static_cast<const void*>(s->FBuiltInControl);
-    if (served == Component) s->Orphan();
+  SinkRegistry& sinks = Sinks();
+  // Unlist them first: orphaning may free a sink, whose destructor then finds nothing to do.
+  std::vector<TmevEventSink*> served;
+  auto [first, last] = sinks.byComponent.equal_range(Component);
+  for (auto it = first; it != last; ++it) served.push_back(it->second);
+  sinks.byComponent.erase(first, last);
+  for (TmevEventSink* sink : served) sink->FServed = nullptr;
+  for (TmevEventSink* sink : served) {
+    if (IsLive(sink)) sink->Orphan();
   }
 }
 
 bool TmevEventSink::IsLive(const TmevEventSink* Sink) noexcept {
-  if (Sink == nullptr) return false;
-  const auto& live = LiveSinks();
-  return std::find(live.begin(), live.end(), Sink) != live.end();
+  return Sink != nullptr && Sinks().live.count(Sink) != 0;
 }
 
 WideString TmevEventSink::ComponentTag() const {

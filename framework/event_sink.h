@@ -83,6 +83,7 @@ class TmevEventSink final
   TmevCOMAddInModule* FModule = nullptr;
   TmevCommandBarControl* FControl = nullptr;
   TmevBuiltInEventTarget* FBuiltInControl = nullptr;
+  const void* FServed = nullptr;  // the component it is listed under until orphaned or freed
   std::uint32_t FConnection = 0;
   bool FInEvent = false;
   bool FSelfHold = false;  // the creator's reference, kept while the sink is not connected

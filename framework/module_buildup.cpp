@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "framework/addin_state.h"
 #include "framework/bar_records.h"
@@ -27,6 +28,12 @@ namespace mev {
 
 namespace {
 
+// The module's components in their order, as a copy: a handler called on the way (OnError) may
+// add components to the module.
+std::vector<vcl::TComponent*> ComponentsOf(const TmevCOMAddInModule& module) {
+  return module.ComponentList();
+}
+
 // Every tag that the module's bars hold, popups included.
 void CollectTags(const TmevCommandBarControls& controls, std::unordered_set<WideString>& tags) {
   for (int i = 0; i < controls.Count(); ++i) {
@@ -41,7 +48,7 @@ void CollectTags(const TmevCommandBarControls& controls, std::unordered_set<Wide
 const std::unordered_set<WideString>& TagsInUse(TmevCOMAddInModule& module,
                                                 TmevBuildPassState& sweep) {
   if (!sweep.tagsKnown) {
-    for (vcl::TComponent* c : module.ComponentList()) {
+    for (vcl::TComponent* c : ComponentsOf(module)) {
       if (const auto* bar = dynamic_cast<const TmevCommandBar*>(c)) {
         CollectTags(*bar->Controls(), sweep.tagsInUse);
       }
@@ -110,7 +117,7 @@ void AddAndName(TmevCOMAddInModule& module, TmevCommandBar& bar) {
 
 // Every built-in control hook of the module, in component order.
 void HookBuiltInControls(TmevCOMAddInModule& module) {
-  for (vcl::TComponent* c : module.ComponentList()) {
+  for (vcl::TComponent* c : ComponentsOf(module)) {
     if (auto* builtIn = dynamic_cast<TmevBuiltInControl*>(c)) HookBuiltInControl(module, *builtIn);
   }
 }
@@ -123,7 +130,7 @@ bool IsOutlookBar(const vcl::TComponent* c) {
 // The temporary explorer bars whose placement is kept between runs.
 template <class Fn>
 void ForEachKeptExplorerBar(TmevCOMAddInModule& module, Fn fn) {
-  for (vcl::TComponent* c : module.ComponentList()) {
+  for (vcl::TComponent* c : ComponentsOf(module)) {
     auto* bar = dynamic_cast<TmevOlExplorerCommandbar*>(c);
     if (bar == nullptr || bar->IsBuiltIn() || !bar->Temporary()) continue;
     fn(*bar);
@@ -148,7 +155,7 @@ bool ControlTagExists(const TmevCommandBarControls& Controls, const WideString& 
 
 void TmevCOMAddInModule::BuildCommandBars() {
   TmevBuildPass pass(*this);
-  for (vcl::TComponent* c : ComponentList()) {
+  for (vcl::TComponent* c : ComponentsOf(*this)) {
     if (dynamic_cast<TmevOlInspectorCommandBar*>(c) != nullptr) continue;  // per inspector
     if (auto* explorerBar = dynamic_cast<TmevOlExplorerCommandbar*>(c);
         explorerBar != nullptr && HostType == ohaOutlook) {
@@ -300,7 +307,7 @@ void TmevCOMAddInModule::RestoreExplorerBarPositions() {
 
 void TmevCOMAddInModule::ConnectWindowCommandBars() {
   TmevBuildPass pass(*this);
-  for (vcl::TComponent* c : ComponentList()) {
+  for (vcl::TComponent* c : ComponentsOf(*this)) {
     auto* bar = dynamic_cast<TmevCommandBar*>(c);
     if (bar == nullptr || IsOutlookBar(c) || !bar->SupportedApps().Contains(HostType)) continue;
     if (build_pass::FindBar(*this, bar->StoredCommandBarName())) {
@@ -313,13 +320,13 @@ void TmevCOMAddInModule::ConnectWindowCommandBars() {
 }
 
 void TmevCOMAddInModule::ReleaseBuiltInControls() {
-  for (vcl::TComponent* c : ComponentList()) {
+  for (vcl::TComponent* c : ComponentsOf(*this)) {
     if (auto* builtIn = dynamic_cast<TmevBuiltInControl*>(c)) builtIn->ReleaseBuiltInControl();
   }
 }
 
 void TmevCOMAddInModule::RemoveCommandBars() {
-  for (vcl::TComponent* c : ComponentList()) {
+  for (vcl::TComponent* c : ComponentsOf(*this)) {
     auto* bar = dynamic_cast<TmevCommandBar*>(c);
     if (bar != nullptr && bar->SupportedApps().Contains(HostType)) bar->RemoveBar();
   }

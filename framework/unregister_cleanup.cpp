@@ -62,6 +62,22 @@ void RemoveFromHost(TmevCOMAddInModule& module, TmevOfficeHostApp host,
   RemoveRecordedItems(module, module.CommandBars.get(), controls, bars);
 }
 
+// Lets go of what the module's components still hold of the host (a bar that the release of a
+// hook found and that is not removed here), so that the next host's clean-up looks its own up.
+void DropHostReferences(TmevCOMAddInModule& module) noexcept {
+  for (int i = 0; i < module.ComponentCount(); ++i) {
+    vcl::TComponent* component = module.Components(i);
+    if (auto* bar = dynamic_cast<TmevCommandBar*>(component)) bar->DropHostBar();
+    if (auto* hook = dynamic_cast<TmevBuiltInControl*>(component)) {
+      try {
+        hook->AttachHostControl(nullptr);
+      } catch (...) {
+        // Nothing is connected any more.
+      }
+    }
+  }
+}
+
 // The clean-up of one host. Failures raise, once the host is released (and quit when this
 // started it).
 void CleanUpHost(TmevFactory& factory, TmevCOMAddInModule& module, TmevOfficeHostApp host) {
@@ -97,6 +113,7 @@ void CleanUpHost(TmevFactory& factory, TmevCOMAddInModule& module, TmevOfficeHos
   } catch (...) {
     failure = std::current_exception();
   }
+  DropHostReferences(module);
   module.CommandBars.Reset();
   if (started) {
     try {

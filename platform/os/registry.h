@@ -122,6 +122,7 @@ class TRegistry {
   void RequireOpen(const std::string& name) const;
   void Put(const std::string& name, const TRegValue& value);
   TRegValue Get(const std::string& name);  // raises when the value does not exist
+  void SaveUnlessKeyOpen();                 // POSIX: what Windows shows other processes at once
 
   HKEY FRootKey;
   uint32_t FAccess;

@@ -26,6 +26,7 @@
 #include "platform/ole/exceptions.h"
 #include "platform/os/registry.h"
 #include "tests/framework/bar_fixture.h"
+#include "tests/framework/hosted_addin.h"
 #include "tests/framework/test_addin.h"
 #include "tests/framework/test_machine.h"
 
@@ -46,8 +47,9 @@ struct Design {
   bool forAllUsers = false;
   bool withBar = true;
   bool withExplorerBar = false;
-  std::optional<TmevHostAppSet> barApps;  // the bar's own hosts, else the module's
-  bool withHook = false;                  // a hook of the host's own Copy control
+  std::optional<TmevHostAppSet> barApps;      // the bar's own hosts, else the module's
+  bool withHook = false;                      // a hook of the host's own Copy control
+  std::optional<TmevHostAppSet> hookBarApps;  // set: the hook is on a "Standard" bar of these
 };
 
 void Apply(const Design& design, TTestModule& module) {
@@ -56,6 +58,12 @@ void Apply(const Design& design, TTestModule& module) {
   module.SetRegisterForAllUsers(design.forAllUsers);
   if (design.withHook) {
     auto* hook = new TmevBuiltInControl(&module);
+    if (design.hookBarApps) {
+      auto* standard = new TmevCommandBar(&module);
+      standard->SetCommandBarName(ToWide("Standard"));
+      standard->SetSupportedApps(*design.hookBarApps);
+      hook->SetCommandBar(standard);
+    }
     hook->SetBuiltInID(kCopyId);
     hook->SetOfficeTag(ToWide(kHookTag));
     hook->SetDisableStandardAction(true);
@@ -201,7 +209,7 @@ class Unregistration : public ::testing::Test {
                 .get());
       }
       bar->FHostBar = found;
-      bar->ApplyBarProperties();
+      if (!bar->IsBuiltIn()) bar->ApplyBarProperties();
       for (int c = 0; c < bar->Controls()->Count(); ++c) {
         PlaceControl(*bar->Controls()->Control(c), *bar, nullptr);
       }
@@ -288,6 +296,34 @@ TEST_F(Unregistration, ExcelNotRunningIsStartedCleanedAndQuitAgain) {
   EXPECT_EQ(ControlsTagged(excel.Host(), kHookTag), 0u);
 }
 
+TEST_F(Unregistration, WhatTheAddInBuiltAtItsStartIsGoneAfterUnregistration) {
+  design.withHook = true;
+  std::error_code ec;
+  std::filesystem::remove(hostsim::ProfilePath("excel"), ec);
+  HostedAddIn excel(ohaExcel);
+  // The user starts Excel: it loads the add-in, which builds its bar and hooks Copy.
+  excel.Host().Start(false);
+  ASSERT_TRUE(excel.Slot().connected);
+  ASSERT_NE(BarNamed(excel.Host(), kToolsBar), nullptr);
+  ASSERT_EQ(ControlsTagged(excel.Host(), kTagOne), 1u);
+  ASSERT_EQ(ControlsTagged(excel.Host(), kHookTag), 3u);
+  excel.Host().Quit();
+
+  TestFactory().RemoveAddInControls();
+
+  EXPECT_TRUE(excel.Host().StartedByAutomation());
+  EXPECT_FALSE(excel.Slot().connected) << "LoadBehavior 0 keeps the add-in out";
+  EXPECT_EQ(BarNamed(excel.Host(), kToolsBar), nullptr);
+  EXPECT_EQ(ControlsTagged(excel.Host(), kTagOne) + ControlsTagged(excel.Host(), kHookTag), 0u);
+  excel.Host().RunPendingQuit();
+  EXPECT_FALSE(excel.Host().Running());
+  excel.Host().Start(false);
+  EXPECT_EQ(BarNamed(excel.Host(), kToolsBar), nullptr);
+  EXPECT_EQ(ControlsTagged(excel.Host(), kHookTag), 0u);
+  excel.Host().Quit();
+  std::filesystem::remove(hostsim::ProfilePath("excel"), ec);
+}
+
 TEST_F(Unregistration, ExcelRunningAlreadyIsCleanedByItsDesignAndLeftRunning) {
   InstalledHost& excel = Install(ohaExcel);
   excel.Host().Start(false);
@@ -352,6 +388,24 @@ TEST_F(Unregistration, OutlookRunningLosesItsRecordedControlsButNotItsWindowBars
   EXPECT_NE(bars->Find(ToWide("Standard")), nullptr) << "a built-in bar is never deleted";
   EXPECT_TRUE(outlook.Host().Running());
   EXPECT_EQ(Calls(outlook.Host(), "Quit"), 0u);
+  ExpectMarked(outlook);
+}
+
+TEST_F(Unregistration, OutlookRunningWithoutAWindowHasNoBarsAndIsLeftRunning) {
+  design.apps = TmevHostAppSet{ohaOutlook};
+  design.withBar = false;
+  InstalledHost& outlook = Install(ohaOutlook);
+  outlook.Host().Start(true);  // started by another program: no window, so no command bars
+  ASSERT_EQ(outlook.Host().ActiveCommandBars(), nullptr);
+  Record(outlook, "\\Controls", kTagOne, 1);
+  outlook.Host().GetSession().Trace().Clear();
+
+  EXPECT_NO_THROW(TestFactory().RemoveAddInControls());
+
+  EXPECT_EQ(Calls(outlook.Host(), "FindControl"), 0u);
+  EXPECT_EQ(Calls(outlook.Host(), "Quit"), 0u);
+  outlook.Host().RunPendingQuit();
+  EXPECT_TRUE(outlook.Host().Running());
   ExpectMarked(outlook);
 }
 
@@ -524,6 +578,28 @@ TEST_F(Unregistration, ABarIsRemovedOnlyFromTheHostsItIsDesignedFor) {
   EXPECT_EQ(BarNamed(excel.Host(), kToolsBar), nullptr);
   EXPECT_NE(BarNamed(word.Host(), kToolsBar), nullptr);
   EXPECT_EQ(ControlsTagged(word.Host(), kTagOne), 1u);
+}
+
+TEST_F(Unregistration, AHookOnABarIsReleasedInEveryHostOnThatHostsBar) {
+  // The hook's bar is designed for Word only, so the clean-up of Excel finds it without
+  // removing it; Word's clean-up must still look for Word's own bar.
+  design.apps = TmevHostAppSet{ohaExcel, ohaWord};
+  design.withBar = false;
+  design.withHook = true;
+  design.hookBarApps = TmevHostAppSet{ohaWord};
+  InstalledHost& excel = Install(ohaExcel);
+  InstalledHost& word = Install(ohaWord);
+  for (InstalledHost* h : {&excel, &word}) {
+    h->Host().Start(false);
+    Push(*h);
+    ASSERT_EQ(ControlsTagged(h->Host(), kHookTag), 1u);
+  }
+
+  TestFactory().RemoveAddInControls();
+
+  EXPECT_EQ(ControlsTagged(excel.Host(), kHookTag), 0u);
+  EXPECT_EQ(ControlsTagged(word.Host(), kHookTag), 0u);
+  EXPECT_NE(BarNamed(word.Host(), "Standard"), nullptr);
 }
 
 TEST_F(Unregistration, ForAllUsersTheLoadBehaviorIsWrittenInTheMachineKey) {

@@ -70,7 +70,15 @@ bool TRegistry::OpenKeyReadOnly(const std::string& key) {
 
 bool TRegistry::CreateKey(const std::string& key) {
   const auto root = RootOf(FRootKey);
-  return root && Store().CreateKey(*root, ResolvePath(key)) == TResult::Ok;
+  if (!root || Store().CreateKey(*root, ResolvePath(key)) != TResult::Ok) return false;
+  SaveUnlessKeyOpen();
+  return true;
+}
+
+// Windows shows a change to every process at once. Changes to an open key are saved when it
+// closes; a change made with no key open has no close to wait for, so it is saved now.
+void TRegistry::SaveUnlessKeyOpen() {
+  if (!FOpen && FSaveOnClose) Store().Flush();
 }
 
 void TRegistry::CloseKey() {
@@ -128,7 +136,9 @@ bool TRegistry::DeleteValue(const std::string& name) {
 
 bool TRegistry::DeleteKey(const std::string& key) {
   const auto root = RootOf(FRootKey);
-  return root && Store().DeleteKey(*root, ResolvePath(key)) == TResult::Ok;
+  if (!root || Store().DeleteKey(*root, ResolvePath(key)) != TResult::Ok) return false;
+  SaveUnlessKeyOpen();
+  return true;
 }
 
 }  // namespace mev::os

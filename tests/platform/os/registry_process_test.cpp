@@ -46,6 +46,22 @@ TEST_F(RegistryProcessTest, AChildSeesWhatWasSavedAndTheParentSeesWhatTheChildSa
   EXPECT_EQ(reg.ReadString("FromParent"), "first");
 }
 
+TEST_F(RegistryProcessTest, KeysCreatedOrDeletedWithNoKeyOpenAreSeenByOthersAtOnce) {
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(Base() + "\\Gone", true));
+    reg.WriteString("v", "x");
+  }
+  TRegistry reg;
+  ASSERT_TRUE(reg.DeleteKey(Base() + "\\Gone"));
+  ASSERT_TRUE(reg.CreateKey(Base() + "\\New"));
+  EXPECT_EQ(Child({"expect", Base() + "\\Gone", "v", "x"}), 1) << "the deletion was not saved";
+  EXPECT_EQ(Child({"set", Base() + "\\New", "child", "1"}), 0);
+  TRegistry after;
+  EXPECT_FALSE(after.KeyExists(Base() + "\\Gone"));
+  EXPECT_TRUE(after.KeyExists(Base() + "\\New"));
+}
+
 #ifndef _WIN32
 // The tests below are about the hive files of the POSIX registry: the real registry under
 // Windows keeps its own files.
@@ -126,7 +142,8 @@ TEST_F(RegistryProcessTest, ADeletionInOneProcessAndWritesInAnotherBothSurvive) 
     ASSERT_TRUE(reg.OpenKey(Base() + "\\Stays", true));
   }
   TRegistry mine;
-  ASSERT_TRUE(mine.DeleteKey(Base() + "\\Old"));  // pending until saved
+  ASSERT_TRUE(mine.OpenKey(Base(), false));
+  ASSERT_TRUE(mine.DeleteKey(Base() + "\\Old"));  // pending while a key is open
   EXPECT_EQ(Child({"set", Base() + "\\Stays", "child", "1"}), 0);
   mine.Flush();
   EXPECT_EQ(Child({"expect", Base() + "\\Stays", "child", "1"}), 0);
