@@ -3,6 +3,7 @@
 #include "framework/addin_process.h"
 #include "framework/factory.h"
 #include "framework/host_calls.h"
+#include "framework/outlook_inspector.h"
 #include "hostwrappers/mappoint2002.h"
 #include "hostwrappers/outlook_application.h"
 #include "hostwrappers/outlook_explorer.h"
@@ -237,12 +238,6 @@ void TmevAddin::StopOutlookTracking() {
   FNameSpace.reset();
   FInspectors.reset();
   FExplorers.reset();
-}
-
-void TmevAddin::StartOutlookTracking() {
-  // The explorer and inspector connections join with the Outlook window components.
-  FExplorerList = std::make_unique<std::vector<std::unique_ptr<TExplorer>>>();
-  FInspectorList = std::make_unique<std::vector<std::unique_ptr<TInspector>>>();
 }
 
 void TmevAddin::DoWordWindowActivate(vcl::TObject* Sender, OleVariant& Doc, OleVariant& Wn) {

@@ -21,7 +21,8 @@ class TExplorer;
 class TExplorers;
 class TInspectors;
 class TNameSpace;
-class TInspector;
+class TmevInspector;
+class TmevCommandBarControls;
 
 class TmevAddin : public TAutoInterfaces<TAutoObject, hostmodel::IDTExtensibility2> {
  public:
@@ -54,6 +55,30 @@ class TmevAddin : public TAutoInterfaces<TAutoObject, hostmodel::IDTExtensibilit
   void StartOutlookTracking();
   void StopOutlookTracking();
 
+  // The Outlook window events (outlook_tracking.cpp). None of them raises: what fails inside
+  // goes to the module's DoError, never into Outlook's event delivery.
+  void DoNewExplorer(vcl::TObject* Sender, OleVariant& Explorer);
+  void DoExplorerActivate(vcl::TObject* Sender);
+  void DoExplorerFolderSwitch(vcl::TObject* Sender);
+  void DoExplorerBeforeFolderSwitch(vcl::TObject* Sender, OleVariant& NewFolder,
+                                    OleVariant& Cancel);
+  void DoExplorerViewSwitch(vcl::TObject* Sender);
+  void DoExplorerBeforeViewSwitch(vcl::TObject* Sender, OleVariant& NewView, OleVariant& Cancel);
+  void DoExplorerDeactivate(vcl::TObject* Sender);
+  void DoExplorerSelectionChange(vcl::TObject* Sender);
+  void DoExplorerClose(vcl::TObject* Sender);
+  void DoNewInspector(vcl::TObject* Sender, OleVariant& Inspector);
+  void DoInspectorActivate(vcl::TObject* Sender);
+  void DoInspectorDeactivate(vcl::TObject* Sender);
+  void DoInspectorClose(vcl::TObject* Sender);
+  // The last inspector closed: its added bars and their controls let go of the host.
+  void ReleaseInspectorBars(TmevInspector& Inspector);
+  static void ReleaseHostControls(TmevCommandBarControls* Controls);
+
+  // The windows followed now (none before the tracking starts).
+  size_t TrackedExplorerCount() const { return FExplorerList ? FExplorerList->size() : 0; }
+  size_t TrackedInspectorCount() const { return FInspectorList ? FInspectorList->size() : 0; }
+
  private:
   // The bodies of the interface members; they raise, the members turn that into HRESULTs.
   void Connect(IDispatch* Application, hostmodel::ext_ConnectMode ConnectMode,
@@ -63,10 +88,15 @@ class TmevAddin : public TAutoInterfaces<TAutoObject, hostmodel::IDTExtensibilit
   void Disconnect(hostmodel::ext_DisconnectMode RemoveMode);
   TmevCOMAddInModule& ConnectedModule() const;
   HRESULT Fail() noexcept;  // inside a catch block: error information and result for the host
+  // The bodies of the tracking handlers that raise (outlook_tracking.cpp).
+  void NewInspector(vcl::TObject* Sender, OleVariant& Inspector);
+  void ActivateInspector(TmevInspector& Inspector);
+  bool Tracked(const TmevInspector* Inspector) const;
+  bool Tracked(const TExplorer* Explorer) const;
 
   std::unique_ptr<TmevCOMAddInModule> FModule;
   std::unique_ptr<std::vector<std::unique_ptr<TExplorer>>> FExplorerList;
-  std::unique_ptr<std::vector<std::unique_ptr<TInspector>>> FInspectorList;
+  std::unique_ptr<std::vector<std::unique_ptr<TmevInspector>>> FInspectorList;
   TOutlookApplicationOptionsPagesAdd FPrevOptionsPagesAdd;
   TWordApplicationWindowActivate FPrevWindowActivate;
   std::unique_ptr<TExplorers> FExplorers;

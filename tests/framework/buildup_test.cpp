@@ -362,6 +362,10 @@ TEST_F(BuildUpTest, AnOutlookBarThatOutlookRefusesStaysUnconnectedWithoutAMessag
       bar.SetSupportedApps(TmevHostAppSet{ohaOutlook, ohaExcel});
       NewButton(bar, name, std::strlen(name));
     }
+    // What the build-up left, before Outlook's window tracking starts.
+    m.SetOnAddInStartupComplete(TNotifyEvent([&m](vcl::TObject*) {
+      EventLog().push_back(BarOf(m, "Refused")->FHostBar ? "connected" : "unconnected");
+    }));
   };
   for (TmevOfficeHostApp app : {ohaOutlook, ohaExcel}) {
     SCOPED_TRACE(app == ohaOutlook ? "Outlook" : "Excel");
@@ -370,8 +374,10 @@ TEST_F(BuildUpTest, AnOutlookBarThatOutlookRefusesStaysUnconnectedWithoutAMessag
     Start();
     Fail("Add", "CommandBars", 1);
     H().Host().ConnectAddIn(ToWide(kTestProgID));
-    EXPECT_EQ(BarsNamed("Refused"), 0);
-    EXPECT_FALSE(BarOf(Module(), "Refused")->FHostBar);
+    EXPECT_THAT(EventLog(), ::testing::Contains("unconnected"));
+    // Outlook's explorer, activated once the start-up is over, adds the missing bar again.
+    EXPECT_EQ(BarsNamed("Refused"), app == ohaOutlook ? 1 : 0);
+    EXPECT_EQ(static_cast<bool>(BarOf(Module(), "Refused")->FHostBar), app == ohaOutlook);
     EXPECT_THAT(Captions("Accepted"), ElementsAre("Accepted"));
     EXPECT_EQ(Errors().size(), app == ohaOutlook ? 0u : 1u);
     Quit();
