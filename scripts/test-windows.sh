@@ -9,4 +9,6 @@ mev_build win32
 mev_wine_prefix
 cd "$MEV_ROOT"
 ctest --preset win64 -j "$MEV_JOBS"
+# The main job with the Windows build: regsvr32 registers the sample, mevhost.exe is Outlook.
+"$MEV_ROOT/scripts/demo-windows.sh"
 wineserver -k || true
