@@ -5,3 +5,8 @@ if(WIN32)
   # mingw-w64's COM headers use casts and unused parameters that are not ours to fix.
   target_compile_options(mev_warnings INTERFACE -Wno-cast-function-type)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 reports overlapping copies inside std::string's own operator+ once it inlines it in
+  # optimised builds (a false positive of the compiler, fixed in GCC 13).
+  target_compile_options(mev_warnings INTERFACE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+endif()
