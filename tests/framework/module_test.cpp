@@ -187,5 +187,21 @@ TEST_F(ModuleInHost, MapPointHasNoCommandBarsAndIsNotAskedForThem) {
   EXPECT_EQ(h.Host().GetSession().Trace().Count(), 0u) << "no call reached the host";
 }
 
+// Outlook's command bars belong to its windows: started through automation it has none to give,
+// and asking for them is no failure.
+TEST_F(ModuleInHost, OutlookWithoutAWindowHasNoCommandBars) {
+  HostedAddIn h(ohaOutlook);
+  TTestModule& m = Start(h, /*automation=*/true);
+  EXPECT_FALSE(m.GetCommandBars());
+  EXPECT_FALSE(m.FindCommandBar(OLESTR("Standard")));
+  EXPECT_THAT(h.TakeMessages(), ::testing::IsEmpty()) << "no error was reported";
+  h.Host().GetSession().Trace().Clear();
+  EXPECT_FALSE(m.GetCommandBars());
+  const auto& trace = h.Host().GetSession().Trace();
+  EXPECT_GT(trace.Count(), 0u) << "it looks at Outlook's windows";
+  EXPECT_EQ(trace.CountOf("ActiveWindow") + trace.CountOf("CommandBars"), 0u)
+      << "and asks no window for bars";
+}
+
 }  // namespace
 }  // namespace mev::test
