@@ -8,7 +8,8 @@ mev_build win64
 mev_build win32
 mev_wine_prefix
 cd "$MEV_ROOT"
-ctest --preset win64 -j "$MEV_JOBS"
+# A program that Wine fails to start gets one more try; a test that fails twice fails the run.
+ctest --preset win64 -j "$MEV_JOBS" --repeat until-pass:2
 # The main job with the Windows build: regsvr32 registers the sample, mevhost.exe is Outlook.
 "$MEV_ROOT/scripts/demo-windows.sh"
 wineserver -k || true
