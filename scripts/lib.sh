@@ -59,7 +59,4 @@ mev_wine_prefix() {
   wineboot -i >/dev/null 2>&1 || true
   wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
   wineserver -w
-  # One server for the whole run: test programs started in parallel would otherwise race to
-  # start it, and the losers fail before their first line.
-  wineserver -p
 }
