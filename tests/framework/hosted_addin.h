@@ -31,13 +31,7 @@ class HostedAddIn {
   std::vector<std::string> TakeMessages();
 
  private:
-  // A host process runs in an initialised apartment; Windows refuses class objects otherwise.
-  struct Apartment {
-    Apartment() { CoInitialize(nullptr); }
-    ~Apartment() { CoUninitialize(); }
-    Apartment(const Apartment&) = delete;
-    Apartment& operator=(const Apartment&) = delete;
-  } apartment_;
+  ScopedApartment apartment_;
   TmevOfficeHostApp hostApp_;
   DWORD cookie_ = 0;
   std::unique_ptr<hostsim::OfficeHost> host_;

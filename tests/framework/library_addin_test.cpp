@@ -26,16 +26,6 @@ using ::testing::ElementsAre;
 
 constexpr char kLibraryProgID[] = "mevFrameworkLibrary.LibraryAddIn";
 
-std::filesystem::path ProgramDirectory() {
-#if defined(_WIN32)
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return std::filesystem::path(path).parent_path();
-#else
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-#endif
-}
-
 // Runs the registration tool on the library as a person would; its exit code.
 int RunRegistrationTool(bool unregister) {
   const std::filesystem::path dir = ProgramDirectory();
@@ -60,11 +50,8 @@ const hostsim::HostConfig& Excel() {
 }
 
 TEST(LibraryAddIn, IsRegisteredByTheToolAndLoadedByTheHost) {
-  // The host's process runs in an initialised apartment, as Office's does.
-  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-  struct Uninitialize {
-    ~Uninitialize() { CoUninitialize(); }
-  } uninitialize;
+  ScopedApartment apartment;
+  ASSERT_TRUE(SUCCEEDED(apartment.Result()));
   TestMachine machine;
   ASSERT_EQ(RunRegistrationTool(false), 0);
   std::string progIdClass;

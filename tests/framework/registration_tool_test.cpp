@@ -29,16 +29,6 @@ const HKEY HKCU = HKEY_CURRENT_USER;
 constexpr char kLibraryProgID[] = "mevFrameworkRegistration.RegistrationAddIn";
 constexpr char kLibraryClassID[] = "{3F9A6C21-7B48-4D05-8E13-A2C5D7E9B046}";
 
-std::filesystem::path ProgramDirectory() {
-#if defined(_WIN32)
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return std::filesystem::path(path).parent_path();
-#else
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-#endif
-}
-
 struct ToolRun {
   int exitCode = -1;
   std::string output;  // standard output and standard error
@@ -136,10 +126,8 @@ TEST_F(RegistrationTool, PrintsWhyTheRegistrationFailed) {
 
 // mevhost's `register` runs the entry point in the host's process and tells why it failed.
 TEST(ScenarioRegistration, ARefusedRegistrationTellsWhy) {
-  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-  struct Uninitialize {
-    ~Uninitialize() { CoUninitialize(); }
-  } uninitialize;
+  ScopedApartment apartment;
+  ASSERT_TRUE(SUCCEEDED(apartment.Result()));
   TestMachine machine;
   machine.Forget(HKCU,
                  "\\Software\\Microsoft\\Office\\Excel\\AddIns\\" + std::string(kLibraryProgID));

@@ -45,6 +45,16 @@ void RemoveSimulatedOffice() {
 
 }  // namespace
 
+std::filesystem::path ProgramDirectory() {
+#if defined(_WIN32)
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return std::filesystem::path(path).parent_path();
+#else
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+#endif
+}
+
 TestMachine::TestMachine() {
 #if !defined(_WIN32)
   static std::atomic<int> counter{0};

@@ -7,9 +7,29 @@
 #include <utility>
 #include <vector>
 
+#include "platform/com/com.h"
 #include "platform/os/registry.h"
 
 namespace mev::test {
+
+// A host process runs in an initialised apartment, as Office's does; Windows refuses class
+// objects otherwise.
+class ScopedApartment {
+ public:
+  ScopedApartment() : result_(CoInitialize(nullptr)) {}
+  ~ScopedApartment() {
+    if (SUCCEEDED(result_)) CoUninitialize();
+  }
+  ScopedApartment(const ScopedApartment&) = delete;
+  ScopedApartment& operator=(const ScopedApartment&) = delete;
+  HRESULT Result() const noexcept { return result_; }
+
+ private:
+  HRESULT result_;
+};
+
+// The folder of the running test program, where the build puts the tools and libraries.
+std::filesystem::path ProgramDirectory();
 
 class TestMachine {
  public:

@@ -42,13 +42,7 @@ class PellornOutlook {
   const std::vector<std::string>& Output() const { return runner_->Output(); }
 
  private:
-  // A host process runs in an initialised apartment; Windows refuses class objects otherwise.
-  struct Apartment {
-    Apartment() { CoInitialize(nullptr); }
-    ~Apartment() { CoUninitialize(); }
-    Apartment(const Apartment&) = delete;
-    Apartment& operator=(const Apartment&) = delete;
-  } apartment_;
+  ScopedApartment apartment_;
   TestMachine machine_;
   DWORD cookie_ = 0;
   std::unique_ptr<hostsim::ScenarioRunner> runner_;
