@@ -133,7 +133,7 @@ WideString TmevBuiltInControl::OfficeTag() {
 
 void TmevBuiltInControl::SetOfficeTag(const WideString& Value) {
   if (Value != FOfficeTag && HasState(vcl::csDesigning) && !HasState(vcl::csReading)) {
-    if (os::MessageBox(nullptr, ToWide(kOfficeTagQuestion), WideString(),
+    if (os::ShowMessageBox(nullptr, ToWide(kOfficeTagQuestion), WideString(),
                        MB_YESNO | MB_ICONQUESTION) == IDNO) {
       return;
     }

@@ -263,7 +263,7 @@ WideString TmevCommandBarControl::OfficeTag() {
 
 void TmevCommandBarControl::SetOfficeTag(const WideString& Value) {
   if (Designing() && !FBar->HasState(vcl::csReading)) {
-    if (os::MessageBox(nullptr, ToWide(kOfficeTagQuestion), WideString(),
+    if (os::ShowMessageBox(nullptr, ToWide(kOfficeTagQuestion), WideString(),
                        MB_YESNO | MB_ICONQUESTION) == IDNO) {
       return;
     }

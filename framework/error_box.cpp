@@ -11,7 +11,7 @@ std::string ExceptionMessage(const std::exception& e) {
 }
 
 void ShowErrorBox(const std::string& text, const std::string& caption) {
-  os::MessageBox(nullptr, ToWide(text), ToWide(caption), MB_OK | MB_ICONERROR);
+  os::ShowMessageBox(nullptr, ToWide(text), ToWide(caption), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace mev

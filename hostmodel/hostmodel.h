@@ -2,7 +2,5 @@
 // Everything the framework and the hosts share about the Office object models.
 #include "hostmodel/addin_designer.h"
 #include "hostmodel/event_table.h"
-#include "hostmodel/host_proxies.h"
 #include "hostmodel/hosts.h"
 #include "hostmodel/office.h"
-#include "hostmodel/office_proxies.h"

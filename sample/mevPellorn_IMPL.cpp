@@ -1,7 +1,3 @@
-// The component framework comes first: the system headers' name macros (GetObject) must not
-// rename its members.
-#include "platform/vcl/class_builder.h"
-//
 #include "sample/mevPellorn_IMPL.h"
 
 #include <algorithm>
@@ -13,6 +9,7 @@
 #include "hostmodel/outlook.h"
 #include "hostwrappers/outlook_application.h"
 #include "platform/os/message_box.h"
+#include "platform/vcl/class_builder.h"
 
 namespace mev::mevPellorn_IMPL {
 
@@ -37,7 +34,7 @@ void TAddInModule::ReportToModule(TOleServer& Server) {
 }
 
 void TAddInModule::mevBuiltInControl1Action(vcl::TObject*) {
-  os::MessageBox(nullptr, OLESTR("Click"), ToWide(AddInName()), MB_OK);
+  os::ShowMessageBox(nullptr, OLESTR("Click"), ToWide(AddInName()), MB_OK);
 }
 
 std::unique_ptr<TItems> TAddInModule::ConnectFolderItems(int DefaultFolder) {
@@ -143,9 +140,9 @@ const vcl::TClassInfo& TAddInModule::StaticClass() {
 const TmevFactory& MEV_PellornFactory() {
   static const TmevFactory factory = [] {
     // The classes that the module's form holds.
-    vcl::RegisterClass<TAddInModule>();
-    vcl::RegisterClass<TmevOlInspectorCommandBar>();
-    vcl::RegisterClass<TmevBuiltInControl>();
+    vcl::RegisterPersistentClass<TAddInModule>();
+    vcl::RegisterPersistentClass<TmevOlInspectorCommandBar>();
+    vcl::RegisterPersistentClass<TmevBuiltInControl>();
     TComServer::Instance().SetServerName(mevPellorn_TLB::kLibraryName);
     return TmevFactory(
         TComServer::Instance(), mevPellorn_TLB::MEV_PellornClass(),

@@ -1,16 +1,13 @@
 // mevGreeting: the smallest useful add-in, for Excel. Its module (GreetingModule.dfm) puts a
 // bar "Greeting" with one button into Excel; the button greets the user. Everything else is
 // the framework's.
-// The component framework comes first: the system headers' name macros (GetObject) must not
-// rename its members.
-#include "platform/vcl/class_builder.h"
-//
 #include "framework/addin.h"
 #include "framework/com_server.h"
 #include "framework/command_bar.h"
 #include "framework/factory.h"
 #include "framework/module.h"
 #include "platform/os/message_box.h"
+#include "platform/vcl/class_builder.h"
 
 namespace mev::greeting {
 
@@ -23,7 +20,7 @@ class TGreetingModule : public TmevCOMAddInModule {
   TmevCommandBar* GreetingBar = nullptr;  // from the form
 
   void SayHelloClick(vcl::TObject*) {
-    os::MessageBox(nullptr, OLESTR("Hello from Excel"), ToWide(AddInName()), MB_OK);
+    os::ShowMessageBox(nullptr, OLESTR("Hello from Excel"), ToWide(AddInName()), MB_OK);
   }
 };
 
@@ -46,8 +43,8 @@ const TAutoClass kGreetingClass{"Connect",
 
 const TmevFactory& GreetingFactory() {
   static const TmevFactory factory = [] {
-    vcl::RegisterClass<TGreetingModule>();
-    vcl::RegisterClass<TmevCommandBar>();
+    vcl::RegisterPersistentClass<TGreetingModule>();
+    vcl::RegisterPersistentClass<TmevCommandBar>();
     TComServer::Instance().SetServerName("mevGreeting");
     return TmevFactory(
         TComServer::Instance(), kGreetingClass,

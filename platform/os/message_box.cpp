@@ -88,7 +88,7 @@ HWND MessageOwner() {
   return static_cast<HWND>(detail::ReadProcessSlot(kOwnerSlot));
 }
 
-int MessageBox(HWND owner, const WideString& text, const WideString& caption, UINT type) {
+int ShowMessageBox(HWND owner, const WideString& text, const WideString& caption, UINT type) {
   MessageBoxRequest request;
   request.owner = owner ? owner : MessageOwner();
   request.text = text;

@@ -9,7 +9,7 @@ namespace mev::os {
 // MB_ABORTRETRYIGNORE (or MB_CANCELTRYCONTINUE), with an MB_ICON* and an MB_DEFBUTTONn.
 // Returns IDOK, IDCANCEL, IDYES, ...; 0 for a type with no such button set. A null owner
 // means the process-wide message owner.
-int MessageBox(HWND owner, const WideString& text, const WideString& caption, UINT type);
+int ShowMessageBox(HWND owner, const WideString& text, const WideString& caption, UINT type);
 
 // A message dialog of a kind with a set of buttons, centred on the screen. An empty caption
 // gives the kind's title ("Warning", "Error", "Information", "Confirm"). Returns the modal

@@ -272,7 +272,7 @@ class TClassBuilder {
 // Registers a class with the class registry when the binary starts.
 template <class T>
 struct TClassRegistration {
-  TClassRegistration() { RegisterClass(T::StaticClass()); }
+  TClassRegistration() { RegisterPersistentClass(T::StaticClass()); }
 };
 
 }  // namespace mev::vcl

@@ -118,7 +118,7 @@ const TClassInfo& TObject::StaticClass() {
   return info;
 }
 
-void RegisterClass(const TClassInfo& info) {
+void RegisterPersistentClass(const TClassInfo& info) {
   auto& r = TheRegistry();
   std::lock_guard guard(r.lock);
   auto [it, inserted] = r.classes.emplace(info.Name(), &info);
@@ -126,7 +126,7 @@ void RegisterClass(const TClassInfo& info) {
     throw EFilerError("A class named " + info.Name() + " is already registered");
 }
 
-void UnregisterClass(const TClassInfo& info) {
+void UnregisterPersistentClass(const TClassInfo& info) {
   auto& r = TheRegistry();
   std::lock_guard guard(r.lock);
   auto it = r.classes.find(info.Name());

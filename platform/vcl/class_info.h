@@ -77,11 +77,11 @@ class TObject {
 };
 
 // The class registry that readers create components and items from.
-void RegisterClass(const TClassInfo& info);
-void UnregisterClass(const TClassInfo& info);
+void RegisterPersistentClass(const TClassInfo& info);
+void UnregisterPersistentClass(const TClassInfo& info);
 template <class T>
-void RegisterClass() {
-  RegisterClass(T::StaticClass());
+void RegisterPersistentClass() {
+  RegisterPersistentClass(T::StaticClass());
 }
 // Null when unknown.
 const TClassInfo* GetClass(std::string_view name);

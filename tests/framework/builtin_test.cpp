@@ -554,7 +554,7 @@ const vcl::TClassInfo& THookModule::StaticClass() {
 
 TEST_F(BuiltInTest, TheFormKeepsTheTagTheBarAndTheHandler) {
   Boot();
-  vcl::RegisterClass<TmevCommandBar>();
+  vcl::RegisterPersistentClass<TmevCommandBar>();
   THookModule designed(nullptr);
   designed.SetName("HookModule");
   designed.SetAddInName("Hooks");
@@ -600,7 +600,7 @@ TEST_F(BuiltInTest, TheFormKeepsTheTagTheBarAndTheHandler) {
 
 TEST_F(BuiltInTest, AnInspectorBarsHookReadsFromItsTextForm) {
   Boot();
-  vcl::RegisterClass<TmevOlInspectorCommandBar>();
+  vcl::RegisterPersistentClass<TmevOlInspectorCommandBar>();
   const std::string text =
       "object HookModule: THookModule\n"
       "  AddInName = 'Hooks'\n"

@@ -612,7 +612,7 @@ end
 
 TEST_F(ComboTest, AModuleDesignedInATextFormRunsItsHandlersInTheHost) {
   Boot();
-  vcl::RegisterClass<TmevCommandBar>();
+  vcl::RegisterPersistentClass<TmevCommandBar>();
   auto owned = std::make_unique<TComboModule>(nullptr);
   TComboModule& module = *owned;
   vcl::ReadComponentFromBytes(vcl::ObjectTextToBinary(kComboForm), &module);

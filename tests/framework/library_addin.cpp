@@ -1,15 +1,12 @@
 // A complete add-in library, as an add-in developer writes one: its module, its COM class,
 // the factory that joins them and the four entry points. The tests register it and let a
 // simulated host load it through the registry.
-// The component framework comes first: the system headers' name macros (GetObject) must not
-// rename its members.
-#include "platform/vcl/class_builder.h"
-//
 #include "framework/addin.h"
 #include "framework/com_server.h"
 #include "framework/factory.h"
 #include "framework/module.h"
 #include "platform/os/message_box.h"
+#include "platform/vcl/class_builder.h"
 
 namespace {
 
@@ -24,10 +21,12 @@ class TLibraryModule : public TmevCOMAddInModule {
     SetSupportedApps(TmevHostAppSet{ohaExcel, ohaWord, ohaOutlook});
     // The host's transcript shows that the module's events ran inside the library.
     SetOnAddInStartupComplete(TNotifyEvent([](vcl::TObject*) {
-      os::MessageBox(nullptr, OLESTR("library add-in started"), OLESTR("Library Add-In"), MB_OK);
+      os::ShowMessageBox(nullptr, OLESTR("library add-in started"), OLESTR("Library Add-In"),
+                         MB_OK);
     }));
     SetOnAddInFinalize(TNotifyEvent([](vcl::TObject*) {
-      os::MessageBox(nullptr, OLESTR("library add-in finished"), OLESTR("Library Add-In"), MB_OK);
+      os::ShowMessageBox(nullptr, OLESTR("library add-in finished"), OLESTR("Library Add-In"),
+                         MB_OK);
     }));
   }
 };

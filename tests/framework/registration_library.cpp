@@ -1,13 +1,10 @@
 // An add-in library that lists itself among Excel's automation add-ins, for the tests that
 // register it with the registration tools as a person would.
-// The component framework comes first: the system headers' name macros (GetObject) must not
-// rename its members.
-#include "platform/vcl/class_builder.h"
-//
 #include "framework/addin.h"
 #include "framework/com_server.h"
 #include "framework/factory.h"
 #include "framework/module.h"
+#include "platform/vcl/class_builder.h"
 
 namespace {
 

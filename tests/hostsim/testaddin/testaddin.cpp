@@ -198,7 +198,7 @@ class ClickSink : public IDispatch {
       VariantClear(&r);
     }
     try {
-      mev::os::MessageBox(nullptr, mev::WideString(W(("Clicked " + caption).c_str())),
+      mev::os::ShowMessageBox(nullptr, mev::WideString(W(("Clicked " + caption).c_str())),
                           mev::WideString(W("MevTest")), MB_OK);
     } catch (...) {
     }

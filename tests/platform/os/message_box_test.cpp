@@ -52,7 +52,7 @@ TEST_F(MessageBoxTest, EachTypeOffersItsButtonsAndDefault) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     responder.boxes.clear();
-    EXPECT_EQ(MessageBox(nullptr, ToWide("text"), ToWide("caption"), c.type), c.defaultAnswer);
+    EXPECT_EQ(ShowMessageBox(nullptr, ToWide("text"), ToWide("caption"), c.type), c.defaultAnswer);
     ASSERT_EQ(responder.boxes.size(), 1u);
     EXPECT_EQ(responder.boxes[0].answers, c.answers);
     EXPECT_EQ(responder.boxes[0].defaultAnswer, c.defaultAnswer);
@@ -62,17 +62,17 @@ TEST_F(MessageBoxTest, EachTypeOffersItsButtonsAndDefault) {
 
 TEST_F(MessageBoxTest, TheResponderAnswersWithOneOfTheButtons) {
   responder.answer = IDNO;
-  EXPECT_EQ(MessageBox(nullptr, ToWide("Save?"), ToWide("App"), MB_YESNOCANCEL), IDNO);
+  EXPECT_EQ(ShowMessageBox(nullptr, ToWide("Save?"), ToWide("App"), MB_YESNOCANCEL), IDNO);
   ASSERT_EQ(responder.boxes.size(), 1u);
   EXPECT_EQ(responder.boxes[0].text, ToWide("Save?"));
   EXPECT_EQ(responder.boxes[0].caption, ToWide("App"));
 
   responder.answer = IDRETRY;  // not a button of an OK box
-  EXPECT_EQ(MessageBox(nullptr, ToWide("Click"), ToWide("App"), MB_OK), IDOK);
+  EXPECT_EQ(ShowMessageBox(nullptr, ToWide("Click"), ToWide("App"), MB_OK), IDOK);
 }
 
 TEST_F(MessageBoxTest, UnknownTypeShowsNothing) {
-  EXPECT_EQ(MessageBox(nullptr, ToWide("x"), ToWide("y"), 0x0000000Fu), 0);
+  EXPECT_EQ(ShowMessageBox(nullptr, ToWide("x"), ToWide("y"), 0x0000000Fu), 0);
   EXPECT_TRUE(responder.boxes.empty());
 }
 
@@ -81,11 +81,11 @@ TEST_F(MessageBoxTest, BoxesWithoutOwnerGetTheProcessOwner) {
   TopLevelWindow other("Other");
   SetMessageOwner(host.Handle());
   EXPECT_EQ(MessageOwner(), host.Handle());
-  MessageBox(nullptr, ToWide("a"), ToWide("b"), MB_OK);
-  MessageBox(other.Handle(), ToWide("a"), ToWide("b"), MB_OK);
+  ShowMessageBox(nullptr, ToWide("a"), ToWide("b"), MB_OK);
+  ShowMessageBox(other.Handle(), ToWide("a"), ToWide("b"), MB_OK);
   MessageDlg(ToWide("a"), MsgDlgType::Information, {MsgDlgBtn::OK});
   SetMessageOwner(nullptr);
-  MessageBox(nullptr, ToWide("a"), ToWide("b"), MB_OK);
+  ShowMessageBox(nullptr, ToWide("a"), ToWide("b"), MB_OK);
 
   ASSERT_EQ(responder.boxes.size(), 3u);
   EXPECT_EQ(responder.boxes[0].owner, host.Handle());
@@ -170,7 +170,7 @@ TEST(UiResponderTest, ScopedResponderPutsThePreviousOneBack) {
 TEST(UiResponderTest, WithoutResponderTheBoxGoesToStandardErrorAndItsDefaultAnswers) {
   ASSERT_EQ(CurrentUiResponder(), nullptr);
   testing::internal::CaptureStderr();
-  const int box = MessageBox(nullptr, ToWide("Save changes?"), ToWide("Editor"),
+  const int box = ShowMessageBox(nullptr, ToWide("Save changes?"), ToWide("Editor"),
                              MB_YESNOCANCEL | MB_DEFBUTTON2);
   const int dialog =
       MessageDlg(ToWide("Please close all running host application instances:\r\n"

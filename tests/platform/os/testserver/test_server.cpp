@@ -45,7 +45,7 @@ class Calculator final : public mev::ComObject<Calculator, ITestCalculator> {
   HRESULT STDMETHODCALLTYPE Ask(BSTR text, LONG* answer) noexcept override {
     if (!answer) return E_POINTER;
     return mev::GuardedCall(kSource, [&] {
-      *answer = mev::os::MessageBox(nullptr, text ? mev::WideString(text) : mev::WideString(),
+      *answer = mev::os::ShowMessageBox(nullptr, text ? mev::WideString(text) : mev::WideString(),
                                     mev::ToWide("Test server"), MB_YESNO | MB_ICONQUESTION);
     });
   }
