@@ -8,16 +8,16 @@
 #include <memory>
 #include <string>
 
-#include "framework/com_server.h"
-#include "framework/command_bar.h"
-#include "framework/command_bar_button.h"
-#include "framework/command_bar_controls.h"
-#include "framework/factory.h"
-#include "framework/host_calls.h"
-#include "framework/module.h"
+#include "framework/addin/factory.h"
+#include "framework/addin/module.h"
+#include "framework/bars/command_bar.h"
+#include "framework/bars/command_bar_button.h"
+#include "framework/bars/command_bar_controls.h"
+#include "framework/host/host_calls.h"
 #include "hostsim/app/host_config.h"
 #include "hostsim/app/office_host.h"
 #include "hostsim/bars/command_bars.h"
+#include "platform/comserver/com_server.h"
 #include "platform/os/machine.h"
 #include "platform/os/registry.h"
 

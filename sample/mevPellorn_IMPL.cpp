@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "framework/builtin_control.h"
-#include "framework/com_server.h"
-#include "framework/factory.h"
-#include "framework/host_calls.h"
+#include "framework/addin/factory.h"
+#include "framework/bars/builtin_control.h"
+#include "framework/host/host_calls.h"
 #include "hostmodel/outlook.h"
 #include "hostwrappers/outlook_application.h"
+#include "platform/comserver/com_server.h"
 #include "platform/os/message_box.h"
 #include "platform/vcl/class_builder.h"
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "framework/addin.h"
-#include "framework/command_bar.h"
-#include "framework/factory.h"
-#include "framework/module.h"
+#include "framework/addin/addin.h"
+#include "framework/addin/factory.h"
+#include "framework/addin/module.h"
+#include "framework/bars/command_bar.h"
 #include "hostwrappers/outlook_items.h"
 #include "hostwrappers/outlook_mail_item.h"
 #include "sample/mevPellorn_TLB.h"

@@ -4,8 +4,8 @@
 // must stay equal to the ones there.
 #pragma once
 
-#include "framework/auto_object.h"
 #include "platform/com/com.h"
+#include "platform/comserver/auto_object.h"
 
 namespace mev::mevPellorn_TLB {
 

@@ -1,11 +1,11 @@
 // mevGreeting: the smallest useful add-in, for Excel. Its module (GreetingModule.dfm) puts a
 // bar "Greeting" with one button into Excel; the button greets the user. Everything else is
 // the framework's.
-#include "framework/addin.h"
-#include "framework/com_server.h"
-#include "framework/command_bar.h"
-#include "framework/factory.h"
-#include "framework/module.h"
+#include "framework/addin/addin.h"
+#include "framework/addin/factory.h"
+#include "framework/addin/module.h"
+#include "framework/bars/command_bar.h"
+#include "platform/comserver/com_server.h"
 #include "platform/os/message_box.h"
 #include "platform/vcl/class_builder.h"
 

@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "framework/addin_process.h"
-#include "framework/framework_errors.h"
+#include "framework/addin/addin_process.h"
+#include "framework/addin/framework_errors.h"
 #include "hostsim/app/com_addins.h"
 #include "platform/ole/com_boundary.h"
 #include "platform/ole/exceptions.h"

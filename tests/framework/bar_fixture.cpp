@@ -1,7 +1,7 @@
 #include "tests/framework/bar_fixture.h"
 
-#include "framework/factory.h"
-#include "framework/host_calls.h"
+#include "framework/addin/factory.h"
+#include "framework/host/host_calls.h"
 #include "hostsim/app/host_config.h"
 #include "platform/ole/exceptions.h"
 #include "platform/os/registry.h"

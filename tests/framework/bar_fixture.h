@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/command_bar.h"
-#include "framework/command_bar_button.h"
-#include "framework/command_bar_controls.h"
-#include "framework/module.h"
+#include "framework/addin/module.h"
+#include "framework/bars/command_bar.h"
+#include "framework/bars/command_bar_button.h"
+#include "framework/bars/command_bar_controls.h"
 #include "hostsim/app/office_host.h"
 #include "hostsim/bars/command_bar.h"
 #include "hostsim/bars/command_bars.h"

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "framework/framework_errors.h"
-#include "framework/host_calls.h"
+#include "framework/addin/framework_errors.h"
+#include "framework/host/host_calls.h"
 #include "platform/ole/exceptions.h"
 #include "tests/framework/bar_fixture.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/command_bar.h"
-#include "framework/command_bar_button.h"
-#include "framework/command_bar_controls.h"
+#include "framework/bars/command_bar.h"
+#include "framework/bars/command_bar_button.h"
+#include "framework/bars/command_bar_controls.h"
 #include "hostsim/bars/command_bar.h"
 #include "hostsim/bars/command_bars.h"
 #include "hostsim/bars/control.h"

@@ -10,12 +10,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "framework/builtin_control.h"
-#include "framework/command_bar_popup.h"
-#include "framework/framework_errors.h"
-#include "framework/host_calls.h"
-#include "framework/module_buildup.h"
-#include "framework/outlook_rules.h"
+#include "framework/addin/framework_errors.h"
+#include "framework/bars/builtin_control.h"
+#include "framework/bars/command_bar_popup.h"
+#include "framework/buildup/module_buildup.h"
+#include "framework/host/host_calls.h"
+#include "framework/outlook/outlook_rules.h"
 #include "hostsim/outlook/item_kinds.h"
 #include "hostsim/outlook/outlook_model.h"
 #include "hostsim/word/word_model.h"

@@ -7,10 +7,10 @@
 #include <functional>
 #include <stdexcept>
 
-#include "framework/builtin_control.h"
-#include "framework/event_sink.h"
-#include "framework/framework_errors.h"
-#include "framework/host_calls.h"
+#include "framework/addin/framework_errors.h"
+#include "framework/bars/builtin_control.h"
+#include "framework/bars/event_sink.h"
+#include "framework/host/host_calls.h"
 #include "platform/ole/exceptions.h"
 #include "platform/vcl/class_builder.h"
 #include "platform/vcl/filer.h"

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "framework/host_calls.h"
+#include "framework/host/host_calls.h"
 #include "tests/framework/bar_fixture.h"
 #include "tests/framework/test_addin.h"
 

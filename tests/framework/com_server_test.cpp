@@ -2,8 +2,8 @@
 // add-in object's IDispatch and interfaces.
 #include <gtest/gtest.h>
 
-#include "framework/com_class_registration.h"
-#include "framework/com_server.h"
+#include "platform/comserver/com_class_registration.h"
+#include "platform/comserver/com_server.h"
 #include "platform/ole/com_boundary.h"
 #include "platform/ole/ole_variant.h"
 #include "tests/framework/test_addin.h"

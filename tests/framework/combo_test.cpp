@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/command_bar_combo.h"
-#include "framework/event_sink.h"
+#include "framework/bars/command_bar_combo.h"
+#include "framework/bars/event_sink.h"
 #include "platform/vcl/class_builder.h"
 #include "platform/vcl/filer.h"
 #include "platform/vcl/form_tree.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/command_bar.h"
-#include "framework/command_bar_button.h"
-#include "framework/command_bar_controls.h"
-#include "framework/command_bar_popup.h"
-#include "framework/module.h"
+#include "framework/addin/module.h"
+#include "framework/bars/command_bar.h"
+#include "framework/bars/command_bar_button.h"
+#include "framework/bars/command_bar_controls.h"
+#include "framework/bars/command_bar_popup.h"
 #include "platform/vcl/errors.h"
 #include "platform/vcl/filer.h"
 #include "tests/framework/bar_fixture.h"

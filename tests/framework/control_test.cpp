@@ -6,8 +6,8 @@
 
 #include <regex>
 
-#include "framework/framework_errors.h"
-#include "framework/host_calls.h"
+#include "framework/addin/framework_errors.h"
+#include "framework/host/host_calls.h"
 #include "platform/ole/exceptions.h"
 #include "tests/framework/bar_fixture.h"
 

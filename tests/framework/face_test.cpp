@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "framework/host_calls.h"
-#include "framework/save_clipboard.h"
+#include "framework/bars/save_clipboard.h"
+#include "framework/host/host_calls.h"
 #include "platform/os/bitmap_handle.h"
 #include "platform/os/win_api.h"
 #include "tests/framework/bar_fixture.h"

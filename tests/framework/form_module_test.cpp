@@ -8,9 +8,9 @@
 #include "platform/vcl/filer.h"
 #include "platform/vcl/form_tree.h"
 //
-#include "framework/com_server.h"
-#include "framework/factory.h"
-#include "framework/module.h"
+#include "framework/addin/factory.h"
+#include "framework/addin/module.h"
+#include "platform/comserver/com_server.h"
 #include "tests/framework/test_addin.h"
 
 namespace mev::test {

@@ -1,7 +1,7 @@
 // Whether a host is installed, and its running instances, as COM activation answers them.
 #include <gtest/gtest.h>
 
-#include "framework/factory.h"
+#include "framework/addin/factory.h"
 #include "platform/ole/exceptions.h"
 #include "tests/framework/test_machine.h"
 

@@ -1,7 +1,7 @@
 // The factory's questions about the hosts, answered from the registry as Office leaves it.
 #include <gtest/gtest.h>
 
-#include "framework/factory.h"
+#include "framework/addin/factory.h"
 #include "tests/framework/test_addin.h"
 #include "tests/framework/test_machine.h"
 

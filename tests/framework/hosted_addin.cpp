@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "framework/com_server.h"
 #include "hostsim/app/host_config.h"
+#include "platform/comserver/com_server.h"
 #include "platform/os/registry.h"
 
 namespace mev::test {

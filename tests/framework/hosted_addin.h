@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/host_apps.h"
+#include "framework/host/host_apps.h"
 #include "hostsim/app/office_host.h"
 #include "tests/framework/test_addin.h"
 #include "tests/framework/test_machine.h"

@@ -1,10 +1,10 @@
 // A complete add-in library, as an add-in developer writes one: its module, its COM class,
 // the factory that joins them and the four entry points. The tests register it and let a
 // simulated host load it through the registry.
-#include "framework/addin.h"
-#include "framework/com_server.h"
-#include "framework/factory.h"
-#include "framework/module.h"
+#include "framework/addin/addin.h"
+#include "framework/addin/factory.h"
+#include "framework/addin/module.h"
+#include "platform/comserver/com_server.h"
 #include "platform/os/message_box.h"
 #include "platform/vcl/class_builder.h"
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "framework/com_class_registration.h"
 #include "hostsim/app/host_config.h"
 #include "hostsim/app/office_host.h"
+#include "platform/comserver/com_class_registration.h"
 #include "platform/os/machine.h"
 #include "platform/os/registry.h"
 #include "tests/framework/test_machine.h"

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "framework/framework_errors.h"
+#include "framework/addin/framework_errors.h"
 #include "platform/ole/exceptions.h"
 #include "platform/ole/late_binding.h"
 #include "tests/framework/hosted_addin.h"

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "framework/command_bar_controls.h"
+#include "framework/bars/command_bar_controls.h"
 #include "platform/ole/exceptions.h"
 #include "platform/ole/late_binding.h"
 #include "platform/os/registry.h"

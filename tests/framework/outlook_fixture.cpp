@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "framework/command_bar_controls.h"
+#include "framework/bars/command_bar_controls.h"
 #include "hostsim/scenario/tokenizer.h"
 #include "hostwrappers/outlook_explorer.h"
 #include "hostwrappers/outlook_inspector.h"

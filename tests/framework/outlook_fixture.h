@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/command_bar.h"
-#include "framework/command_bar_button.h"
+#include "framework/bars/command_bar.h"
+#include "framework/bars/command_bar_button.h"
 #include "hostsim/bars/command_bar.h"
 #include "hostsim/bars/command_bars.h"
 #include "hostsim/bars/control.h"

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-#include "framework/builtin_control.h"
-#include "framework/command_bar_controls.h"
-#include "framework/command_bar_popup.h"
+#include "framework/bars/builtin_control.h"
+#include "framework/bars/command_bar_controls.h"
+#include "framework/bars/command_bar_popup.h"
 #include "hostwrappers/outlook_inspector.h"
 #include "platform/ole/exceptions.h"
 #include "platform/ole/late_binding.h"

@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "framework/command_bar_popup.h"
-#include "framework/outlook_rules.h"
+#include "framework/bars/command_bar_popup.h"
+#include "framework/outlook/outlook_rules.h"
 #include "hostsim/outlook/outlook_model.h"
 #include "platform/ole/late_binding.h"
 #include "tests/framework/buildup_fixture.h"

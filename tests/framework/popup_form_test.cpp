@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/command_bar_popup.h"
+#include "framework/bars/command_bar_popup.h"
 #include "platform/vcl/class_builder.h"
 #include "platform/vcl/filer.h"
 #include "platform/vcl/form_tree.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/command_bar_combo.h"
-#include "framework/command_bar_popup.h"
-#include "framework/host_calls.h"
+#include "framework/bars/command_bar_combo.h"
+#include "framework/bars/command_bar_popup.h"
+#include "framework/host/host_calls.h"
 #include "tests/framework/bar_fixture.h"
 
 namespace mev::test {

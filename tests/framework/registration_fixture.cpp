@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "framework/com_class_registration.h"
-#include "framework/com_server.h"
 #include "hostsim/app/host_config.h"
+#include "platform/comserver/com_class_registration.h"
+#include "platform/comserver/com_server.h"
 #include "platform/ole/com_boundary.h"
 
 namespace mev::test {

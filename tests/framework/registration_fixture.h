@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/host_apps.h"
+#include "framework/host/host_apps.h"
 #include "hostsim/app/office_host.h"
 #include "platform/os/registry.h"
 #include "platform/os/ui_responder.h"

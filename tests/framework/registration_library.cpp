@@ -1,9 +1,9 @@
 // An add-in library that lists itself among Excel's automation add-ins, for the tests that
 // register it with the registration tools as a person would.
-#include "framework/addin.h"
-#include "framework/com_server.h"
-#include "framework/factory.h"
-#include "framework/module.h"
+#include "framework/addin/addin.h"
+#include "framework/addin/factory.h"
+#include "framework/addin/module.h"
+#include "platform/comserver/com_server.h"
 #include "platform/vcl/class_builder.h"
 
 namespace {

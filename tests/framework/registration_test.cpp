@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "framework/com_class_registration.h"
+#include "platform/comserver/com_class_registration.h"
 #include "tests/framework/registration_fixture.h"
 
 namespace mev::test {

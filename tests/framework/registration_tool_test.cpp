@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "framework/com_class_registration.h"
 #include "hostsim/scenario/runner.h"
 #include "hostsim/scenario/scenario.h"
+#include "platform/comserver/com_class_registration.h"
 #include "platform/os/machine.h"
 #include "tests/framework/registration_fixture.h"
 

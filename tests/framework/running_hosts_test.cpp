@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "framework/factory.h"
+#include "framework/addin/factory.h"
 #include "platform/ole/exceptions.h"
 #include "tests/framework/registration_fixture.h"
 

@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "framework/event_sink.h"
-#include "framework/host_calls.h"
+#include "framework/bars/event_sink.h"
+#include "framework/host/host_calls.h"
 #include "platform/ole/exceptions.h"
 #include "tests/framework/bar_fixture.h"
 

@@ -1,7 +1,7 @@
 // The start mode that a stored "MEVStartMode" text stands for.
 #include <gtest/gtest.h>
 
-#include "framework/addin_state.h"
+#include "framework/addin/addin_state.h"
 
 namespace mev::test {
 namespace {

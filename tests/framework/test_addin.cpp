@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "framework/com_server.h"
+#include "platform/comserver/com_server.h"
 #include "platform/vcl/class_builder.h"
 
 namespace mev::test {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/addin.h"
-#include "framework/factory.h"
-#include "framework/module.h"
+#include "framework/addin/addin.h"
+#include "framework/addin/factory.h"
+#include "framework/addin/module.h"
 
 namespace mev::test {
 

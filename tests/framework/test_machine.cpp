@@ -8,8 +8,8 @@
 
 #include "platform/os/machine.h"
 #if defined(_WIN32)
-#include "framework/com_class_registration.h"
 #include "hostsim/app/host_config.h"
+#include "platform/comserver/com_class_registration.h"
 #endif
 
 namespace mev::test {

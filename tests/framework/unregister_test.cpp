@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/builtin_control.h"
-#include "framework/command_bar.h"
-#include "framework/command_bar_button.h"
-#include "framework/command_bar_controls.h"
-#include "framework/factory.h"
-#include "framework/framework_errors.h"
-#include "framework/host_calls.h"
+#include "framework/addin/factory.h"
+#include "framework/addin/framework_errors.h"
+#include "framework/bars/builtin_control.h"
+#include "framework/bars/command_bar.h"
+#include "framework/bars/command_bar_button.h"
+#include "framework/bars/command_bar_controls.h"
+#include "framework/host/host_calls.h"
 #include "hostsim/app/host_config.h"
 #include "hostsim/app/office_host.h"
 #include "hostsim/app/profile.h"

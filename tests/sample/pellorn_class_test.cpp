@@ -3,8 +3,8 @@
 // IMEV_Pellorn.
 #include <gtest/gtest.h>
 
-#include "framework/com_class_registration.h"
-#include "framework/com_server.h"
+#include "platform/comserver/com_class_registration.h"
+#include "platform/comserver/com_server.h"
 #include "platform/ole/com_ptr.h"
 #include "sample/mevPellorn_IMPL.h"
 #include "tests/framework/test_machine.h"

@@ -10,9 +10,9 @@
 #include "platform/vcl/filer.h"
 #include "platform/vcl/form_tree.h"
 //
-#include "framework/builtin_control.h"
-#include "framework/command_bar_button.h"
-#include "framework/command_bar_controls.h"
+#include "framework/bars/builtin_control.h"
+#include "framework/bars/command_bar_button.h"
+#include "framework/bars/command_bar_controls.h"
 #include "sample/mevPellorn_IMPL.h"
 
 namespace mev::test {

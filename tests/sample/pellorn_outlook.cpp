@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "framework/com_server.h"
 #include "hostsim/scenario/scenario.h"
+#include "platform/comserver/com_server.h"
 
 namespace mev::test {
 

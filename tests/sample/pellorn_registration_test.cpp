@@ -2,10 +2,10 @@
 // where every host is installed; unregistering removes it again.
 #include <gtest/gtest.h>
 
-#include "framework/com_class_registration.h"
-#include "framework/com_server.h"
 #include "hostsim/app/host_config.h"
 #include "hostsim/app/office_host.h"
+#include "platform/comserver/com_class_registration.h"
+#include "platform/comserver/com_server.h"
 #include "platform/os/registry.h"
 #include "sample/mevPellorn_IMPL.h"
 #include "tests/framework/test_machine.h"

@@ -1,0 +1,107 @@
+// The COM object that a host creates when it loads the add-in, and that the host drives
+// through the add-in connection interface: connection, start-up, shutdown, disconnection.
+// An add-in's own COM class derives from it (adding its default interface with
+// TAutoInterfaces) and is registered with a TmevFactory together with its module class.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "framework/addin/module.h"
+#include "hostmodel/addin_designer.h"
+#include "hostwrappers/outlook_application.h"
+#include "hostwrappers/word_application.h"
+#include "platform/comserver/auto_object.h"
+#include "platform/ole/ole_variant.h"
+
+namespace mev {
+
+class TmevFactory;
+class TExplorer;
+class TExplorers;
+class TInspectors;
+class TNameSpace;
+class TmevInspector;
+class TmevCommandBarControls;
+
+class TmevAddin : public TAutoInterfaces<TAutoObject, hostmodel::IDTExtensibility2> {
+ public:
+  TmevAddin();
+  ~TmevAddin() override;
+
+  // IDTExtensibility2.
+  HRESULT STDMETHODCALLTYPE OnConnection(IDispatch* Application,
+                                         hostmodel::ext_ConnectMode ConnectMode,
+                                         IDispatch* AddInInst,
+                                         SAFEARRAY** custom) noexcept override;
+  HRESULT STDMETHODCALLTYPE OnDisconnection(hostmodel::ext_DisconnectMode RemoveMode,
+                                            SAFEARRAY** custom) noexcept override;
+  HRESULT STDMETHODCALLTYPE OnAddInsUpdate(SAFEARRAY** custom) noexcept override;
+  HRESULT STDMETHODCALLTYPE OnStartupComplete(SAFEARRAY** custom) noexcept override;
+  HRESULT STDMETHODCALLTYPE OnBeginShutdown(SAFEARRAY** custom) noexcept override;
+
+  // The module of the current connection, or none.
+  TmevCOMAddInModule* Module() const { return FModule.get(); }
+  // The factory that created this object; raises an invalid-cast error for another kind.
+  TmevFactory& GetFactory() const;
+
+  // Handlers of the host application events the add-in hooks.
+  void DoWordWindowActivate(vcl::TObject* Sender, OleVariant& Doc, OleVariant& Wn);
+  void DoOptionsPagesAdd(vcl::TObject* Sender, OleVariant& Pages);
+  void DoFolderOptionsPagesAdd(vcl::TObject* Sender, OleVariant& Pages, OleVariant& Folder);
+
+  // Outlook: follows the explorer and inspector windows from the end of the start-up until
+  // the disconnection.
+  void StartOutlookTracking();
+  void StopOutlookTracking();
+
+  // The Outlook window events (outlook_tracking.cpp). None of them raises: what fails inside
+  // goes to the module's DoError, never into Outlook's event delivery.
+  void DoNewExplorer(vcl::TObject* Sender, OleVariant& Explorer);
+  void DoExplorerActivate(vcl::TObject* Sender);
+  void DoExplorerFolderSwitch(vcl::TObject* Sender);
+  void DoExplorerBeforeFolderSwitch(vcl::TObject* Sender, OleVariant& NewFolder,
+                                    OleVariant& Cancel);
+  void DoExplorerViewSwitch(vcl::TObject* Sender);
+  void DoExplorerBeforeViewSwitch(vcl::TObject* Sender, OleVariant& NewView, OleVariant& Cancel);
+  void DoExplorerDeactivate(vcl::TObject* Sender);
+  void DoExplorerSelectionChange(vcl::TObject* Sender);
+  void DoExplorerClose(vcl::TObject* Sender);
+  void DoNewInspector(vcl::TObject* Sender, OleVariant& Inspector);
+  void DoInspectorActivate(vcl::TObject* Sender);
+  void DoInspectorDeactivate(vcl::TObject* Sender);
+  void DoInspectorClose(vcl::TObject* Sender);
+  // The last inspector closed: its added bars and their controls let go of the host.
+  void ReleaseInspectorBars(TmevInspector& Inspector);
+  static void ReleaseHostControls(TmevCommandBarControls* Controls);
+
+  // The windows followed now (none before the tracking starts).
+  size_t TrackedExplorerCount() const { return FExplorerList ? FExplorerList->size() : 0; }
+  size_t TrackedInspectorCount() const { return FInspectorList ? FInspectorList->size() : 0; }
+
+ private:
+  // The bodies of the interface members; they raise, the members turn that into HRESULTs.
+  void Connect(IDispatch* Application, hostmodel::ext_ConnectMode ConnectMode,
+               IDispatch* AddInInst);
+  void StartupComplete();
+  void BeginShutdown();
+  void Disconnect(hostmodel::ext_DisconnectMode RemoveMode);
+  TmevCOMAddInModule& ConnectedModule() const;
+  HRESULT Fail() noexcept;  // inside a catch block: error information and result for the host
+  // The bodies of the tracking handlers that raise (outlook_tracking.cpp).
+  void NewInspector(vcl::TObject* Sender, OleVariant& Inspector);
+  void ActivateInspector(TmevInspector& Inspector);
+  bool Tracked(const TmevInspector* Inspector) const;
+  bool Tracked(const TExplorer* Explorer) const;
+
+  std::unique_ptr<TmevCOMAddInModule> FModule;
+  std::unique_ptr<std::vector<std::unique_ptr<TExplorer>>> FExplorerList;
+  std::unique_ptr<std::vector<std::unique_ptr<TmevInspector>>> FInspectorList;
+  TOutlookApplicationOptionsPagesAdd FPrevOptionsPagesAdd;
+  TWordApplicationWindowActivate FPrevWindowActivate;
+  std::unique_ptr<TExplorers> FExplorers;
+  std::unique_ptr<TInspectors> FInspectors;
+  std::unique_ptr<TNameSpace> FNameSpace;
+};
+
+}  // namespace mev

@@ -1,0 +1,232 @@
+#include "framework/bars/command_bar_button.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "framework/addin/factory.h"
+#include "framework/addin/module.h"
+#include "framework/bars/bar_records.h"
+#include "framework/bars/command_bar.h"
+#include "framework/bars/event_sink.h"
+#include "framework/host/host_calls.h"
+#include "platform/ole/ole_variant.h"
+
+namespace mev {
+
+TmevCommandBarButton::TmevCommandBarButton(vcl::TCollection* Collection)
+    : TmevCommandBarControl(Collection), FGlyph(std::make_unique<vcl::TBitmap>()) {}
+
+TmevCommandBarButton::~TmevCommandBarButton() {
+  FHostButton.Reset();
+  FGlyph.reset();
+  // The sink stays connected to the host; it must not reach this button afterwards.
+  TmevEventSink::OrphanSinksOf(static_cast<const TmevCommandBarControl*>(this));
+  FSink = nullptr;
+}
+
+std::int32_t TmevCommandBarButton::FaceID() {
+  if (!FHostButton) return FFaceID;
+  try {
+    return host_calls::Get(FHostButton.get(), "FaceId").ToInt32();
+  } catch (const std::exception& e) {
+    ReportError(e);
+    return FFaceID;
+  }
+}
+
+void TmevCommandBarButton::SetFaceID(std::int32_t Value) {
+  if (FFaceID != Value) FFaceID = Value;
+  try {
+    if (FHostButton && host_calls::Get(FHostButton.get(), "FaceId").ToInt32() != Value) {
+      host_calls::Put(FHostButton.get(), "FaceId", OleVariant(Value));
+    }
+    MarkChanged();
+  } catch (const std::exception& e) {
+    ReportError(e);
+  }
+}
+
+WideString TmevCommandBarButton::ShortcutText() {
+  if (!FHostButton) return FShortcutText;
+  try {
+    return host_calls::Get(FHostButton.get(), "ShortcutText").ToWideString();
+  } catch (const std::exception& e) {
+    ReportError(e);
+    return {};
+  }
+}
+
+void TmevCommandBarButton::SetShortcutText(const WideString& Value) {
+  if (FShortcutText != Value) FShortcutText = Value;
+  try {
+    if (FHostButton && host_calls::Get(FHostButton.get(), "ShortcutText").ToWideString() != Value) {
+      host_calls::Put(FHostButton.get(), "ShortcutText", OleVariant(Value));
+    }
+    MarkChanged();
+  } catch (const std::exception& e) {
+    ReportError(e);
+  }
+}
+
+TmevMsoButtonState TmevCommandBarButton::State() {
+  if (!FHostButton) return FState;
+  try {
+    TmevMsoButtonState value = FState;
+    return ButtonStateFromHost(host_calls::Get(FHostButton.get(), "State").ToInt32(), value)
+               ? value
+               : FState;
+  } catch (const std::exception& e) {
+    ReportError(e);
+    return FState;
+  }
+}
+
+void TmevCommandBarButton::SetState(TmevMsoButtonState Value) {
+  if (FState != Value) FState = Value;
+  try {
+    const int host = ButtonStateToHost(Value);
+    if (FHostButton && host_calls::Get(FHostButton.get(), "State").ToInt32() != host) {
+      host_calls::Put(FHostButton.get(), "State", OleVariant(host));
+    }
+    MarkChanged();
+  } catch (const std::exception& e) {
+    ReportError(e);
+  }
+}
+
+TmevMsoButtonStyle TmevCommandBarButton::Style() {
+  if (!FHostButton) return FStyle;
+  try {
+    TmevMsoButtonStyle value = FStyle;
+    return ButtonStyleFromHost(host_calls::Get(FHostButton.get(), "Style").ToInt32(), value)
+               ? value
+               : FStyle;
+  } catch (const std::exception& e) {
+    ReportError(e);
+    return FStyle;
+  }
+}
+
+void TmevCommandBarButton::SetStyle(TmevMsoButtonStyle Value) {
+  if (FStyle != Value) FStyle = Value;
+  try {
+    const int host = ButtonStyleToHost(Value);
+    if (FHostButton && host_calls::Get(FHostButton.get(), "Style").ToInt32() != host) {
+      host_calls::Put(FHostButton.get(), "Style", OleVariant(host));
+    }
+    MarkChanged();
+  } catch (const std::exception& e) {
+    ReportError(e);
+  }
+}
+
+TmevMsoCommandBarButtonHyperlinkType TmevCommandBarButton::HyperlinkType() {
+  if (!FHostButton) return FHyperlinkType;
+  try {
+    const int host = host_calls::Get(FHostButton.get(), "HyperlinkType").ToInt32();
+    if (host < mevMsoCommandBarButtonHyperlinkNone ||
+        host > mevMsoCommandBarButtonHyperlinkInsertPicture) {
+      return FHyperlinkType;
+    }
+    return static_cast<TmevMsoCommandBarButtonHyperlinkType>(host);
+  } catch (const std::exception& e) {
+    ReportError(e);
+    return FHyperlinkType;
+  }
+}
+
+void TmevCommandBarButton::SetHyperlinkType(TmevMsoCommandBarButtonHyperlinkType Value) {
+  if (FHyperlinkType != Value) FHyperlinkType = Value;
+  try {
+    const int host = static_cast<int>(Value);
+    if (FHostButton && host_calls::Get(FHostButton.get(), "HyperlinkType").ToInt32() != host) {
+      host_calls::Put(FHostButton.get(), "HyperlinkType", OleVariant(host));
+    }
+    MarkChanged();
+  } catch (const std::exception& e) {
+    ReportError(e);
+  }
+}
+
+void TmevCommandBarButton::AttachHostControl(IDispatch* Control) {
+  AttachHostControl(host_calls::Query<hostmodel::_CommandBarButton>(Control).get());
+}
+
+void TmevCommandBarButton::AttachHostControl(hostmodel::_CommandBarButton* Button) {
+  TmevCOMAddInModule* module = Module();
+  if (FHostButton) {
+    TmevEventSink* sink = FSink;
+    FSink = nullptr;
+    if (module != nullptr) {
+      auto& sinks = module->FEventSinks;
+      sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+    }
+    if (TmevEventSink::IsLive(sink)) sink->Disconnect();
+  }
+  SetHostControl(host_calls::Query<hostmodel::CommandBarControl>(Button).get());
+  FHostButton = ComPtr<hostmodel::_CommandBarButton>(Button);
+  if (Button != nullptr) {
+    FSink = TmevEventSink::Create(module, this);
+    if (module != nullptr) module->FEventSinks.push_back(FSink);
+  }
+}
+
+void TmevCommandBarButton::DoEvent() {
+  if (OnClick.Assigned()) OnClick(this);
+}
+
+void TmevCommandBarButton::AfterPlaced() {
+  if (!FHostControl) return;
+  try {
+    if (host_calls::Get(FHostControl.get(), "Id").ToInt32() == 1) return;
+    WideString action;
+    TmevCOMAddInModule* module = Module();
+    if (FDisableStandardAction && module != nullptr && module->Factory != nullptr) {
+      action = ToWide("!<" + module->Factory->ProgID() + ">");
+    }
+    host_calls::Put(FHostControl.get(), "OnAction", OleVariant(action));
+  } catch (const std::exception&) {
+    // The host keeps the action it has.
+  }
+}
+
+bool TmevCommandBarButton::ApplyProperties() {
+  const bool result = TmevCommandBarControl::ApplyProperties();
+  if (FHostButton && result) {
+    if (FFaceID != 0) SetFaceID(FFaceID);
+    SetShortcutText(FShortcutText);
+    SetState(FState);
+    SetStyle(FStyle);
+    // The stored hyperlink type is the design's, like every other property.
+    SetHyperlinkType(FHyperlinkType);
+    if (!FGlyph->Empty()) TransferFace(false);
+    if (!Temporary()) {
+      TmevCOMAddInModule* module = Module();
+      bar_records::Write(module != nullptr ? module->GetAddInKey() : std::string(),
+                         bar_records::TRecordFolder::kControls, ToAnsi(StoredOfficeTag()),
+                         FRevision);
+    }
+  }
+  return result;
+}
+
+void TmevCommandBarButton::SetGlyph(vcl::TBitmap* Bitmap) {
+  FGlyph->Assign(Bitmap);
+  MarkChanged();
+  if (FHostButton) TransferFace(true);
+}
+
+void TmevCommandBarButton::Assign(vcl::TPersistent* Source) {
+  TmevCommandBarControl::Assign(Source);
+  auto* source = dynamic_cast<TmevCommandBarButton*>(Source);
+  if (source == nullptr) return;
+  SetFaceID(source->FaceID());
+  SetShortcutText(source->ShortcutText());
+  SetState(source->State());
+  SetStyle(source->Style());
+  SetHyperlinkType(source->HyperlinkType());
+  SetGlyph(source->Glyph());
+  FGlyphTransparentColor = source->GlyphTransparentColor();
+}
+
+}  // namespace mev

@@ -1,0 +1,72 @@
+// The button control (kind 0): the host button's own properties, a glyph that becomes its
+// face, OnClick raised through an event sink, and the action of copies of built-in buttons.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "framework/bars/command_bar_control.h"
+#include "platform/vcl/events.h"
+#include "platform/vcl/graphics.h"
+
+namespace mev {
+
+class TmevEventSink;
+
+class TmevCommandBarButton : public TmevCommandBarControl {
+  MEV_VCL_CLASS(TmevCommandBarButton)
+
+ public:
+  explicit TmevCommandBarButton(vcl::TCollection* Collection);
+  ~TmevCommandBarButton() override;
+
+  bool DisableStandardAction() const { return FDisableStandardAction; }
+  void SetDisableStandardAction(bool Value) { FDisableStandardAction = Value; }
+  std::int32_t FaceID();
+  void SetFaceID(std::int32_t Value);
+  WideString ShortcutText();
+  void SetShortcutText(const WideString& Value);
+  TmevMsoButtonState State();
+  void SetState(TmevMsoButtonState Value);
+  TmevMsoButtonStyle Style();
+  void SetStyle(TmevMsoButtonStyle Value);
+  TmevMsoCommandBarButtonHyperlinkType HyperlinkType();
+  void SetHyperlinkType(TmevMsoCommandBarButtonHyperlinkType Value);
+  vcl::TBitmap* Glyph() const { return FGlyph.get(); }
+  void SetGlyph(vcl::TBitmap* Bitmap);
+  vcl::TColor GlyphTransparentColor() const { return FGlyphTransparentColor; }
+  void SetGlyphTransparentColor(vcl::TColor Value) { FGlyphTransparentColor = Value; }
+  vcl::TNotifyEvent OnClick;
+
+  int ControlKind() const override { return kKindButton; }
+  bool ApplyProperties() override;
+  void DoEvent() override;
+  void Assign(vcl::TPersistent* Source) override;
+  void AttachHostControl(IDispatch* Control) override;
+  // Connects the button to a host button (its sink listed in the module), or disconnects it.
+  void AttachHostControl(hostmodel::_CommandBarButton* Button);
+  // Gives the host button the face of Glyph: as pictures where the host takes them, else
+  // pasted from the clipboard (kept around the paste when KeepClipboard is set).
+  void TransferFace(bool KeepClipboard);
+
+  TmevEventSink* FSink = nullptr;
+  ComPtr<hostmodel::_CommandBarButton> FHostButton;
+
+ protected:
+  void AfterPlaced() override;
+
+ private:
+  bool TransferPicture();
+  void TransferThroughClipboard(bool KeepClipboard);
+
+  bool FDisableStandardAction = false;
+  std::int32_t FFaceID = 0;
+  WideString FShortcutText;
+  TmevMsoButtonState FState = mevMsoButtonUp;
+  TmevMsoButtonStyle FStyle = mevMsoButtonAutomatic;
+  TmevMsoCommandBarButtonHyperlinkType FHyperlinkType = mevMsoCommandBarButtonHyperlinkNone;
+  std::unique_ptr<vcl::TBitmap> FGlyph;
+  vcl::TColor FGlyphTransparentColor = vcl::clDefault;
+};
+
+}  // namespace mev

@@ -1,0 +1,115 @@
+// A button's glyph as the face of its host button: as bitmap pictures where the host button
+// takes them, else pasted from the clipboard with the transparent colour in the button-face
+// colour.
+#include <exception>
+#include <vector>
+
+#include "framework/bars/command_bar_button.h"
+#include "framework/bars/save_clipboard.h"
+#include "framework/host/host_calls.h"
+#include "platform/ole/exceptions.h"
+#include "platform/ole/ole_variant.h"
+#include "platform/os/bitmap_handle.h"
+#include "platform/os/win_api.h"
+
+namespace mev {
+
+namespace {
+
+// TColor is 0x00BBGGRR, bitmap handles take 0x00RRGGBB.
+os::UniqueBitmap HandleOf(const vcl::TBitmap& bitmap) {
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(bitmap.Pixels().size());
+  for (vcl::TColor c : bitmap.Pixels()) {
+    const auto v = static_cast<std::uint32_t>(c);
+    pixels.push_back(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
+  }
+  os::UniqueBitmap handle(os::CreateBitmapHandle(bitmap.Width(), bitmap.Height(), pixels));
+  if (!handle) throw EOleSysError(E_OUTOFMEMORY);
+  return handle;
+}
+
+// A bitmap picture that owns its handle, so that it stays valid as long as the host keeps the
+// picture.
+ComPtr<IDispatch> PictureOf(const vcl::TBitmap& bitmap) {
+  os::UniqueBitmap handle = HandleOf(bitmap);
+  PICTDESC desc{};
+  desc.cbSizeofstruct = sizeof(PICTDESC);
+  desc.picType = PICTYPE_BITMAP;
+  desc.bmp.hbitmap = handle.Get();
+  desc.bmp.hpal = nullptr;
+  ComPtr<IPicture> picture;
+  OleCheck(OleCreatePictureIndirect(&desc, IidOf<IPicture>(), TRUE,
+                                    reinterpret_cast<void**>(picture.put())));
+  handle.Release();
+  return host_calls::Cast<IDispatch>(picture.get());
+}
+
+// Puts a bitmap on the clipboard in place of its contents.
+void PutBitmapOnClipboard(const vcl::TBitmap& bitmap) {
+  os::UniqueBitmap handle = HandleOf(bitmap);
+  if (!OpenClipboard(nullptr)) throw EOleSysError("Cannot open the clipboard.", E_ACCESSDENIED);
+  EmptyClipboard();
+  if (SetClipboardData(CF_BITMAP, handle.Get()) != nullptr) handle.Release();
+  CloseClipboard();
+}
+
+}  // namespace
+
+void TmevCommandBarButton::TransferFace(bool KeepClipboard) {
+  if (!FHostButton) return;
+  if (TransferPicture()) return;
+  TransferThroughClipboard(KeepClipboard);
+}
+
+bool TmevCommandBarButton::TransferPicture() {
+  try {
+    ComPtr<IDispatch> button = host_calls::Cast<hostmodel::_CommandBarButton>(
+        FHostControl ? static_cast<IUnknown*>(FHostControl.get())
+                     : static_cast<IUnknown*>(FHostButton.get()));
+    host_calls::Get(button.get(), "Picture");  // proves that the host knows pictures
+    FGlyph->SetTransparentColor(FGlyphTransparentColor);
+    ComPtr<IDispatch> picture = PictureOf(*FGlyph);
+    host_calls::Put(button.get(), "Picture", OleVariant(picture.get()));
+    const std::unique_ptr<vcl::TBitmap> mask = FGlyph->CreateMask();
+    ComPtr<IDispatch> maskPicture = PictureOf(*mask);
+    host_calls::Put(button.get(), "Mask", OleVariant(maskPicture.get()));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void TmevCommandBarButton::TransferThroughClipboard(bool KeepClipboard) {
+  std::unique_ptr<TSaveClipboard> keeper;
+  try {
+    if (KeepClipboard) {
+      keeper = std::make_unique<TSaveClipboard>();
+      keeper->Save();
+    }
+    vcl::TBitmap face(FGlyph->Width(), FGlyph->Height());
+    face.Canvas()->Brush.Color = vcl::clBtnFace;
+    vcl::TColor transparent = FGlyphTransparentColor;
+    if (transparent == vcl::clDefault) {
+      transparent = FGlyph->Canvas()->Pixel(0, FGlyph->Height() - 1);
+    }
+    const vcl::TRect whole{0, 0, FGlyph->Width(), FGlyph->Height()};
+    face.Canvas()->Lock();
+    try {
+      face.Canvas()->BrushCopy(whole, *FGlyph, whole, transparent);
+    } catch (...) {
+      face.Canvas()->Unlock();
+      throw;
+    }
+    face.Canvas()->Unlock();
+    PutBitmapOnClipboard(face);
+    host_calls::Call(FHostButton.get(), "PasteFace");
+  } catch (const std::exception& e) {
+    if (keeper) keeper->Restore();
+    ReportError(e);
+    return;
+  }
+  if (keeper) keeper->Restore();
+}
+
+}  // namespace mev

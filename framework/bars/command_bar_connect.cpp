@@ -1,0 +1,49 @@
+// The bar's operations over all its controls: taking them out of the host, and attaching the
+// bar and its controls to what already exists there.
+#include <exception>
+
+#include "framework/addin/factory.h"
+#include "framework/addin/module.h"
+#include "framework/bars/command_bar.h"
+#include "framework/bars/command_bar_controls.h"
+#include "framework/bars/save_clipboard.h"
+#include "framework/host/host_calls.h"
+
+namespace mev {
+
+void TmevCommandBar::RemoveBar() {
+  FHostBar = FModule != nullptr ? FModule->FindCommandBar(CommandBarName())
+                                : ComPtr<hostmodel::CommandBar>();
+  for (int i = FControls->Count() - 1; i >= 0; --i) FControls->Control(i)->RemoveStep(*this);
+  ReleaseBar();
+}
+
+void TmevCommandBar::ConnectBar() {
+  if (FModule == nullptr) return;
+  TSaveClipboard keeper;
+  struct RestoreAtEnd {
+    TSaveClipboard& k;
+    ~RestoreAtEnd() {
+      try {
+        k.Restore();
+      } catch (...) {
+      }
+    }
+  } restore{keeper};
+  if (TmevFactory::GetHostVersion(FModule->HostType) == 9) keeper.Save();
+  FHostBar = FModule->FindCommandBar(FCommandBarName);
+  for (int i = 0; i < FControls->Count(); ++i) {
+    TmevCommandBarControl* control = FControls->Control(i);
+    const int type = ControlKindInfo(control->ControlKind()).controlType;
+    const WideString& tag = control->StoredOfficeTag();
+    ComPtr<IDispatch> found(FModule->FindBarControlByTag(FHostBar.get(), type, tag));
+    if (!found) found = FModule->FindControlByTag(type, tag);
+    if (!found) {
+      PlaceControl(*control, *this, nullptr);
+      found = FModule->FindControlByTag(type, tag);
+    }
+    control->ConnectStep(found.get());
+  }
+}
+
+}  // namespace mev

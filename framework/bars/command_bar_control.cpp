@@ -1,0 +1,584 @@
+#include "framework/bars/command_bar_control.h"
+
+#include <array>
+#include <exception>
+
+#include "framework/addin/framework_errors.h"
+#include "framework/addin/module.h"
+#include "framework/bars/bar_records.h"
+#include "framework/bars/command_bar.h"
+#include "framework/bars/command_bar_controls.h"
+#include "framework/host/host_calls.h"
+#include "platform/ole/ole_variant.h"
+#include "platform/os/message_box.h"
+
+namespace mev {
+
+namespace {
+
+constexpr std::array<TmevControlKindInfo, kControlKindCount> kKinds = {{
+    {"TmevCommandBarButton", "Button", hostmodel::msoControlButton},
+    {"TmevCommandBarEdit", "Edit", hostmodel::msoControlEdit},
+    {"TmevCommandBarDropDownList", "DropdownList", hostmodel::msoControlDropdown},
+    {"TmevCommandBarComboBox", "ComboBox", hostmodel::msoControlComboBox},
+    {"TmevCommandBarPopup", "Popup", hostmodel::msoControlPopup},
+    {"TmevCommandBarControl", "Control", hostmodel::msoControlCustom},
+}};
+
+constexpr char kOfficeTagQuestion[] =
+    "The OfficeTag property is generated automatically and will be used by\r\n"
+    "Mevaro when the command bar control is refreshed. Do you want to change it?";
+
+bool BoolDiffers(std::int16_t a, std::int16_t b) {
+  return (a == 0) != (b == 0);
+}
+
+}  // namespace
+
+const TmevControlKindInfo& ControlKindInfo(int kind) {
+  if (kind < 0 || kind >= kControlKindCount) return kKinds[kKindControl];
+  return kKinds[static_cast<std::size_t>(kind)];
+}
+
+WideString NewOfficeTag() {
+  GUID guid{};
+  if (FAILED(CoCreateGuid(&guid))) throw EOleSysError(E_FAIL);
+  OLECHAR text[40] = {};
+  StringFromGUID2(guid, text, 40);
+  WideString tag(text);
+  for (OLECHAR& c : tag) {
+    if (c >= 'a' && c <= 'f') c = static_cast<OLECHAR>(c - 'a' + 'A');
+  }
+  return tag;
+}
+
+ComPtr<IDispatch> KindInterfaceOf(int Kind, IUnknown* Object) {
+  switch (Kind) {
+    case kKindButton:
+      return host_calls::Query<hostmodel::_CommandBarButton>(Object);
+    case kKindEdit:
+    case kKindDropdownList:
+    case kKindComboBox:
+      return host_calls::Query<hostmodel::_CommandBarComboBox>(Object);
+    case kKindPopup:
+      return host_calls::Query<hostmodel::CommandBarPopup>(Object);
+    default:
+      return host_calls::Query<hostmodel::CommandBarControl>(Object);
+  }
+}
+
+TmevCommandBarControl::TmevCommandBarControl(vcl::TCollection* Collection)
+    : vcl::TCollectionItem(Collection) {
+  FRevision = 0;
+  FOfficeTag = NewOfficeTag();
+  for (vcl::TPersistent* p = Collection; p != nullptr; p = p->GetOwner()) {
+    if (auto* bar = dynamic_cast<TmevCommandBar*>(p)) {
+      FBar = bar;
+      break;
+    }
+  }
+  if (auto* explorer = dynamic_cast<TmevOlExplorerCommandbar*>(FBar)) {
+    FolExplorerItemTypes = explorer->ItemTypes();
+  } else if (auto* inspector = dynamic_cast<TmevOlInspectorCommandBar*>(FBar)) {
+    FolInspectorItemTypes = inspector->ItemTypes();
+  }
+  if (FBar != nullptr) FTemporary = FBar->Temporary();
+}
+
+TmevCommandBarControl::~TmevCommandBarControl() {
+  FHostControl.Reset();
+}
+
+TmevCOMAddInModule* TmevCommandBarControl::Module() const {
+  return FBar != nullptr ? FBar->Module() : nullptr;
+}
+
+TmevCommandBarControls* TmevCommandBarControl::OwnerCollection() const {
+  return static_cast<TmevCommandBarControls*>(Collection());
+}
+
+bool TmevCommandBarControl::Designing() const {
+  return FBar != nullptr && FBar->Designing();
+}
+
+void TmevCommandBarControl::ReportError(const std::exception& E) const {
+  if (TmevCOMAddInModule* module = Module()) module->DoError(E);
+}
+
+void TmevCommandBarControl::MarkChanged() {
+  if (Designing()) ++FRevision;
+}
+
+// Forwarding.
+
+std::int16_t TmevCommandBarControl::ReadBool(const char* Name, std::int16_t Stored) {
+  if (!FHostControl) return Stored;
+  try {
+    return host_calls::Get(FHostControl.get(), Name).ToBool() ? -1 : 0;
+  } catch (const std::exception& e) {
+    ReportError(e);
+    return Stored;
+  }
+}
+
+void TmevCommandBarControl::WriteBool(const char* Name, std::int16_t& Stored, std::int16_t Value) {
+  if (BoolDiffers(Stored, Value)) Stored = Value;
+  try {
+    if (FHostControl && host_calls::Get(FHostControl.get(), Name).ToBool() != (Value != 0)) {
+      host_calls::Put(FHostControl.get(), Name, OleVariant(Value != 0));
+    }
+    MarkChanged();
+  } catch (const std::exception& e) {
+    ReportError(e);
+  }
+}
+
+std::int32_t TmevCommandBarControl::ReadInt(const char* Name, std::int32_t Stored) {
+  if (!FHostControl) return Stored;
+  try {
+    return host_calls::Get(FHostControl.get(), Name).ToInt32();
+  } catch (const std::exception& e) {
+    ReportError(e);
+    return Stored;
+  }
+}
+
+void TmevCommandBarControl::WriteInt(const char* Name, std::int32_t& Stored, std::int32_t Value) {
+  if (Stored != Value) Stored = Value;
+  try {
+    if (FHostControl && host_calls::Get(FHostControl.get(), Name).ToInt32() != Value) {
+      host_calls::Put(FHostControl.get(), Name, OleVariant(Value));
+    }
+    MarkChanged();
+  } catch (const std::exception& e) {
+    ReportError(e);
+  }
+}
+
+WideString TmevCommandBarControl::ReadText(const char* Name, const WideString& Stored) {
+  if (!FHostControl) return Stored;
+  try {
+    return host_calls::Get(FHostControl.get(), Name).ToWideString();
+  } catch (const std::exception& e) {
+    ReportError(e);
+    return {};
+  }
+}
+
+void TmevCommandBarControl::WriteText(const char* Name, WideString& Stored,
+                                      const WideString& Value) {
+  if (Stored != Value) Stored = Value;
+  try {
+    if (FHostControl && host_calls::Get(FHostControl.get(), Name).ToWideString() != Value) {
+      host_calls::Put(FHostControl.get(), Name, OleVariant(Value));
+    }
+    MarkChanged();
+  } catch (const std::exception& e) {
+    ReportError(e);
+  }
+}
+
+std::int16_t TmevCommandBarControl::BeginGroup() {
+  return ReadBool("BeginGroup", FBeginGroup);
+}
+void TmevCommandBarControl::SetBeginGroup(std::int16_t Value) {
+  WriteBool("BeginGroup", FBeginGroup, Value);
+}
+WideString TmevCommandBarControl::Caption() {
+  return ReadText("Caption", FCaption);
+}
+void TmevCommandBarControl::SetCaption(const WideString& Value) {
+  WriteText("Caption", FCaption, Value);
+}
+WideString TmevCommandBarControl::DescriptionText() {
+  return ReadText("DescriptionText", FDescriptionText);
+}
+void TmevCommandBarControl::SetDescriptionText(const WideString& Value) {
+  WriteText("DescriptionText", FDescriptionText, Value);
+}
+std::int16_t TmevCommandBarControl::Enabled() {
+  return ReadBool("Enabled", FEnabled);
+}
+
+void TmevCommandBarControl::SetEnabled(std::int16_t Value) {
+  if (BoolDiffers(FEnabled, Value)) FEnabled = Value;
+  try {
+    if (FHostControl && host_calls::Get(FHostControl.get(), "Enabled").ToBool() != (Value != 0)) {
+      host_calls::Put(FHostControl.get(), "Enabled", OleVariant(Value != 0));
+      TmevCOMAddInModule* module = Module();
+      if (module != nullptr && module->HostType == ohaOutlook) {
+        // Outlook repaints a control whose state changed only when its size changes.
+        const int width = host_calls::Get(FHostControl.get(), "Width").ToInt32();
+        host_calls::Put(FHostControl.get(), "Width", OleVariant(width + 1));
+        const int wider = host_calls::Get(FHostControl.get(), "Width").ToInt32();
+        host_calls::Put(FHostControl.get(), "Width", OleVariant(wider - 1));
+      }
+    }
+    MarkChanged();
+  } catch (const std::exception& e) {
+    ReportError(e);
+  }
+}
+
+std::int32_t TmevCommandBarControl::Height() {
+  return ReadInt("Height", FHeight);
+}
+void TmevCommandBarControl::SetHeight(std::int32_t Value) {
+  WriteInt("Height", FHeight, Value);
+}
+std::int32_t TmevCommandBarControl::HelpContextID() {
+  return ReadInt("HelpContextId", FHelpContextID);
+}
+void TmevCommandBarControl::SetHelpContextID(std::int32_t Value) {
+  WriteInt("HelpContextId", FHelpContextID, Value);
+}
+WideString TmevCommandBarControl::HelpFile() {
+  return ReadText("HelpFile", FHelpFile);
+}
+void TmevCommandBarControl::SetHelpFile(const WideString& Value) {
+  WriteText("HelpFile", FHelpFile, Value);
+}
+WideString TmevCommandBarControl::Parameter() {
+  return ReadText("Parameter", FParameter);
+}
+void TmevCommandBarControl::SetParameter(const WideString& Value) {
+  WriteText("Parameter", FParameter, Value);
+}
+std::int32_t TmevCommandBarControl::Priority() {
+  return ReadInt("Priority", FPriority);
+}
+void TmevCommandBarControl::SetPriority(std::int32_t Value) {
+  WriteInt("Priority", FPriority, Value);
+}
+std::int32_t TmevCommandBarControl::OfficeID() {
+  return ReadInt("Id", FOfficeID);
+}
+void TmevCommandBarControl::SetOfficeID(std::int32_t Value) {
+  FOfficeID = Value;
+  MarkChanged();
+}
+WideString TmevCommandBarControl::OfficeTag() {
+  return ReadText("Tag", FOfficeTag);
+}
+
+void TmevCommandBarControl::SetOfficeTag(const WideString& Value) {
+  if (Designing() && !FBar->HasState(vcl::csReading)) {
+    if (os::ShowMessageBox(nullptr, ToWide(kOfficeTagQuestion), WideString(),
+                           MB_YESNO | MB_ICONQUESTION) == IDNO) {
+      return;
+    }
+  }
+  WriteText("Tag", FOfficeTag, Value);
+}
+
+WideString TmevCommandBarControl::TooltipText() {
+  return ReadText("TooltipText", FTooltipText);
+}
+void TmevCommandBarControl::SetTooltipText(const WideString& Value) {
+  WriteText("TooltipText", FTooltipText, Value);
+}
+std::int16_t TmevCommandBarControl::Visible() {
+  return ReadBool("Visible", FVisible);
+}
+void TmevCommandBarControl::SetVisible(std::int16_t Value) {
+  WriteBool("Visible", FVisible, Value);
+}
+std::int32_t TmevCommandBarControl::Width() {
+  return ReadInt("Width", FWidth);
+}
+void TmevCommandBarControl::SetWidth(std::int32_t Value) {
+  WriteInt("Width", FWidth, Value);
+}
+void TmevCommandBarControl::SetAfterID(std::int32_t Value) {
+  FAfterID = Value;
+  MarkChanged();
+}
+void TmevCommandBarControl::SetBefore(std::int32_t Value) {
+  FBefore = Value;
+  MarkChanged();
+}
+void TmevCommandBarControl::SetBeforeID(std::int32_t Value) {
+  FBeforeID = Value;
+  MarkChanged();
+}
+void TmevCommandBarControl::SetTemporary(bool Value) {
+  if (FTemporary == Value) return;
+  FTemporary = Value;
+  MarkChanged();
+}
+
+void TmevCommandBarControl::SetIndex(int Value) {
+  vcl::TCollectionItem::SetIndex(Value);
+  if (TmevCommandBarControls* controls = OwnerCollection()) {
+    for (int i = 0; i < controls->Count(); ++i) controls->Control(i)->MarkChanged();
+  }
+}
+
+void TmevCommandBarControl::Assign(vcl::TPersistent* Source) {
+  auto* source = dynamic_cast<TmevCommandBarControl*>(Source);
+  if (source == nullptr) {
+    vcl::TCollectionItem::Assign(Source);
+    return;
+  }
+  vcl::TCollection* own = Collection();
+  if (own != nullptr) own->BeginUpdate();
+  struct EndUpdate {
+    vcl::TCollection* c;
+    ~EndUpdate() {
+      if (c != nullptr) c->EndUpdate();
+    }
+  } end{own};
+  FTag = source->Tag();
+  SetBeginGroup(source->BeginGroup());
+  SetCaption(source->Caption());
+  SetDescriptionText(source->DescriptionText());
+  SetEnabled(source->Enabled());
+  SetHeight(source->Height());
+  SetHelpContextID(source->HelpContextID());
+  SetHelpFile(source->HelpFile());
+  SetParameter(source->Parameter());
+  SetPriority(source->Priority());
+  SetOfficeTag(source->OfficeTag());
+  SetTooltipText(source->TooltipText());
+  SetVisible(source->Visible());
+  SetWidth(source->Width());
+  SetTemporary(source->Temporary());
+  SetAfterID(source->AfterID());
+  SetBefore(source->Before());
+  SetBeforeID(source->BeforeID());
+}
+
+void TmevCommandBarControl::SetHostControl(hostmodel::CommandBarControl* Control) {
+  FHostControl = ComPtr<hostmodel::CommandBarControl>(Control);
+}
+
+void TmevCommandBarControl::AttachHostControl(IDispatch* Control) {
+  SetHostControl(host_calls::Query<hostmodel::CommandBarControl>(Control).get());
+}
+
+void TmevCommandBarControl::DeleteFromHost(bool Temporary) {
+  ComPtr<hostmodel::CommandBarControl> control = std::move(FHostControl);
+  FHostControl.Reset();
+  if (control) host_calls::Call(control.get(), "Delete", {OleVariant(Temporary)});
+}
+
+bool TmevCommandBarControl::NeedsUpdate() {
+  TmevCOMAddInModule* module = Module();
+  const auto record =
+      bar_records::Read(module != nullptr ? module->GetAddInKey() : std::string(),
+                        bar_records::TRecordFolder::kControls, ToAnsi(FOfficeTag), true);
+  if (!record.opened || !record.value) return true;
+  return *record.value != FRevision;
+}
+
+int TmevCommandBarControl::HostIndex() {
+  if (!FHostControl) return 1;
+  try {
+    return host_calls::Get(FHostControl.get(), "Index").ToInt32();
+  } catch (const std::exception& e) {
+    ReportError(e);
+    return 1;
+  }
+}
+
+namespace {
+
+// The host bar that holds the control's collection: the bar's, or its popup's menu.
+ComPtr<IDispatch> ContainerOf(TmevCommandBarControl& control) {
+  TmevCommandBarControls* controls = control.OwnerCollection();
+  vcl::TPersistent* owner = controls != nullptr ? controls->Owner() : nullptr;
+  if (auto* popup = dynamic_cast<TmevCommandBarControl*>(owner)) {
+    if (!popup->FHostControl) return {};
+    return host_calls::DispatchOf(host_calls::Get(popup->FHostControl.get(), "CommandBar"));
+  }
+  if (control.FBar != nullptr) return ComPtr<IDispatch>(control.FBar->FHostBar.get());
+  return {};
+}
+
+ComPtr<IDispatch> FindById(IDispatch* container, int id) {
+  if (container == nullptr) return {};
+  return host_calls::DispatchOf(
+      host_calls::Call(container, "FindControl",
+                       {OleVariant::Missing(), OleVariant(id), OleVariant::Missing(),
+                        OleVariant::Missing(), OleVariant(true)}));
+}
+
+void MoveBefore(IDispatch* control, int before) {
+  host_calls::Call(control, "Move", {OleVariant::Missing(), OleVariant(before)});
+}
+
+}  // namespace
+
+bool TmevCommandBarControl::ApplyProperties() {
+  const bool result = FTemporary || NeedsUpdate();
+  if (!result || !FHostControl) return result;
+  TmevCOMAddInModule* module = Module();
+  if (!FTemporary && module != nullptr && module->StartMode != kStartModeFirstStart) {
+    if (FBefore != 0 && FBefore != HostIndex()) MoveBefore(FHostControl.get(), FBefore);
+    if (FBar != nullptr && !FBar->IsBuiltIn() && FBefore == 0 && FBeforeID == 0 && FAfterID == 0) {
+      const int t = Index() + 1;
+      const int host = HostIndex();
+      if (t != host) MoveBefore(FHostControl.get(), t > host ? t + 1 : t);
+    }
+    if (FBeforeID != 0 || FAfterID != 0) {
+      const ComPtr<IDispatch> container = ContainerOf(*this);
+      const ComPtr<IDispatch> found =
+          FindById(container.get(), FBeforeID != 0 ? FBeforeID : FAfterID);
+      if (found) {
+        const int foundIndex = host_calls::Get(found.get(), "Index").ToInt32();
+        const int ownIndex = host_calls::Get(FHostControl.get(), "Index").ToInt32();
+        if (FBeforeID != 0) {
+          if (foundIndex != ownIndex + 1) MoveBefore(FHostControl.get(), foundIndex);
+        } else if (foundIndex + 1 != ownIndex) {
+          MoveBefore(FHostControl.get(), foundIndex + 1);
+        }
+      }
+    }
+  }
+  SetBeginGroup(FBeginGroup);
+  SetCaption(FCaption);
+  SetDescriptionText(FDescriptionText);
+  SetEnabled(FEnabled);
+  if (FHeight != 0) SetHeight(FHeight);
+  SetHelpContextID(FHelpContextID);
+  SetHelpFile(FHelpFile);
+  SetParameter(FParameter);
+  SetPriority(FPriority);
+  SetOfficeTag(FOfficeTag);
+  SetTooltipText(FTooltipText);
+  SetVisible(FVisible);
+  if (FWidth != 0) SetWidth(FWidth);
+  return result;
+}
+
+std::optional<int> ResolveBeforePosition(TmevCommandBarControl& Control, IDispatch* Container) {
+  if (Control.Before() != 0) return Control.Before();
+  const int id = Control.BeforeID() != 0 ? Control.BeforeID() : Control.AfterID();
+  if (id == 0) return std::nullopt;
+  const ComPtr<IDispatch> found = FindById(Container, id);
+  if (!found) return std::nullopt;
+  const int index = host_calls::Get(found.get(), "Index").ToInt32();
+  return Control.BeforeID() != 0 ? index : index + 1;
+}
+
+// A persistent control that the host lacks is added again unless its record holds its
+// revision: then it was placed with this design before and the user has removed it since.
+// A control without a record was never placed, so it is added.
+bool RemovedByUser(TmevCommandBarControl& Control) {
+  if (Control.Temporary()) return false;
+  TmevCOMAddInModule* module = Control.Module();
+  const auto record = bar_records::Read(module != nullptr ? module->GetAddInKey() : std::string(),
+                                        bar_records::TRecordFolder::kControls,
+                                        ToAnsi(Control.StoredOfficeTag()), false);
+  return record.value && *record.value == Control.FRevision;
+}
+
+namespace {
+
+OleVariant OptionalInt(const std::optional<int>& value) {
+  return value ? OleVariant(*value) : OleVariant::Missing();
+}
+
+ComPtr<IDispatch> AddTo(IDispatch* target, const OleVariant& type, const OleVariant& id,
+                        TmevCommandBarControl& control, IDispatch* container) {
+  return host_calls::DispatchOf(host_calls::Call(
+      target, "Add",
+      {type, id, OleVariant(control.Parameter()),
+       OptionalInt(ResolveBeforePosition(control, container)), OleVariant(control.Temporary())}));
+}
+
+}  // namespace
+
+void TmevCommandBarControl::PlaceStep(TmevCommandBar& Bar, IDispatch* Target,
+                                      IDispatch* Container) {
+  TmevCOMAddInModule* module = Module();
+  if (module == nullptr) return;
+  const int kind = ControlKind();
+  if (kind == kKindPopup) return;  // the popup places itself
+  const WideString& tag = FOfficeTag;
+  if (kind == kKindControl) {
+    if (FOfficeID == 1) return;
+    ComPtr<IDispatch> found = host_calls::DispatchOf(
+        host_calls::Call(Bar.FHostBar.get(), "FindControl",
+                         {OleVariant::Missing(), OleVariant(FOfficeID), OleVariant(tag),
+                          OleVariant::Missing(), OleVariant(true)}));
+    if (!found) {
+      if (RemovedByUser(*this)) return;
+      found = AddTo(Target, OleVariant::Missing(), OleVariant(FOfficeID), *this, Container);
+    }
+    SetHostControl(host_calls::Query<hostmodel::CommandBarControl>(found.get()).get());
+    ApplyProperties();
+    return;
+  }
+  const int type = ControlKindInfo(kind).controlType;
+  ComPtr<IDispatch> found =
+      FOfficeID == 1
+          ? ComPtr<IDispatch>(module->FindControlByTag(type, tag))
+          : ComPtr<IDispatch>(module->FindBarControlByTag(Bar.FHostBar.get(), type, tag));
+  if (!found) {
+    if (RemovedByUser(*this)) return;
+    found = AddTo(Target, OleVariant(type), OleVariant(FOfficeID), *this, Container);
+  }
+  if (found) {
+    AttachHostControl(KindInterfaceOf(kind, found.get()).get());
+    AfterPlaced();
+  }
+  ApplyProperties();
+}
+
+void TmevCommandBarControl::RemoveStep(TmevCommandBar& Bar) {
+  TmevCOMAddInModule* module = Module();
+  if (module == nullptr) return;
+  const int kind = ControlKind();
+  const WideString& tag = FOfficeTag;
+  const int type = ControlKindInfo(kind).controlType;
+  ComPtr<IDispatch> found;
+  if (FOfficeID == 1) {
+    found = module->FindBarControlByTag(Bar.FHostBar.get(), type, tag);
+    if (!found) found = module->FindControlByTag(type, tag);
+  } else if (kind == kKindControl) {
+    if (Bar.FHostBar) {
+      try {
+        found = host_calls::DispatchOf(
+            host_calls::Call(Bar.FHostBar.get(), "FindControl",
+                             {OleVariant::Missing(), OleVariant(FOfficeID), OleVariant(tag),
+                              OleVariant::Missing(), OleVariant(true)}));
+      } catch (const std::exception&) {
+        found.Reset();
+      }
+    }
+  } else {
+    found = module->FindBarControlByTag(Bar.FHostBar.get(), type, tag);
+  }
+  SetHostControl(host_calls::Query<hostmodel::CommandBarControl>(found.get()).get());
+  if (FHostControl) DeleteFromHost(false);
+}
+
+void TmevCommandBarControl::ConnectStep(IDispatch* Found) {
+  AttachHostControl(KindInterfaceOf(ControlKind(), Found).get());
+}
+
+void PlaceControl(TmevCommandBarControl& Control, TmevCommandBar& Bar,
+                  hostmodel::CommandBarPopup* Popup) {
+  TmevCOMAddInModule* module = Bar.Module();
+  if (module != nullptr && module->HostType == ohaMapPoint) {
+    RaiseFrameworkError(kErrMapPointControl, std::string(kMsgMapPointControl));
+  }
+  if (!Bar.FHostBar) return;
+  try {
+    ComPtr<IDispatch> target;
+    ComPtr<IDispatch> container;
+    if (Popup != nullptr) {
+      target = host_calls::DispatchOf(host_calls::Get(Popup, "Controls"));
+      container = host_calls::DispatchOf(host_calls::Get(Popup, "CommandBar"));
+    } else {
+      target = host_calls::DispatchOf(host_calls::Get(Bar.FHostBar.get(), "Controls"));
+      container = ComPtr<IDispatch>(Bar.FHostBar.get());
+    }
+    Control.PlaceStep(Bar, target.get(), container.get());
+  } catch (const std::exception& e) {
+    Control.ReportError(e);
+  }
+}
+
+}  // namespace mev

@@ -1,0 +1,311 @@
+#include "framework/bars/event_sink.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "framework/addin/module.h"
+#include "framework/bars/command_bar_control.h"
+#include "framework/host/host_calls.h"
+#include "platform/ole/com_boundary.h"
+#include "platform/ole/ole_variant.h"
+
+namespace mev {
+
+namespace {
+
+constexpr DISPID kEventDispId = 1;
+constexpr std::size_t kNameBufferSize = 512;
+
+const OLECHAR* const kSinkSource = OLESTR("TmevEventSink");
+
+// Sinks not yet freed, and the live sinks of each component they serve; the add-in runs on
+// the host's one user-interface thread. Both are hashed so that freeing a module of many
+// controls stays linear in the number of its sinks.
+struct SinkRegistry {
+  std::unordered_set<const TmevEventSink*> live;
+  std::unordered_multimap<const void*, TmevEventSink*> byComponent;
+};
+
+SinkRegistry& Sinks() {
+  static SinkRegistry registry;
+  return registry;
+}
+
+const IID& EventIidFor(bool button) {
+  return button ? IidOf<hostmodel::_CommandBarButtonEvents>()
+                : IidOf<hostmodel::_CommandBarComboBoxEvents>();
+}
+
+ComPtr<IConnectionPoint> PointOf(IDispatch* control, const IID& iid) {
+  ComPtr<IConnectionPoint> point;
+  if (control == nullptr) return point;
+  ComPtr<IConnectionPointContainer> container;
+  if (FAILED(control->QueryInterface(IidOf<IConnectionPointContainer>(),
+                                     reinterpret_cast<void**>(container.put()))) ||
+      !container) {
+    return point;
+  }
+  container->FindConnectionPoint(iid, point.put());
+  return point;
+}
+
+// The interface a variant argument carries, also by reference.
+ComPtr<IUnknown> ObjectArgument(const VARIANTARG& arg) {
+  ComPtr<IUnknown> object;
+  const VARIANTARG* v = &arg;
+  if (v->vt == (VT_VARIANT | VT_BYREF) && v->pvarVal != nullptr) v = v->pvarVal;
+  IUnknown* raw = nullptr;
+  switch (v->vt) {
+    case VT_DISPATCH:
+      raw = v->pdispVal;
+      break;
+    case VT_UNKNOWN:
+      raw = v->punkVal;
+      break;
+    case VT_DISPATCH | VT_BYREF:
+      raw = v->ppdispVal != nullptr ? *v->ppdispVal : nullptr;
+      break;
+    case VT_UNKNOWN | VT_BYREF:
+      raw = v->ppunkVal != nullptr ? *v->ppunkVal : nullptr;
+      break;
+    default:
+      break;
+  }
+  object = ComPtr<IUnknown>(raw);
+  return object;
+}
+
+}  // namespace
+
+TmevEventSink::TmevEventSink(TmevCOMAddInModule* Module, TmevCommandBarControl* Control,
+                             TmevBuiltInEventTarget* BuiltIn)
+    : FModule(Module), FControl(Control), FBuiltInControl(BuiltIn) {
+  SinkRegistry& sinks = Sinks();
+  sinks.live.insert(this);
+  FServed =
+      Control != nullptr ? static_cast<const void*>(Control) : static_cast<const void*>(BuiltIn);
+  if (FServed != nullptr) sinks.byComponent.emplace(FServed, this);
+}
+
+TmevEventSink::~TmevEventSink() {
+  FModule = nullptr;
+  FControl = nullptr;
+  FBuiltInControl = nullptr;
+  SinkRegistry& sinks = Sinks();
+  sinks.live.erase(this);
+  if (FServed != nullptr) {
+    auto [first, last] = sinks.byComponent.equal_range(FServed);
+    for (auto it = first; it != last; ++it) {
+      if (it->second == this) {
+        sinks.byComponent.erase(it);
+        break;
+      }
+    }
+  }
+}
+
+TmevEventSink* TmevEventSink::Create(TmevCOMAddInModule* Module, TmevCommandBarControl* Control) {
+  return Connected(new TmevEventSink(Module, Control, nullptr));
+}
+
+TmevEventSink* TmevEventSink::Create(TmevCOMAddInModule* Module, TmevBuiltInEventTarget* BuiltIn) {
+  return Connected(new TmevEventSink(Module, nullptr, BuiltIn));
+}
+
+// The new sink carries its creator's reference; once the host holds it, that one goes.
+TmevEventSink* TmevEventSink::Connected(TmevEventSink* Sink) {
+  int type = 0;
+  try {
+    type = Sink->HostControlType();
+  } catch (...) {
+    Sink->Release();
+    throw;
+  }
+  Sink->Connect(type);
+  if (Sink->FConnection != 0) {
+    Sink->Release();
+  } else {
+    Sink->FSelfHold = true;
+  }
+  return Sink;
+}
+
+IDispatch* TmevEventSink::HostControl() const {
+  if (FControl != nullptr) return FControl->FHostControl.get();
+  if (FBuiltInControl != nullptr) return FBuiltInControl->EventHostControl();
+  return nullptr;
+}
+
+int TmevEventSink::HostControlType() const {
+  IDispatch* control = HostControl();
+  if (control == nullptr) throw EOleSysError(E_POINTER);
+  return host_calls::Get(control, "Type").ToInt32();
+}
+
+void TmevEventSink::Connect(int HostType) noexcept {
+  FConnection = 0;
+  ComPtr<IConnectionPoint> point = PointOf(HostControl(), EventIidFor(HostType == 1));
+  if (!point) return;
+  DWORD cookie = 0;
+  if (SUCCEEDED(point->Advise(Identity(), &cookie))) FConnection = cookie;
+}
+
+void TmevEventSink::Disconnect() noexcept {
+  ComPtr<TmevEventSink> keep(this);  // a successful Unadvise releases the host's reference
+  try {
+    IDispatch* control = HostControl();
+    bool button = false;
+    if (FControl != nullptr) {
+      button = FControl->ControlKind() == kKindButton;
+    } else if (FBuiltInControl != nullptr && control != nullptr) {
+      button = host_calls::Get(control, "Type").ToInt32() == 1;
+    }
+    if (FConnection != 0 && control != nullptr) {
+      ComPtr<IConnectionPoint> point = PointOf(control, EventIidFor(button));
+      if (point && SUCCEEDED(point->Unadvise(FConnection))) FConnection = 0;
+    }
+  } catch (...) {
+  }
+  DropSelfHold();
+}
+
+void TmevEventSink::Orphan() noexcept {
+  FModule = nullptr;
+  FControl = nullptr;
+  FBuiltInControl = nullptr;
+  DropSelfHold();
+}
+
+void TmevEventSink::DropSelfHold() noexcept {
+  if (!FSelfHold) return;
+  FSelfHold = false;
+  Release();
+}
+
+void TmevEventSink::OrphanSinksOf(const void* Component) noexcept {
+  if (Component == nullptr) return;
+  SinkRegistry& sinks = Sinks();
+  // Unlist them first: orphaning may free a sink, whose destructor then finds nothing to do.
+  std::vector<TmevEventSink*> served;
+  auto [first, last] = sinks.byComponent.equal_range(Component);
+  for (auto it = first; it != last; ++it) served.push_back(it->second);
+  sinks.byComponent.erase(first, last);
+  for (TmevEventSink* sink : served) sink->FServed = nullptr;
+  for (TmevEventSink* sink : served) {
+    if (IsLive(sink)) sink->Orphan();
+  }
+}
+
+bool TmevEventSink::IsLive(const TmevEventSink* Sink) noexcept {
+  return Sink != nullptr && Sinks().live.count(Sink) != 0;
+}
+
+WideString TmevEventSink::ComponentTag() const {
+  if (FControl != nullptr) return FControl->StoredOfficeTag();
+  if (FBuiltInControl != nullptr) return FBuiltInControl->EventOfficeTag();
+  return {};
+}
+
+HRESULT STDMETHODCALLTYPE TmevEventSink::GetTypeInfoCount(UINT* Count) noexcept {
+  if (Count != nullptr) *Count = 0;
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE TmevEventSink::GetTypeInfo(UINT, LCID, ITypeInfo** Info) noexcept {
+  if (Info != nullptr) *Info = nullptr;
+  return E_FAIL;
+}
+
+HRESULT STDMETHODCALLTYPE TmevEventSink::GetIDsOfNames(REFIID, LPOLESTR* Names, UINT Count, LCID,
+                                                       DISPID* DispIds) noexcept {
+  if (DispIds == nullptr) return E_POINTER;
+  if (Names == nullptr) return E_POINTER;
+  if (Count != 1) return E_INVALIDARG;
+  if (Names[0] == nullptr) return E_POINTER;
+  try {
+    std::string name = ToAnsi(Names[0]);
+    if (name.size() >= kNameBufferSize) name.resize(kNameBufferSize - 1);
+    if (HostControl() == nullptr) return E_UNEXPECTED;  // the component is gone
+    const int type = HostControlType();
+    bool match = false;
+    if (type == 1) {
+      match = name == "Click";
+    } else if (type >= 2 && type <= 4) {
+      match = name == "Change";
+    }
+    if (!match) return DISP_E_UNKNOWNNAME;
+    DispIds[0] = kEventDispId;
+    return S_OK;
+  } catch (...) {
+    return HandleException(kSinkSource);
+  }
+}
+
+HRESULT STDMETHODCALLTYPE TmevEventSink::Invoke(DISPID DispId, REFIID, LCID, WORD,
+                                                DISPPARAMS* Params, VARIANT*, EXCEPINFO*,
+                                                UINT*) noexcept {
+  if (DispId != kEventDispId) return DISP_E_MEMBERNOTFOUND;
+  if (Params == nullptr) return E_POINTER;
+  // A rebinding unadvises this sink while it still dispatches; it lives until the return.
+  ComPtr<TmevEventSink> keep(this);
+  try {
+    return Dispatch(*Params);
+  } catch (...) {
+    return HandleException(kSinkSource);
+  }
+}
+
+HRESULT TmevEventSink::Dispatch(DISPPARAMS& Params) {
+  if (FControl == nullptr && FBuiltInControl == nullptr) return S_OK;  // orphaned
+  if (Params.cArgs == 0 || Params.rgvarg == nullptr) return DISP_E_BADPARAMCOUNT;
+  // The host passes the arguments last first: the control is the last element.
+  const ComPtr<IUnknown> ctrlObject = ObjectArgument(Params.rgvarg[Params.cArgs - 1]);
+  ComPtr<IDispatch> ctrl = host_calls::Query<hostmodel::CommandBarControl>(ctrlObject.get());
+  if (!ctrl) return DISP_E_TYPEMISMATCH;
+  const WideString eventTag = host_calls::Get(ctrl.get(), "Tag").ToWideString();
+  if (eventTag != ComponentTag()) return S_OK;
+
+  TmevCOMAddInModule* module = FModule;
+  try {
+    if (FControl != nullptr) {
+      bool alive = false;
+      if (IDispatch* stored = FControl->FHostControl.get()) {
+        try {
+          const OleVariant helpFile = host_calls::Get(stored, "HelpFile");
+          host_calls::Put(stored, "HelpFile", helpFile);
+          alive = true;
+        } catch (const std::exception&) {
+        }
+      }
+      if (!alive) {
+        // The host replaced the control: bind the component to the one that raised the event.
+        TmevCommandBarControl* control = FControl;
+        ComPtr<IDispatch> replacement = KindInterfaceOf(
+            control->ControlKind() == kKindButton ? kKindButton : kKindComboBox, ctrl.get());
+        control->AttachHostControl(replacement.get());
+      }
+    }
+    if (FInEvent) return S_OK;
+    FInEvent = true;
+    try {
+      if (FControl != nullptr) {
+        FControl->DoEvent();
+      } else if (FBuiltInControl != nullptr) {
+        FBuiltInControl->DoAction();
+      }
+    } catch (...) {
+      FInEvent = false;
+      throw;
+    }
+    FInEvent = false;
+  } catch (const std::exception& e) {
+    if (module != nullptr) module->DoError(e);
+  }
+  return S_OK;
+}
+
+}  // namespace mev

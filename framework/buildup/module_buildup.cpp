@@ -1,0 +1,335 @@
+// Putting the module's command bars and built-in control hooks into the host, and taking
+// them out again. The bar and control components carry the work of each step; the module
+// walks them, decides per host what is built, and cleans up after earlier designs.
+#include "framework/buildup/module_buildup.h"
+
+#include <exception>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "framework/addin/addin_state.h"
+#include "framework/addin/factory.h"
+#include "framework/addin/framework_errors.h"
+#include "framework/addin/module.h"
+#include "framework/bars/bar_records.h"
+#include "framework/bars/builtin_control.h"
+#include "framework/bars/command_bar.h"
+#include "framework/bars/command_bar_controls.h"
+#include "framework/bars/save_clipboard.h"
+#include "framework/buildup/build_pass.h"
+#include "framework/host/host_calls.h"
+#include "framework/outlook/outlook_rules.h"
+#include "hostwrappers/outlook_application.h"
+#include "platform/ole/exceptions.h"
+#include "platform/os/registry.h"
+
+namespace mev {
+
+namespace {
+
+// The module's components in their order, as a copy: a handler called on the way (OnError) may
+// add components to the module.
+std::vector<vcl::TComponent*> ComponentsOf(const TmevCOMAddInModule& module) {
+  return module.ComponentList();
+}
+
+// Every tag that the module's bars hold, popups included.
+void CollectTags(const TmevCommandBarControls& controls, std::unordered_set<WideString>& tags) {
+  for (int i = 0; i < controls.Count(); ++i) {
+    const TmevCommandBarControl& control = *controls.Control(i);
+    tags.insert(control.StoredOfficeTag());
+    if (const TmevCommandBarControls* nested = control.NestedControls()) {
+      CollectTags(*nested, tags);
+    }
+  }
+}
+
+const std::unordered_set<WideString>& TagsInUse(TmevCOMAddInModule& module,
+                                                TmevBuildPassState& sweep) {
+  if (!sweep.tagsKnown) {
+    for (vcl::TComponent* c : ComponentsOf(module)) {
+      if (const auto* bar = dynamic_cast<const TmevCommandBar*>(c)) {
+        CollectTags(*bar->Controls(), sweep.tagsInUse);
+      }
+    }
+    sweep.tagsKnown = true;
+  }
+  return sweep.tagsInUse;
+}
+
+ComPtr<IUnknown> IdentityOf(IUnknown* object) {
+  return host_calls::Query<IUnknown>(object);
+}
+
+bool WasSwept(const TmevBuildPassState& sweep, const ComPtr<IUnknown>& collection) {
+  for (const ComPtr<IUnknown>& swept : sweep.swept) {
+    if (swept.get() == collection.get()) return true;
+  }
+  return false;
+}
+
+// Puts the user's clipboard back when a bar's controls are placed, also when placing failed.
+class TKeptClipboard {
+ public:
+  TKeptClipboard(TmevCOMAddInModule& module, bool keep) : module_(module) {
+    if (keep) keeper_.Save();
+  }
+  ~TKeptClipboard() {
+    try {
+      keeper_.Restore();
+    } catch (const std::exception& e) {
+      module_.DoError(e);
+    } catch (...) {
+    }
+  }
+  TKeptClipboard(const TKeptClipboard&) = delete;
+  TKeptClipboard& operator=(const TKeptClipboard&) = delete;
+
+ private:
+  TmevCOMAddInModule& module_;
+  TSaveClipboard keeper_;
+};
+
+// Adds the bar to the host's collection as the design gives it.
+ComPtr<hostmodel::CommandBar> AddHostBar(TmevCOMAddInModule& module, TmevCommandBar& bar) {
+  if (!module.CommandBars) return {};
+  const OleVariant added = host_calls::Call(
+      module.CommandBars.get(), "Add",
+      {OleVariant(bar.StoredCommandBarName()), OleVariant(static_cast<int>(bar.Position())),
+       OleVariant::Missing(), OleVariant(bar.Temporary())});
+  return host_calls::Query<hostmodel::CommandBar>(host_calls::DispatchOf(added).get());
+}
+
+void AddAndName(TmevCOMAddInModule& module, TmevCommandBar& bar) {
+  try {
+    bar.FHostBar = AddHostBar(module, bar);
+    if (!bar.FHostBar) return;
+    const WideString name = bar.CommandBarName();
+    bar.SetNameLocal(name);
+    build_pass::NoteAddedBar(module, bar.FHostBar, name, name);
+  } catch (...) {
+    // The host may hold a bar that the pass does not know of: it reads the names again.
+    build_pass::ForgetBars(module);
+    throw;
+  }
+}
+
+// Every built-in control hook of the module, in component order.
+void HookBuiltInControls(TmevCOMAddInModule& module) {
+  for (vcl::TComponent* c : ComponentsOf(module)) {
+    if (auto* builtIn = dynamic_cast<TmevBuiltInControl*>(c)) HookBuiltInControl(module, *builtIn);
+  }
+}
+
+bool IsOutlookBar(const vcl::TComponent* c) {
+  return dynamic_cast<const TmevOlExplorerCommandbar*>(c) != nullptr ||
+         dynamic_cast<const TmevOlInspectorCommandBar*>(c) != nullptr;
+}
+
+// The temporary explorer bars whose placement is kept between runs.
+template <class Fn>
+void ForEachKeptExplorerBar(TmevCOMAddInModule& module, Fn fn) {
+  for (vcl::TComponent* c : ComponentsOf(module)) {
+    auto* bar = dynamic_cast<TmevOlExplorerCommandbar*>(c);
+    if (bar == nullptr || bar->IsBuiltIn() || !bar->Temporary()) continue;
+    fn(*bar);
+  }
+}
+
+std::string PlacementKey(TmevCOMAddInModule& module, TmevCommandBar& bar) {
+  return addin_state::ExplorerBarKey(module.GetAddInKey(), ToAnsi(bar.StoredCommandBarName()));
+}
+
+}  // namespace
+
+bool ControlTagExists(const TmevCommandBarControls& Controls, const WideString& Tag) {
+  for (int i = 0; i < Controls.Count(); ++i) {
+    const TmevCommandBarControl& control = *Controls.Control(i);
+    if (control.StoredOfficeTag() == Tag) return true;
+    const TmevCommandBarControls* nested = control.NestedControls();
+    if (nested != nullptr && ControlTagExists(*nested, Tag)) return true;
+  }
+  return false;
+}
+
+void TmevCOMAddInModule::BuildCommandBars() {
+  TmevBuildPass pass(*this);
+  for (vcl::TComponent* c : ComponentsOf(*this)) {
+    if (dynamic_cast<TmevOlInspectorCommandBar*>(c) != nullptr) continue;  // per inspector
+    if (auto* explorerBar = dynamic_cast<TmevOlExplorerCommandbar*>(c);
+        explorerBar != nullptr && HostType == ohaOutlook) {
+      // Explorer bars go into the active explorer; without one, nothing after is built.
+      TOutlookApplication* outlook = OutlookApp();
+      if (outlook == nullptr || !outlook->ActiveExplorer()) break;
+      BuildCommandBar(*explorerBar);
+      ApplyExplorerFolderRules(*explorerBar);
+      continue;
+    }
+    if (auto* bar = dynamic_cast<TmevCommandBar*>(c); bar != nullptr) {
+      if (bar->SupportedApps().Contains(HostType)) BuildCommandBar(*bar);
+    }
+  }
+  HookBuiltInControls(*this);
+}
+
+void TmevCOMAddInModule::BuildCommandBar(TmevCommandBar& Bar) {
+  if (HostType == ohaMapPoint) {
+    RaiseFrameworkError(kErrMapPointControl, std::string(kMsgMapPointControl));
+  }
+  const WideString& name = Bar.StoredCommandBarName();
+  if (HostType == ohaOutlook && name.find(OLECHAR('\'')) != WideString::npos) {
+    RaiseFrameworkError(kErrIllegalBarName, FormatText(kMsgIllegalBarName, {ToAnsi(name)}));
+  }
+  if (!Bar.SupportedApps().Contains(HostType)) return;
+
+  try {
+    Bar.FHostBar = build_pass::FindBar(*this, name);
+    if (!Bar.FHostBar) {
+      if (HostType == ohaOutlook) {
+        // Outlook refuses some bars without saying why; the bar then stays unconnected.
+        try {
+          AddAndName(*this, Bar);
+        } catch (const std::exception&) {
+          Bar.FHostBar.Reset();
+        }
+      } else {
+        AddAndName(*this, Bar);
+      }
+    }
+    if (Bar.FHostBar && !Bar.IsBuiltIn()) Bar.ApplyBarProperties();
+  } catch (const std::exception& e) {
+    DoError(e);
+  }
+
+  RemoveOrphanControls(Bar);
+
+  if (!Bar.FHostBar) return;
+  // Hosts of version 9 lose the user's clipboard to the faces pasted through it.
+  TKeptClipboard clipboard(*this, build_pass::HostVersion(*this) == 9);
+  TmevCommandBarControls& controls = *Bar.Controls();
+  for (int i = 0; i < controls.Count(); ++i) PlaceControl(*controls.Control(i), Bar, nullptr);
+}
+
+void TmevCOMAddInModule::RemoveOrphanControls(TmevCommandBar& Bar) {
+  TmevBuildPass pass(*this);
+  TmevBuildPassState& sweep = *FBuildPass;
+  // Within a pass the host's whole collection is searched once: a record whose control was
+  // not found in it the first time is not found there again.
+  ComPtr<IUnknown> collection = IdentityOf(CommandBars.get());
+  if (WasSwept(sweep, collection)) return;
+
+  const std::string addInKey = GetAddInKey();
+  if (addInKey.empty()) return;
+  os::TRegistry reg;
+  reg.SetSaveOnClose(bar_records::SavesOnClose());
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  if (!reg.OpenKey(addin_state::ControlsKey(addInKey), false)) {
+    sweep.swept.push_back(std::move(collection));
+    return;
+  }
+  std::vector<std::string> names;
+  reg.GetValueNames(names);
+  const std::unordered_set<WideString>& inUse = TagsInUse(*this, sweep);
+  for (const std::string& name : names) {
+    const WideString tag = ToWide(name);
+    if (inUse.count(tag) != 0) continue;
+    ComPtr<IDispatch> found;
+    if (Bar.FHostBar) {
+      found = host_calls::DispatchOf(
+          host_calls::Call(Bar.FHostBar.get(), "FindControl",
+                           {OleVariant::Missing(), OleVariant::Missing(), OleVariant(tag),
+                            OleVariant::Missing(), OleVariant(true)}));
+    }
+    if (!found && CommandBars) {
+      found = host_calls::DispatchOf(host_calls::Call(
+          CommandBars.get(), "FindControl",
+          {OleVariant::Missing(), OleVariant::Missing(), OleVariant(tag), OleVariant::Missing()}));
+    }
+    if (!found) continue;  // the record stays until the control turns up
+    host_calls::Call(found.get(), "Delete", {OleVariant(false)});
+    reg.DeleteValue(name);
+  }
+  reg.CloseKey();
+  sweep.swept.push_back(std::move(collection));
+}
+
+void TmevCOMAddInModule::SaveExplorerBarPositions() {
+  try {
+    ForEachKeptExplorerBar(*this, [this](TmevOlExplorerCommandbar& bar) {
+      os::TRegistry reg;
+      reg.SetRootKey(HKEY_CURRENT_USER);
+      if (!reg.OpenKey(PlacementKey(*this, bar), true)) return;
+      reg.WriteInteger(std::string(addin_state::kBarPositionValue), bar.Position());
+      reg.WriteInteger(std::string(addin_state::kBarLeftValue), bar.CommandBarLeft());
+      reg.WriteInteger(std::string(addin_state::kBarTopValue), bar.CommandBarTop());
+      reg.WriteInteger(std::string(addin_state::kBarRowIndexValue), bar.RowIndex());
+      reg.CloseKey();
+    });
+  } catch (...) {
+    // A placement that cannot be kept is only lost; the add-in goes on.
+  }
+}
+
+void TmevCOMAddInModule::RestoreExplorerBarPositions() {
+  try {
+    ForEachKeptExplorerBar(*this, [this](TmevOlExplorerCommandbar& bar) {
+      os::TRegistry reg;
+      reg.SetRootKey(HKEY_CURRENT_USER);
+      if (!reg.OpenKey(PlacementKey(*this, bar), false)) return;
+      const auto read = [&reg](std::string_view name, std::int32_t& value) {
+        const std::string valueName(name);
+        if (!reg.ValueExists(valueName)) return false;
+        value = reg.ReadInteger(valueName);
+        return true;
+      };
+      std::int32_t value = 0;
+      // A position outside the host's range is not one the user can have left.
+      if (read(addin_state::kBarPositionValue, value) && value >= mevMsoBarLeft &&
+          value <= mevMsoBarMenuBar && value != bar.Position()) {
+        bar.SetPosition(static_cast<TmevMsoBarPosition>(value));
+      }
+      if (read(addin_state::kBarLeftValue, value) && value != bar.CommandBarLeft()) {
+        bar.SetCommandBarLeft(value);
+      }
+      if (read(addin_state::kBarTopValue, value) && value != bar.CommandBarTop()) {
+        bar.SetCommandBarTop(value);
+      }
+      if (read(addin_state::kBarRowIndexValue, value) && value != bar.RowIndex()) {
+        bar.SetRowIndex(value);
+      }
+      reg.CloseKey();
+    });
+  } catch (...) {
+    // A placement that cannot be read back leaves the bar where the design puts it.
+  }
+}
+
+void TmevCOMAddInModule::ConnectWindowCommandBars() {
+  TmevBuildPass pass(*this);
+  for (vcl::TComponent* c : ComponentsOf(*this)) {
+    auto* bar = dynamic_cast<TmevCommandBar*>(c);
+    if (bar == nullptr || IsOutlookBar(c) || !bar->SupportedApps().Contains(HostType)) continue;
+    if (build_pass::FindBar(*this, bar->StoredCommandBarName())) {
+      bar->ConnectBar();
+    } else {
+      BuildCommandBar(*bar);
+    }
+  }
+  HookBuiltInControls(*this);
+}
+
+void TmevCOMAddInModule::ReleaseBuiltInControls() {
+  for (vcl::TComponent* c : ComponentsOf(*this)) {
+    if (auto* builtIn = dynamic_cast<TmevBuiltInControl*>(c)) builtIn->ReleaseBuiltInControl();
+  }
+}
+
+void TmevCOMAddInModule::RemoveCommandBars() {
+  for (vcl::TComponent* c : ComponentsOf(*this)) {
+    auto* bar = dynamic_cast<TmevCommandBar*>(c);
+    if (bar != nullptr && bar->SupportedApps().Contains(HostType)) bar->RemoveBar();
+  }
+}
+
+}  // namespace mev
