@@ -11,6 +11,7 @@
 #include "platform/ole/exceptions.h"
 #include "platform/os/message_box.h"
 #include "platform/os/top_level_window.h"
+#include "tests/case_name.h"
 #include "tests/framework/hosted_addin.h"
 
 namespace mev::test {
@@ -190,9 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Values, StartModes,
                                            StartModeCase{"Uninstall", "uninstall", 2, "uninstall"},
                                            StartModeCase{"FirstStart", "FirstStart", 0, "NORMAL"},
                                            StartModeCase{"UnknownText", "again", 255, "again"}),
-                         [](const ::testing::TestParamInfo<StartModeCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         ::mev::test::CaseName());
 
 TEST_F(AddInLifecycle, OutlookWithoutAWindowRaisesOnlyTheShutdownEvents) {
   HostedAddIn h(ohaOutlook);

@@ -25,6 +25,7 @@
 #include "platform/os/machine.h"
 #include "platform/os/win_api.h"
 #include "platform/vcl/graphics.h"
+#include "tests/case_name.h"
 #include "tests/framework/buildup_fixture.h"
 
 namespace mev::test {
@@ -231,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Hosts, Apostrophe,
                          ::testing::Values(ApostropheCase{"Outlook", ohaOutlook, true},
                                            ApostropheCase{"Excel", ohaExcel, false},
                                            ApostropheCase{"Word", ohaWord, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::mev::test::CaseName());
 
 // Outlook's explorer bars.
 
@@ -329,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The item type has the last word.
         FolderRuleCase{"TheItemTypeWins", "Personal Folders\\Inbox", {}, kContact, false, 1},
         FolderRuleCase{"NoRule", "", {}, kMail | kContact, true, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::mev::test::CaseName());
 
 TEST_F(BuildUpTest, WithoutAFolderThePathIsEmptyAndTheItemTypeRuleIsSkipped) {
   design = [](TTestModule& m) {
@@ -612,7 +613,7 @@ TEST_P(BuildClipboard, HoldsTheUsersTextAgainAfterTheBuild) {
 INSTANTIATE_TEST_SUITE_P(Versions, BuildClipboard,
                          ::testing::Values(ClipboardCase{"Version9", 9, "pasted"},
                                            ClipboardCase{"Version11", 11, "picture+mask"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::mev::test::CaseName());
 
 // Hosts that differ.
 

@@ -19,6 +19,7 @@
 #include "framework/bars/command_bar_popup.h"
 #include "platform/vcl/errors.h"
 #include "platform/vcl/filer.h"
+#include "tests/case_name.h"
 #include "tests/framework/bar_fixture.h"
 
 namespace mev::test {
@@ -184,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ButtonTypesBytes,
     ::testing::Values(KindsCase{"TwoButtons", 2, {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
                       KindsCase{"Empty", 0, {0, 0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::mev::test::CaseName());
 
 struct RevisionCase {
   const char* name;
@@ -214,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Revisions, EmptyBar,
                                            RevisionCase{"Small", 5, {2, 5}},
                                            RevisionCase{"Wider", 300, {3, 0x2C, 0x01}},
                                            RevisionCase{"Widest", 70000, {4, 0x70, 0x11, 1, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::mev::test::CaseName());
 
 TEST_F(StreamTest, APopupWritesItsRevisionBeforeItsKindsAndItems) {
   auto& bar = NewBar(NewModule(), "Bar");
@@ -448,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"NegativeCount", 1, Bytes{0xFE, 0xFF, 0xFF, 0xFF},
                    "ButtonTypes declares -2 items"},
         DamageCase{"Truncated", 0, Bytes{2, 0, 0}, "in the binary value of ButtonTypes"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::mev::test::CaseName());
 
 }  // namespace
 }  // namespace mev::test

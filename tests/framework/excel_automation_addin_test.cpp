@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/case_name.h"
 #include "tests/framework/registration_fixture.h"
 
 namespace mev::test {
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberingCase{"AGapIsNotFilled", {"OPEN", "OPEN4"}, "OPEN5"},
                       NumberingCase{"WithoutThePlainName", {"OPEN2"}, "OPEN3"},
                       NumberingCase{"NamesInLowerCaseCount", {"open", "Open7"}, "OPEN8"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::mev::test::CaseName());
 
 TEST_F(ExcelAddInList, EveryRegistrationAddsAnEntry) {
   InstallExcel(11);
@@ -191,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         RemovalCase{"OtherValuesAreNoEntries",
                     {{"Font", kOurEntry}, {"OPEN", "/A \"Other.AddIn\""}},
                     {"Font", "OPEN"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::mev::test::CaseName());
 
 TEST_F(ExcelAddInList, UnregistrationWithoutTheOptionsKeyCreatesNone) {
   InstallExcel(11);

@@ -10,6 +10,7 @@
 #include "framework/host/host_calls.h"
 #include "platform/os/bitmap_handle.h"
 #include "platform/os/win_api.h"
+#include "tests/case_name.h"
 #include "tests/framework/bar_fixture.h"
 #include "tests/platform/os/small_metafile.h"
 
@@ -210,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeptCase{"MetafileAlone", {.metafile = true}, {.metafile = true}},
         // Nothing kept: the clipboard holds the last face.
         KeptCase{"AFormatThatIsNotKept", {.custom = true}, {.bitmap = true}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::mev::test::CaseName());
 
 TEST_F(FaceTest, ALaterHostLeavesTheClipboardAloneWhenABarConnects) {
   Boot("excel", 11);
@@ -263,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TransparencyCase{"BottomLeftPixel", vcl::clDefault, {0xFF0000, B, B, 0xFFFFFF}},
         TransparencyCase{"White", vcl::clWhite, {0xFF0000, 0xFF00FF, 0xFF00FF, B}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::mev::test::CaseName());
 
 TEST_F(FaceTest, TheKeeperPutsBackNothingWhenItKeptNothing) {
   Boot("excel", 9);

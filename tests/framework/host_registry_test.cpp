@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/addin/factory.h"
+#include "tests/case_name.h"
 #include "tests/framework/test_addin.h"
 #include "tests/framework/test_machine.h"
 
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"NumberWithTail", ohaPowerPoint, "PowerPoint.Application.11b", 9},
         VersionCase{"NothingAfterThePoint", ohaExcel, "Excel.Application.", 9},
         VersionCase{"ShorterThanTheProgID", ohaVisio, "Visio", 9}),
-    [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
+    ::mev::test::CaseName());
 
 }  // namespace
 }  // namespace mev::test

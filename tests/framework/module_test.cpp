@@ -6,6 +6,7 @@
 #include "framework/addin/framework_errors.h"
 #include "platform/ole/exceptions.h"
 #include "platform/ole/late_binding.h"
+#include "tests/case_name.h"
 #include "tests/framework/hosted_addin.h"
 
 namespace mev::test {
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 false,
                                 {"OnError boom"},
                                 {" error: the add-in has fired an exception.\r\nboom"}}),
-    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+    ::mev::test::CaseName());
 
 TEST_F(ModuleInHost, WithoutAnOnErrorHandlerTheBoxReportsTheFault) {
   design = [](TTestModule& m) {

@@ -10,6 +10,7 @@
 #include "framework/bars/command_bar_combo.h"
 #include "framework/bars/command_bar_popup.h"
 #include "framework/host/host_calls.h"
+#include "tests/case_name.h"
 #include "tests/framework/bar_fixture.h"
 
 namespace mev::test {
@@ -371,7 +372,7 @@ TEST_P(PopupConnect, ConnectBarAttachesThePopupAndItsControlsToWhatTheHostHas) {
 INSTANTIATE_TEST_SUITE_P(Cases, PopupConnect,
                          ::testing::Values(ConnectCase{"Custom", "Connected", 1},
                                            ConnectCase{"BuiltIn", "Worksheet Menu Bar", kDataMenu}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::mev::test::CaseName());
 
 TEST_F(PopupTest, ConnectBarPlacesAPopupThatTheHostLacksAndConnectsItsControlsOnce) {
   Boot();

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/comserver/com_class_registration.h"
+#include "tests/case_name.h"
 #include "tests/framework/registration_fixture.h"
 
 namespace mev::test {
@@ -239,7 +240,7 @@ TEST_P(RegistrationRoundTrip, LeavesTheRegistryAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Roots, RegistrationRoundTrip,
                          ::testing::Values(RoundTripCase{"CurrentUser", false},
                                            RoundTripCase{"AllUsers", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::mev::test::CaseName());
 
 }  // namespace
 }  // namespace mev::test
@@ -294,7 +295,7 @@ TEST_P(RegisteredAddInInHost, IsLoadedFromItsKeysAtEveryStartUntilItIsUnregister
 INSTANTIATE_TEST_SUITE_P(Roots, RegisteredAddInInHost,
                          ::testing::Values(RoundTripCase{"CurrentUser", false},
                                            RoundTripCase{"AllUsers", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::mev::test::CaseName());
 
 }  // namespace
 }  // namespace mev::test

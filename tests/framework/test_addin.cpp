@@ -9,8 +9,6 @@ namespace mev::test {
 
 namespace {
 
-constexpr CLSID kTestClassId = ParseGuid(MEV_TEST_CLASS_ID);
-
 // The default interface of the class: one property, so that a caller reaching the add-in
 // through COMAddIn.Object finds something to call.
 HRESULT GetConnected(TAutoObject& object, WORD, DISPPARAMS*, VARIANT* result) {

@@ -13,15 +13,11 @@
 namespace mev::test {
 
 // A test program that runs beside another one on a shared registry (Windows) registers the
-// test add-in under names and a class ID of its own.
-#ifndef MEV_TEST_SERVER_NAME
-#define MEV_TEST_SERVER_NAME "mevFrameworkTest"
-#endif
-#ifndef MEV_TEST_CLASS_ID
-#define MEV_TEST_CLASS_ID "6E1D3A52-9C41-4B7E-A0F1-2D5C8B7E4F10"
-#endif
-inline constexpr char kTestServerName[] = MEV_TEST_SERVER_NAME;
-inline constexpr char kTestProgID[] = MEV_TEST_SERVER_NAME ".TestAddIn";
+// test add-in under names and a class ID of its own: test_addin_identity.cpp, built into each
+// program with its own MEV_TEST_SERVER_NAME and MEV_TEST_CLASS_ID.
+extern const char kTestServerName[];
+extern const char kTestProgID[];
+extern const CLSID kTestClassId;
 
 // What the module's handlers saw, in order: "OnAddInInitialize", "OnError: <message>", ...
 std::vector<std::string>& EventLog();

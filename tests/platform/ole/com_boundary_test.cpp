@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ole/exceptions.h"
+#include "tests/case_name.h"
 #include "tests/platform/ole/test_support.h"
 
 namespace mev {
@@ -76,9 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
                      E_UNEXPECTED, "odd"},
         BoundaryCase{"OleException",
                      [] {
-                       EXCEPINFO info = RecordWith(OLESTR("Bar is gone"), kHostCode);
-                       EOleException e(info);
-                       FreeRecord(info);
+                       EXCEPINFO record = RecordWith(OLESTR("Bar is gone"), kHostCode);
+                       EOleException e(record);
+                       FreeRecord(record);
                        throw e;
                      },
                      kHostCode, "Bar is gone"},
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "\xC3\x89"
                      "chec"},
         BoundaryCase{"AnythingElse", [] { throw 42; }, E_UNEXPECTED, "Unknown exception"}),
-    [](const testing::TestParamInfo<BoundaryCase>& info) { return std::string(info.param.name); });
+    ::mev::test::CaseName());
 
 TEST(BoundaryTest, OutsideACatchBlockItAnswersUnexpectedWithoutTerminating) {
   EXPECT_EQ(HandleException(kSource), E_UNEXPECTED);

@@ -9,6 +9,7 @@
 
 #include "platform/ole/com_object.h"
 #include "platform/ole/exceptions.h"
+#include "tests/case_name.h"
 #include "tests/platform/ole/test_support.h"
 
 namespace mev {
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TypeCase{"Null", [] { return OleVariant::Null(); }, VT_NULL},
                     TypeCase{"Missing", [] { return OleVariant::Missing(); }, VT_ERROR},
                     TypeCase{"Date", [] { return OleVariant::Date(45000.5); }, VT_DATE}),
-    [](const testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.name); });
+    ::mev::test::CaseName());
 
 TEST(VariantTest, ValuesComeBackThroughTheConversions) {
   EXPECT_EQ(OleVariant(true).get()->boolVal, VARIANT_TRUE);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/case_name.h"
 #include "tests/platform/ole/test_support.h"
 
 namespace mev {
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"TruncatedFourBytesAtTheEnd", "\xF0\x9F\x98", FromUnits({R})},
                     DecodeCase{"TruncatedBeforeAscii", "\xE2\x82z", FromUnits({R, 'z'})},
                     DecodeCase{"TruncatedBeforeALead", "\xC3\xC3\xA9", FromUnits({R, 0xE9})}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+    ::mev::test::CaseName());
 
 struct EncodeCase {
   const char* name;
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodeCase{"ReversedPair", FromUnits({0xDE00, 0xD83D}),
                                "\xEF\xBF\xBD\xEF\xBF\xBD"},
                     EncodeCase{"EmbeddedNul", FromUnits({'a', 0, 'b'}), std::string("a\0b", 3)}),
-    [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
+    ::mev::test::CaseName());
 
 TEST(Utf8Test, EveryCodePointSurvivesTheRoundTrip) {
   WideString all;

@@ -1,9 +1,4 @@
 # The second process of the registry tests, and mevreg, which the tests drive as a user would.
 add_executable(registry_child ${CMAKE_CURRENT_LIST_DIR}/registry_child.cpp)
 target_link_libraries(registry_child PRIVATE mev_platform mev_warnings)
-if(TARGET platform_os_tests)
-  add_dependencies(platform_os_tests registry_child)
-  if(TARGET mevreg)
-    add_dependencies(platform_os_tests mevreg)
-  endif()
-endif()
+add_dependencies(platform_os_tests registry_child mevreg)

@@ -105,7 +105,7 @@ TEST_F(StringListTest, TextNamesValuesAndAssign) {
 
 TEST_F(StringListTest, OwnedObjectsAreFreedWithTheirEntries) {
   struct Counted : TObject {
-    explicit Counted(int* n) : n(n) {}
+    explicit Counted(int* counter) : n(counter) {}
     ~Counted() override { ++*n; }
     int* n;
   };
