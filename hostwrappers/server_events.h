@@ -39,7 +39,6 @@ ServerEvent(const char*, Handler C::*) -> ServerEvent<C, Handler>;
 
 template <class... Events>
 struct ServerEventTable {
-  const hostmodel::EventInterface* host;
   std::tuple<Events...> events;
 };
 
@@ -85,7 +84,7 @@ consteval ServerEventTable<Events...> MakeServerEventTable(const hostmodel::Even
     }
   }
   if (sizeof...(Events) != host.events.size()) TableLeavesOutEventsOfTheHostInterface();
-  return {&host, events};
+  return {events};
 }
 
 // Raises the event of `dispid` on `component`; a DISPID the table does not list is ignored.
