@@ -1,10 +1,12 @@
 #pragma once
-// Every server component.
+// Every server component, and the bases they are made from.
 #include "hostwrappers/access_application.h"
 #include "hostwrappers/excel_application.h"
 #include "hostwrappers/frontpage2000.h"
 #include "hostwrappers/mappoint2002.h"
+#include "hostwrappers/ole_application_of.h"
 #include "hostwrappers/ole_server.h"
+#include "hostwrappers/ole_server_of.h"
 #include "hostwrappers/outlook_application.h"
 #include "hostwrappers/outlook_explorer.h"
 #include "hostwrappers/outlook_explorers.h"

@@ -3,8 +3,14 @@
 // by-reference last argument (Cancel, Handled, ...) carries the handler's value back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/vcl/class_info.h"
 #include "wrapper_kinds.h"
 
 namespace mev::test {
@@ -83,6 +89,54 @@ TEST(EventTables, EveryEventReachesItsHandlerWithItsArguments) {
           EXPECT_EQ(DescribeValue(variants.back()), "bool:true");
         }
       }
+      for (VARIANT& v : variants) VariantClear(&v);
+    }
+  }
+}
+
+// The class description that forms and name binding use is made from the same table as the
+// dispatch: every event of the interface is published once, under "On" and its host name, and
+// a handler given through the description is the one the event's DISPID raises.
+TEST(EventTables, EveryEventIsPublishedOnTheHandlerItsDispatchIdRaises) {
+  for (const WrapperKind& kind : AllKinds()) {
+    if (!kind.events) continue;
+    SCOPED_TRACE(kind.name);
+    auto server = ServerFor(kind);
+    auto wrapper = kind.make();
+    kind.connectTo(*wrapper, *server);
+    EventLog log;
+    kind.recordAll(*wrapper, log);
+    std::vector<const vcl::TPropInfo*> published;
+    std::vector<const hostmodel::EventInfo*> events;
+    for (const vcl::TPropInfo& p : wrapper->ClassType().OwnProperties()) {
+      if (p.Kind != vcl::TPropKind::Method) continue;
+      published.push_back(&p);
+      const std::string_view name(p.Name);
+      events.push_back(name.starts_with("On")
+                           ? hostmodel::FindEvent(kind.events->events, name.substr(2))
+                           : nullptr);
+      EXPECT_NE(events.back(), nullptr) << p.Name;
+      EXPECT_EQ(std::count(events.begin(), events.end(), events.back()), 1) << p.Name;
+    }
+    ASSERT_EQ(published.size(), kind.events->events.size());
+    // Take every handler out through the description, so that none is left in place.
+    std::vector<vcl::TMethodRef> handlers;
+    for (const vcl::TPropInfo* p : published) {
+      handlers.push_back(p->GetMethod(*wrapper));
+      EXPECT_TRUE(handlers.back().Assigned()) << p->Name;
+      EXPECT_TRUE(p->SetMethod(*wrapper, vcl::TMethodRef{}));
+    }
+    for (std::size_t i = 0; i < published.size(); ++i) {
+      if (!events[i]) continue;
+      SCOPED_TRACE(published[i]->Name);
+      EXPECT_TRUE(published[i]->SetMethod(*wrapper, handlers[i]));
+      log.entries.clear();
+      std::deque<VARIANT_BOOL> bools;
+      std::deque<VARIANT> variants;
+      server->Raise(events[i]->dispid, ArgumentsFor(*events[i], server.get(), bools, variants));
+      ASSERT_EQ(log.entries.size(), 1u);
+      EXPECT_EQ(log.entries[0].event, published[i]->Name);
+      EXPECT_TRUE(published[i]->SetMethod(*wrapper, vcl::TMethodRef{}));
       for (VARIANT& v : variants) VariantClear(&v);
     }
   }

@@ -171,9 +171,9 @@ class FakeServer : public ComObject<FakeServer, IDispatch, IConnectionPointConta
     std::reverse(args.begin(), args.end());
     DISPPARAMS params{args.empty() ? nullptr : args.data(), nullptr, static_cast<UINT>(args.size()),
                       0};
-    auto answers = point_->Raise(id, params);
+    auto sinkAnswers = point_->Raise(id, params);
     for (VARIANT& v : args) VariantClear(&v);
-    return answers;
+    return sinkAnswers;
   }
 
   // The calls made on this object with the given name.
