@@ -35,64 +35,64 @@ struct EventArg;
 
 template <>
 struct EventArg<OleVariant&> {
-  explicit EventArg(OleVariant& source) : source_(source), value_(source.Value()) {}
-  OleVariant& Get() noexcept { return value_; }
+  explicit EventArg(OleVariant& source) : FSource(source), FValue(source.Value()) {}
+  OleVariant& Get() noexcept { return FValue; }
   void WriteBack() {
-    if (source_.IsByRef()) source_.SetValue(value_);
+    if (FSource.IsByRef()) FSource.SetValue(FValue);
   }
-  OleVariant& source_;
-  OleVariant value_;
+  OleVariant& FSource;
+  OleVariant FValue;
 };
 
 template <>
 struct EventArg<const OleVariant&> {
-  explicit EventArg(OleVariant& source) : value_(source.Value()) {}
-  const OleVariant& Get() const noexcept { return value_; }
+  explicit EventArg(OleVariant& source) : FValue(source.Value()) {}
+  const OleVariant& Get() const noexcept { return FValue; }
   void WriteBack() noexcept {}
-  OleVariant value_;
+  OleVariant FValue;
 };
 
 template <>
 struct EventArg<int> {
-  explicit EventArg(OleVariant& source) : value_(source.ToInt32()) {}
-  int Get() const noexcept { return value_; }
+  explicit EventArg(OleVariant& source) : FValue(source.ToInt32()) {}
+  int Get() const noexcept { return FValue; }
   void WriteBack() noexcept {}
-  int value_;
+  int FValue;
 };
 
 template <>
 struct EventArg<VARIANT_BOOL> {
-  explicit EventArg(OleVariant& source) : value_(source.ToBool() ? VARIANT_TRUE : VARIANT_FALSE) {}
-  VARIANT_BOOL Get() const noexcept { return value_; }
+  explicit EventArg(OleVariant& source) : FValue(source.ToBool() ? VARIANT_TRUE : VARIANT_FALSE) {}
+  VARIANT_BOOL Get() const noexcept { return FValue; }
   void WriteBack() noexcept {}
-  VARIANT_BOOL value_;
+  VARIANT_BOOL FValue;
 };
 
 template <>
 struct EventArg<VARIANT_BOOL&> {
-  explicit EventArg(OleVariant& source) : source_(source) {
+  explicit EventArg(OleVariant& source) : FSource(source) {
     if (source.Type() == (VT_BOOL | VT_BYREF) && source.get()->pboolVal) {
-      target_ = source.get()->pboolVal;  // the host's own storage
+      FTarget = source.get()->pboolVal;  // the host's own storage
     } else {
-      local_ = source.ToBool() ? VARIANT_TRUE : VARIANT_FALSE;
-      target_ = &local_;
+      FLocal = source.ToBool() ? VARIANT_TRUE : VARIANT_FALSE;
+      FTarget = &FLocal;
     }
   }
-  VARIANT_BOOL& Get() noexcept { return *target_; }
+  VARIANT_BOOL& Get() noexcept { return *FTarget; }
   void WriteBack() {
-    if (target_ == &local_ && source_.IsByRef()) source_.SetValue(OleVariant(local_ != 0));
+    if (FTarget == &FLocal && FSource.IsByRef()) FSource.SetValue(OleVariant(FLocal != 0));
   }
-  OleVariant& source_;
-  VARIANT_BOOL local_ = VARIANT_FALSE;
-  VARIANT_BOOL* target_ = nullptr;
+  OleVariant& FSource;
+  VARIANT_BOOL FLocal = VARIANT_FALSE;
+  VARIANT_BOOL* FTarget = nullptr;
 };
 
 template <>
 struct EventArg<const WideString&> {
-  explicit EventArg(OleVariant& source) : value_(source.ToWideString()) {}
-  const WideString& Get() const noexcept { return value_; }
+  explicit EventArg(OleVariant& source) : FValue(source.ToWideString()) {}
+  const WideString& Get() const noexcept { return FValue; }
   void WriteBack() noexcept {}
-  WideString value_;
+  WideString FValue;
 };
 
 template <class I>
@@ -101,11 +101,11 @@ struct EventArg<const ComPtr<I>&> {
     const VARTYPE type = source.ValueType();
     if (type == VT_EMPTY || type == VT_NULL) return;
     ComPtr<IUnknown> object = source.ToUnknown();
-    if (object) value_ = object.template As<I>();
+    if (object) FValue = object.template As<I>();
   }
-  const ComPtr<I>& Get() const noexcept { return value_; }
+  const ComPtr<I>& Get() const noexcept { return FValue; }
   void WriteBack() noexcept {}
-  ComPtr<I> value_;
+  ComPtr<I> FValue;
 };
 
 template <class... A, std::size_t... I>

@@ -52,10 +52,10 @@ static void Report(const ServerDelivery& delivery, std::exception_ptr error) noe
 class ServerEventSink : public ComObject<ServerEventSink, IDispatch> {
  public:
   ServerEventSink(std::shared_ptr<ServerDelivery> delivery, const IID& eventIid)
-      : delivery_(std::move(delivery)), eventIid_(eventIid) {}
+      : FDelivery(std::move(delivery)), FEventIid(eventIid) {}
 
   void* QueryExtraInterface(REFIID iid) noexcept {
-    return std::memcmp(&iid, &eventIid_, sizeof iid) == 0 ? static_cast<IDispatch*>(this) : nullptr;
+    return std::memcmp(&iid, &FEventIid, sizeof iid) == 0 ? static_cast<IDispatch*>(this) : nullptr;
   }
 
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) noexcept override {
@@ -76,7 +76,7 @@ class ServerEventSink : public ComObject<ServerEventSink, IDispatch> {
     // The host may release the sink inside the event (the handler disconnected): keep it,
     // and the delivery state, until the call is over.
     ComPtr<ServerEventSink> self(this);
-    std::shared_ptr<ServerDelivery> delivery = delivery_;
+    std::shared_ptr<ServerDelivery> delivery = FDelivery;
     if (result) VariantInit(result);
     if (!delivery->server) return S_OK;
     try {
@@ -90,8 +90,8 @@ class ServerEventSink : public ComObject<ServerEventSink, IDispatch> {
   }
 
  private:
-  std::shared_ptr<ServerDelivery> delivery_;
-  IID eventIid_;
+  std::shared_ptr<ServerDelivery> FDelivery;
+  IID FEventIid;
 };
 
 }  // namespace detail
