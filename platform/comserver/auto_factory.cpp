@@ -35,11 +35,9 @@ void TAutoObjectFactory::UpdateRegistry(bool doRegister) {
 }
 
 IUnknown* TAutoObjectFactory::CreateComObject() {
-  TAutoObject* object = create_();
+  TAutoObject* object = create_();  // with its creator's reference, which the caller takes over
   object->factory_ = this;
-  auto* unknown = static_cast<IUnknown*>(object->FindInterface(IID_IUnknown));
-  unknown->AddRef();
-  return unknown;
+  return static_cast<IUnknown*>(object->FindInterface(IID_IUnknown));
 }
 
 HRESULT TAutoObjectFactory::QueryInterface(REFIID iid, void** out) noexcept {

@@ -1,5 +1,6 @@
 #include "platform/comserver/auto_object.h"
 
+#include <atomic>
 #include <cwctype>
 
 #include "platform/comserver/auto_factory.h"
@@ -37,24 +38,6 @@ TAutoObject::~TAutoObject() {
 
 long TAutoObject::LiveObjects() noexcept {
   return g_liveObjects.load();
-}
-
-HRESULT TAutoObject::InternalQueryInterface(REFIID iid, void** out) noexcept {
-  if (out == nullptr) return E_POINTER;
-  *out = FindInterface(iid);
-  if (*out == nullptr) return E_NOINTERFACE;
-  InternalAddRef();
-  return S_OK;
-}
-
-ULONG TAutoObject::InternalAddRef() noexcept {
-  return ++refs_;
-}
-
-ULONG TAutoObject::InternalRelease() noexcept {
-  const ULONG left = --refs_;
-  if (left == 0) delete this;
-  return left;
 }
 
 HRESULT TAutoObject::InternalGetTypeInfoCount(UINT* count) noexcept {

@@ -9,8 +9,29 @@
 #include "tests/framework/test_addin.h"
 #include "tests/framework/test_machine.h"
 
+// A dual interface of the tests' own.
+struct ITestDual : IDispatch {
+  virtual HRESULT STDMETHODCALLTYPE Ping() = 0;
+};
+MEV_DEFINE_IID(ITestDual, "4d7a2c91-6b3e-4f08-a15d-9e2c7b4f3a61")
+
 namespace mev::test {
 namespace {
+
+int gDestroyed = 0;
+
+// An automation object whose destructor hands itself around, as a destructor that notifies
+// others may.
+class TSelfTouching : public TAutoInterfaces<TAutoObject, ITestDual> {
+ public:
+  HRESULT STDMETHODCALLTYPE Ping() noexcept override { return S_OK; }
+  ~TSelfTouching() override {
+    ++gDestroyed;
+    ComPtr<IDispatch> again(DispatchInterface());  // AddRef and Release during destruction
+    void* out = nullptr;
+    if (SUCCEEDED(QueryInterface(IID_IUnknown, &out))) static_cast<IUnknown*>(out)->Release();
+  }
+};
 
 class ComServer : public ::testing::Test {
  protected:
@@ -132,6 +153,25 @@ TEST_F(ComServer, AnObjectFromAnotherFactoryFailsToConnect) {
   auto info = TakeErrorInformation();
   ASSERT_TRUE(info.has_value());
   EXPECT_EQ(ToAnsi(info->description), "Invalid class typecast");
+}
+
+TEST_F(ComServer, AnObjectCountingItselfInItsDestructorIsFreedOnce) {
+  static const TAutoClass selfClass{
+      "SelfTouching", "", ParseGuid("7C2E9A14-3B5D-4F61-8A07-D4E1B6C9F352"), IID_IDispatch, {}};
+  TAutoObjectFactory factory(
+      TComServer::Instance(), selfClass, +[]() -> TAutoObject* { return new TSelfTouching; });
+  gDestroyed = 0;
+  const long live = TAutoObject::LiveObjects();
+  {
+    ComPtr<ITestDual> object;
+    ASSERT_EQ(factory.CreateInstance(nullptr, IidOf<ITestDual>(), object.put_void()), S_OK);
+    EXPECT_EQ(TAutoObject::LiveObjects(), live + 1);
+    EXPECT_EQ(object->AddRef(), 2u) << "the caller holds the only reference";
+    EXPECT_EQ(object->Release(), 1u);
+    EXPECT_EQ(object->Ping(), S_OK);
+  }
+  EXPECT_EQ(gDestroyed, 1);  // a second delete would be reported by the sanitizer, or count 2
+  EXPECT_EQ(TAutoObject::LiveObjects(), live);
 }
 
 }  // namespace
