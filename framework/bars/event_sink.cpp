@@ -226,7 +226,7 @@ HRESULT STDMETHODCALLTYPE TmevEventSink::GetIDsOfNames(REFIID, LPOLESTR* Names, 
   if (Names == nullptr) return E_POINTER;
   if (Count != 1) return E_INVALIDARG;
   if (Names[0] == nullptr) return E_POINTER;
-  try {
+  return GuardedCall(kSinkSource, [&]() -> HRESULT {
     std::string name = ToAnsi(Names[0]);
     if (name.size() >= kNameBufferSize) name.resize(kNameBufferSize - 1);
     if (HostControl() == nullptr) return E_UNEXPECTED;  // the component is gone
@@ -240,9 +240,7 @@ HRESULT STDMETHODCALLTYPE TmevEventSink::GetIDsOfNames(REFIID, LPOLESTR* Names, 
     if (!match) return DISP_E_UNKNOWNNAME;
     DispIds[0] = kEventDispId;
     return S_OK;
-  } catch (...) {
-    return HandleException(kSinkSource);
-  }
+  });
 }
 
 HRESULT STDMETHODCALLTYPE TmevEventSink::Invoke(DISPID DispId, REFIID, LCID, WORD,
@@ -252,11 +250,9 @@ HRESULT STDMETHODCALLTYPE TmevEventSink::Invoke(DISPID DispId, REFIID, LCID, WOR
   if (Params == nullptr) return E_POINTER;
   // A rebinding unadvises this sink while it still dispatches; it lives until the return.
   ComPtr<TmevEventSink> keep(this);
-  try {
-    return Dispatch(*Params);
-  } catch (...) {
-    return HandleException(kSinkSource);
-  }
+  // The handlers' faults go to the module (Dispatch); what escapes that answers as an HRESULT
+  // with the thread's error information.
+  return GuardedCall(kSinkSource, [&] { return Dispatch(*Params); });
 }
 
 HRESULT TmevEventSink::Dispatch(DISPPARAMS& Params) {

@@ -9,6 +9,7 @@
 #include "platform/com/com.h"
 #include "platform/ole/com_object_base.h"
 #include "platform/ole/interface_table.h"
+#include "platform/ole/strings.h"
 
 namespace mev {
 
@@ -57,6 +58,10 @@ class TAutoObject : public ComObjectBase {
 
   // Number of automation objects alive in this library, for DllCanUnloadNow.
   static long LiveObjects() noexcept;
+
+  // The source of the error information the object's COM entries give: its class's ProgID
+  // (empty without a factory).
+  WideString ErrorSource() const;
 
  protected:
   // The interface pointer for an IID, or null; not counted.
