@@ -12,6 +12,7 @@
 #include "framework/host/host_calls.h"
 #include "platform/ole/com_boundary.h"
 #include "platform/ole/ole_variant.h"
+#include "platform/ole/scope_exit.h"
 
 namespace mev {
 
@@ -287,17 +288,12 @@ HRESULT TmevEventSink::Dispatch(DISPPARAMS& Params) {
     }
     if (FInEvent) return S_OK;
     FInEvent = true;
-    try {
-      if (FControl != nullptr) {
-        FControl->DoEvent();
-      } else if (FBuiltInControl != nullptr) {
-        FBuiltInControl->DoAction();
-      }
-    } catch (...) {
-      FInEvent = false;
-      throw;
+    const auto eventEnds = MakeScopeExit([this]() noexcept { FInEvent = false; });
+    if (FControl != nullptr) {
+      FControl->DoEvent();
+    } else if (FBuiltInControl != nullptr) {
+      FBuiltInControl->DoAction();
     }
-    FInEvent = false;
   } catch (const std::exception& e) {
     if (module != nullptr) module->DoError(e);
   }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/ole/scope_exit.h"
 #include "platform/os/registry_error.h"
 
 namespace mev::os::posix {
@@ -91,13 +92,7 @@ void ReplaceFileAtomically(const std::filesystem::path& file, const std::string&
   // simply overwritten.
   std::filesystem::path temporary = file;
   temporary += ".tmp";
-  struct TRemoveOnFailure {
-    const std::filesystem::path& Path;
-    bool Armed = true;
-    ~TRemoveOnFailure() {
-      if (Armed) ::unlink(Path.c_str());
-    }
-  } cleanup{temporary};
+  auto removeTemporary = MakeScopeExit([&temporary]() noexcept { ::unlink(temporary.c_str()); });
 
   {
     TFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
@@ -117,7 +112,7 @@ void ReplaceFileAtomically(const std::filesystem::path& file, const std::string&
   if (beforeRename) beforeRename(temporary);
   if (::rename(temporary.c_str(), file.c_str()) != 0)
     Fail("cannot replace registry hive", file, errno);
-  cleanup.Armed = false;
+  removeTemporary.Release();
   // The folder is not synced: after a power cut the rename may be lost, which leaves the old
   // file, whole; syncing it would double the cost of every save.
 }
