@@ -149,7 +149,8 @@ int TmevEventSink::HostControlType() const {
 
 void TmevEventSink::Connect(int HostType) noexcept {
   FConnection = 0;
-  ComPtr<IConnectionPoint> point = PointOf(HostControl(), EventIidFor(HostType == 1));
+  ComPtr<IConnectionPoint> point =
+      PointOf(HostControl(), EventIidFor(HostType == hostmodel::msoControlButton));
   if (!point) return;
   DWORD cookie = 0;
   if (SUCCEEDED(point->Advise(Identity(), &cookie))) FConnection = cookie;
@@ -163,7 +164,7 @@ void TmevEventSink::Disconnect() noexcept {
     if (FControl != nullptr) {
       button = FControl->ControlKind() == kKindButton;
     } else if (FBuiltInControl != nullptr && control != nullptr) {
-      button = host_calls::Get(control, "Type").ToInt32() == 1;
+      button = host_calls::Get(control, "Type").ToInt32() == hostmodel::msoControlButton;
     }
     if (FConnection != 0 && control != nullptr) {
       ComPtr<IConnectionPoint> point = PointOf(control, EventIidFor(button));
@@ -233,10 +234,10 @@ HRESULT STDMETHODCALLTYPE TmevEventSink::GetIDsOfNames(REFIID, LPOLESTR* Names, 
     if (HostControl() == nullptr) return E_UNEXPECTED;  // the component is gone
     const int type = HostControlType();
     bool match = false;
-    if (type == 1) {
+    if (type == hostmodel::msoControlButton) {
       match = name == "Click";
-    } else if (type >= 2 && type <= 4) {
-      match = name == "Change";
+    } else if (type >= hostmodel::msoControlEdit && type <= hostmodel::msoControlComboBox) {
+      match = name == "Change";  // an edit, a drop-down list or a combo box
     }
     if (!match) return DISP_E_UNKNOWNNAME;
     DispIds[0] = kEventDispId;

@@ -21,6 +21,7 @@
 #include "framework/host/host_calls.h"
 #include "framework/outlook/outlook_inspector.h"
 #include "framework/outlook/outlook_rules.h"
+#include "hostmodel/outlook.h"
 #include "hostwrappers/outlook_application.h"
 #include "hostwrappers/outlook_explorer.h"
 #include "hostwrappers/outlook_explorers.h"
@@ -32,8 +33,6 @@ namespace mev {
 namespace {
 
 namespace ol = hostmodel::outlook;
-
-constexpr int kOlNote = 44;  // OlObjectClass of a note, whose windows are never followed
 
 // Hands what a handler raised to the module's error path; nothing of it leaves here.
 void Report(TmevCOMAddInModule* module, std::exception_ptr error) noexcept {
@@ -341,7 +340,8 @@ void TmevAddin::NewInspector(vcl::TObject* Sender, OleVariant& Inspector) {
   if (!host_calls::DispatchOf(host_calls::Get(dispatch.get(), "CommandBars"))) return;
   ComPtr<IDispatch> item = host_calls::DispatchOf(host_calls::Get(dispatch.get(), "CurrentItem"));
   if (!item) return;
-  if (host_calls::Get(item.get(), "Class").ToInt32() == kOlNote) return;
+  // The windows of notes are never followed.
+  if (host_calls::Get(item.get(), "Class").ToInt32() == ol::olNote) return;
 
   ComPtr<ol::_Inspector> intf = host_calls::Cast<ol::_Inspector>(dispatch.get());
   auto inspector = std::make_unique<TmevInspector>(nullptr);
