@@ -69,25 +69,25 @@ TOleServerErrorHook ErrorHookOf(TmevAddin& addin) {
 // argument refers to a VARIANT_BOOL, otherwise a local one that Store writes back.
 class CancelFlag {
  public:
-  explicit CancelFlag(OleVariant& cancel) : cancel_(cancel), target_(&local_) {
+  explicit CancelFlag(OleVariant& cancel) : FCancel(cancel), FTarget(&FLocal) {
     if (cancel.Type() == (VT_BOOL | VT_BYREF) && cancel.get()->pboolVal != nullptr) {
-      target_ = cancel.get()->pboolVal;
+      FTarget = cancel.get()->pboolVal;
     } else {
-      local_ = cancel.ToBool() ? VARIANT_TRUE : VARIANT_FALSE;
+      FLocal = cancel.ToBool() ? VARIANT_TRUE : VARIANT_FALSE;
     }
   }
   CancelFlag(const CancelFlag&) = delete;
   CancelFlag& operator=(const CancelFlag&) = delete;
 
-  VARIANT_BOOL& Get() noexcept { return *target_; }
+  VARIANT_BOOL& Get() noexcept { return *FTarget; }
   void Store() {
-    if (target_ == &local_) cancel_.SetValue(OleVariant(local_ != VARIANT_FALSE));
+    if (FTarget == &FLocal) FCancel.SetValue(OleVariant(FLocal != VARIANT_FALSE));
   }
 
  private:
-  OleVariant& cancel_;
-  VARIANT_BOOL local_ = VARIANT_FALSE;
-  VARIANT_BOOL* target_;
+  OleVariant& FCancel;
+  VARIANT_BOOL FLocal = VARIANT_FALSE;
+  VARIANT_BOOL* FTarget;
 };
 
 // Raises a Before... event whose last argument is Cancel; a Cancel set before the handler

@@ -31,17 +31,17 @@ TFileStamp FromStat(const struct stat& st) {
 
 class TFd {
  public:
-  explicit TFd(int fd) : FFd(fd) {}
+  explicit TFd(int fd) : fd_(fd) {}
   ~TFd() {
-    if (FFd >= 0) ::close(FFd);
+    if (fd_ >= 0) ::close(fd_);
   }
   TFd(const TFd&) = delete;
   TFd& operator=(const TFd&) = delete;
-  int Get() const { return FFd; }
-  int Release() { return std::exchange(FFd, -1); }
+  int Get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
 
  private:
-  int FFd;
+  int fd_;
 };
 
 }  // namespace
@@ -120,20 +120,20 @@ void ReplaceFileAtomically(const std::filesystem::path& file, const std::string&
 THiveLock::THiveLock(const std::filesystem::path& lockFile) {
   std::error_code ec;
   std::filesystem::create_directories(lockFile.parent_path(), ec);
-  FFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (FFd < 0) Fail("cannot open registry lock", lockFile, errno);
-  while (::flock(FFd, LOCK_EX) != 0) {
+  fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) Fail("cannot open registry lock", lockFile, errno);
+  while (::flock(fd_, LOCK_EX) != 0) {
     if (errno != EINTR) {
       const int error = errno;
-      ::close(FFd);
+      ::close(fd_);
       Fail("cannot lock registry", lockFile, error);
     }
   }
 }
 
 THiveLock::~THiveLock() {
-  ::flock(FFd, LOCK_UN);
-  ::close(FFd);
+  ::flock(fd_, LOCK_UN);
+  ::close(fd_);
 }
 
 }  // namespace mev::os::posix
