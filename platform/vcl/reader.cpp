@@ -535,7 +535,7 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop) {
     case TPropKind::String:
       Prop.SetStr(o, ReadString());
       break;
-    case TPropKind::WideString:
+    case TPropKind::WString:
       Prop.SetWide(o, ReadWideString());
       break;
     case TPropKind::Persistent: {

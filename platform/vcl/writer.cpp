@@ -236,7 +236,7 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& Prop) {
       WritePropName(Prop.Name);
       WriteString(Prop.GetStr(o));
       break;
-    case TPropKind::WideString:
+    case TPropKind::WString:
       WritePropName(Prop.Name);
       WriteWideString(Prop.GetWide(o));
       break;

@@ -190,8 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Values, StartModes,
                                            StartModeCase{"Uninstall", "uninstall", 2, "uninstall"},
                                            StartModeCase{"FirstStart", "FirstStart", 0, "NORMAL"},
                                            StartModeCase{"UnknownText", "again", 255, "again"}),
-                         [](const ::testing::TestParamInfo<StartModeCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<StartModeCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 TEST_F(AddInLifecycle, OutlookWithoutAWindowRaisesOnlyTheShutdownEvents) {

@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Hosts, Apostrophe,
                          ::testing::Values(ApostropheCase{"Outlook", ohaOutlook, true},
                                            ApostropheCase{"Excel", ohaExcel, false},
                                            ApostropheCase{"Word", ohaWord, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Outlook's explorer bars.
 
@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The item type has the last word.
         FolderRuleCase{"TheItemTypeWins", "Personal Folders\\Inbox", {}, kContact, false, 1},
         FolderRuleCase{"NoRule", "", {}, kMail | kContact, true, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(BuildUpTest, WithoutAFolderThePathIsEmptyAndTheItemTypeRuleIsSkipped) {
   design = [](TTestModule& m) {
@@ -612,7 +612,7 @@ TEST_P(BuildClipboard, HoldsTheUsersTextAgainAfterTheBuild) {
 INSTANTIATE_TEST_SUITE_P(Versions, BuildClipboard,
                          ::testing::Values(ClipboardCase{"Version9", 9, "pasted"},
                                            ClipboardCase{"Version11", 11, "picture+mask"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Hosts that differ.
 

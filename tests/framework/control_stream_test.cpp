@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ButtonTypesBytes,
     ::testing::Values(KindsCase{"TwoButtons", 2, {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
                       KindsCase{"Empty", 0, {0, 0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct RevisionCase {
   const char* name;
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Revisions, EmptyBar,
                                            RevisionCase{"Small", 5, {2, 5}},
                                            RevisionCase{"Wider", 300, {3, 0x2C, 0x01}},
                                            RevisionCase{"Widest", 70000, {4, 0x70, 0x11, 1, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(StreamTest, APopupWritesItsRevisionBeforeItsKindsAndItems) {
   auto& bar = NewBar(NewModule(), "Bar");
@@ -448,7 +448,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"NegativeCount", 1, Bytes{0xFE, 0xFF, 0xFF, 0xFF},
                    "ButtonTypes declares -2 items"},
         DamageCase{"Truncated", 0, Bytes{2, 0, 0}, "in the binary value of ButtonTypes"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace mev::test

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"NeverPlacedMadeInCode", false, 0, std::nullopt, true, 0},
                       RecordCase{"Temporary", true, 2, std::nullopt, true, std::nullopt},
                       RecordCase{"TemporaryWithAStaleRecord", true, 2, 2, true, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ControlTest, APersistentControlTheUserDeletedStaysDeletedUntilItsRevisionRises) {
   Boot();
@@ -179,7 +179,7 @@ TEST_P(LaterStarts, MoveAControlBackToItsDesignedPlace) {
 INSTANTIATE_TEST_SUITE_P(Cases, LaterStarts,
                          ::testing::Values(MoveCase{"ToTheFront", 1, 1, "(missing, 4)"},
                                            MoveCase{"ToTheEnd", 6, 5, "(missing, 3)"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ControlTest, BeforeMovesOnABuiltInBarAndAnUnknownBeforeIDMovesNothing) {
   Boot();

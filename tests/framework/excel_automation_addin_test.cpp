@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberingCase{"AGapIsNotFilled", {"OPEN", "OPEN4"}, "OPEN5"},
                       NumberingCase{"WithoutThePlainName", {"OPEN2"}, "OPEN3"},
                       NumberingCase{"NamesInLowerCaseCount", {"open", "Open7"}, "OPEN8"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ExcelAddInList, EveryRegistrationAddsAnEntry) {
   InstallExcel(11);
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         RemovalCase{"OtherValuesAreNoEntries",
                     {{"Font", kOurEntry}, {"OPEN", "/A \"Other.AddIn\""}},
                     {"Font", "OPEN"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ExcelAddInList, UnregistrationWithoutTheOptionsKeyCreatesNone) {
   InstallExcel(11);

@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeptCase{"MetafileAlone", {.metafile = true}, {.metafile = true}},
         // Nothing kept: the clipboard holds the last face.
         KeptCase{"AFormatThatIsNotKept", {.custom = true}, {.bitmap = true}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FaceTest, ALaterHostLeavesTheClipboardAloneWhenABarConnects) {
   Boot("excel", 11);
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TransparencyCase{"BottomLeftPixel", vcl::clDefault, {0xFF0000, B, B, 0xFFFFFF}},
         TransparencyCase{"White", vcl::clWhite, {0xFF0000, 0xFF00FF, 0xFF00FF, B}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FaceTest, TheKeeperPutsBackNothingWhenItKeptNothing) {
   Boot("excel", 9);

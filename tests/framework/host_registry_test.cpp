@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"NumberWithTail", ohaPowerPoint, "PowerPoint.Application.11b", 9},
         VersionCase{"NothingAfterThePoint", ohaExcel, "Excel.Application.", 9},
         VersionCase{"ShorterThanTheProgID", ohaVisio, "Visio", 9}),
-    [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<VersionCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace mev::test

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 false,
                                 {"OnError boom"},
                                 {" error: the add-in has fired an exception.\r\nboom"}}),
-    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ErrorCase>& test) { return std::string(test.param.name); });
 
 TEST_F(ModuleInHost, WithoutAnOnErrorHandlerTheBoxReportsTheFault) {
   design = [](TTestModule& m) {

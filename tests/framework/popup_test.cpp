@@ -371,7 +371,7 @@ TEST_P(PopupConnect, ConnectBarAttachesThePopupAndItsControlsToWhatTheHostHas) {
 INSTANTIATE_TEST_SUITE_P(Cases, PopupConnect,
                          ::testing::Values(ConnectCase{"Custom", "Connected", 1},
                                            ConnectCase{"BuiltIn", "Worksheet Menu Bar", kDataMenu}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PopupTest, ConnectBarPlacesAPopupThatTheHostLacksAndConnectsItsControlsOnce) {
   Boot();

@@ -239,7 +239,7 @@ TEST_P(RegistrationRoundTrip, LeavesTheRegistryAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Roots, RegistrationRoundTrip,
                          ::testing::Values(RoundTripCase{"CurrentUser", false},
                                            RoundTripCase{"AllUsers", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace mev::test
@@ -294,7 +294,7 @@ TEST_P(RegisteredAddInInHost, IsLoadedFromItsKeysAtEveryStartUntilItIsUnregister
 INSTANTIATE_TEST_SUITE_P(Roots, RegisteredAddInInHost,
                          ::testing::Values(RoundTripCase{"CurrentUser", false},
                                            RoundTripCase{"AllUsers", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace mev::test

@@ -77,9 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
                      E_UNEXPECTED, "odd"},
         BoundaryCase{"OleException",
                      [] {
-                       EXCEPINFO info = RecordWith(OLESTR("Bar is gone"), kHostCode);
-                       EOleException e(info);
-                       FreeRecord(info);
+                       EXCEPINFO record = RecordWith(OLESTR("Bar is gone"), kHostCode);
+                       EOleException e(record);
+                       FreeRecord(record);
                        throw e;
                      },
                      kHostCode, "Bar is gone"},
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"OutOfMemory", [] { throw std::bad_alloc(); }, E_OUTOFMEMORY,
                      std::bad_alloc().what()},
         BoundaryCase{"AnythingElse", [] { throw 42; }, E_UNEXPECTED, "Unknown exception"}),
-    [](const testing::TestParamInfo<BoundaryCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BoundaryCase>& test) { return std::string(test.param.name); });
 
 TEST(BoundaryTest, OutsideACatchBlockItAnswersUnexpectedWithoutTerminating) {
   EXPECT_EQ(HandleException(kSource), E_UNEXPECTED);

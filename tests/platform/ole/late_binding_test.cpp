@@ -58,14 +58,14 @@ class TestDispatch : public ComObject<TestDispatch, IDispatch> {
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
                                           DISPID* ids) noexcept override {
     if (count != 1) return E_INVALIDARG;
-    std::string name = U8(names[0]);
-    ++lookups[name];
-    std::transform(name.begin(), name.end(), name.begin(),
+    std::string asked = U8(names[0]);
+    ++lookups[asked];
+    std::transform(asked.begin(), asked.end(), asked.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     static const std::map<std::string, DISPID> kMembers = {{"name", kName},     {"concat", kConcat},
                                                            {"twice", kTwice},   {"fail", kFail},
                                                            {"refuse", kRefuse}, {"item", kItem}};
-    auto found = kMembers.find(name);
+    auto found = kMembers.find(asked);
     if (found == kMembers.end()) {
       ids[0] = DISPID_UNKNOWN;
       return DISP_E_UNKNOWNNAME;

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TypeCase{"Null", [] { return OleVariant::Null(); }, VT_NULL},
                     TypeCase{"Missing", [] { return OleVariant::Missing(); }, VT_ERROR},
                     TypeCase{"Date", [] { return OleVariant::Date(45000.5); }, VT_DATE}),
-    [](const testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TypeCase>& test) { return std::string(test.param.name); });
 
 TEST(VariantTest, ValuesComeBackThroughTheConversions) {
   EXPECT_EQ(OleVariant(true).get()->boolVal, VARIANT_TRUE);

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"TruncatedFourBytesAtTheEnd", "\xF0\x9F\x98", FromUnits({R})},
                     DecodeCase{"TruncatedBeforeAscii", "\xE2\x82z", FromUnits({R, 'z'})},
                     DecodeCase{"TruncatedBeforeALead", "\xC3\xC3\xA9", FromUnits({R, 0xE9})}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DecodeCase>& test) { return std::string(test.param.name); });
 
 struct EncodeCase {
   const char* name;
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodeCase{"ReversedPair", FromUnits({0xDE00, 0xD83D}),
                                "\xEF\xBF\xBD\xEF\xBF\xBD"},
                     EncodeCase{"EmbeddedNul", FromUnits({'a', 0, 'b'}), std::string("a\0b", 3)}),
-    [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<EncodeCase>& test) { return std::string(test.param.name); });
 
 TEST(Utf8Test, EveryCodePointSurvivesTheRoundTrip) {
   WideString all;

@@ -388,8 +388,8 @@ TEST_P(RegistryTableTest, GivesTheListedResults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, RegistryTableTest, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
+                         [](const auto& test) {
+                           std::string name = test.param.name;
                            std::replace_if(
                                name.begin(), name.end(),
                                [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },

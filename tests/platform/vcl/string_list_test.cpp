@@ -121,7 +121,7 @@ TEST_F(StringListTest, TextNamesValuesAndAssign) {
 
 TEST_F(StringListTest, OwnedObjectsAreFreedWithTheirEntries) {
   struct Counted : TObject {
-    explicit Counted(int* n) : n(n) {}
+    explicit Counted(int* count) : n(count) {}
     ~Counted() override { ++*n; }
     int* n;
   };
