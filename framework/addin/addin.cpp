@@ -60,15 +60,6 @@ TmevAddin::~TmevAddin() {
   FModule.reset();
 }
 
-HRESULT TmevAddin::Fail() noexcept {
-  WideString source;
-  try {
-    if (Factory() != nullptr) source = ToWide(Factory()->ProgID());
-  } catch (...) {
-  }
-  return HandleException(source);
-}
-
 TmevFactory& TmevAddin::GetFactory() const {
   auto* factory = dynamic_cast<TmevFactory*>(Factory());
   if (factory == nullptr) throw Exception("Invalid class typecast");
@@ -82,21 +73,12 @@ TmevCOMAddInModule& TmevAddin::ConnectedModule() const {
 
 HRESULT TmevAddin::OnConnection(IDispatch* Application, hostmodel::ext_ConnectMode ConnectMode,
                                 IDispatch* AddInInst, SAFEARRAY**) noexcept {
-  try {
-    Connect(Application, ConnectMode, AddInInst);
-    return S_OK;
-  } catch (...) {
-    return Fail();
-  }
+  return GuardedCall([this] { return ErrorSource(); },
+                     [&] { Connect(Application, ConnectMode, AddInInst); });
 }
 
 HRESULT TmevAddin::OnDisconnection(hostmodel::ext_DisconnectMode RemoveMode, SAFEARRAY**) noexcept {
-  try {
-    Disconnect(RemoveMode);
-    return S_OK;
-  } catch (...) {
-    return Fail();
-  }
+  return GuardedCall([this] { return ErrorSource(); }, [&] { Disconnect(RemoveMode); });
 }
 
 HRESULT TmevAddin::OnAddInsUpdate(SAFEARRAY**) noexcept {
@@ -104,21 +86,11 @@ HRESULT TmevAddin::OnAddInsUpdate(SAFEARRAY**) noexcept {
 }
 
 HRESULT TmevAddin::OnStartupComplete(SAFEARRAY**) noexcept {
-  try {
-    StartupComplete();
-    return S_OK;
-  } catch (...) {
-    return Fail();
-  }
+  return GuardedCall([this] { return ErrorSource(); }, [&] { StartupComplete(); });
 }
 
 HRESULT TmevAddin::OnBeginShutdown(SAFEARRAY**) noexcept {
-  try {
-    BeginShutdown();
-    return S_OK;
-  } catch (...) {
-    return Fail();
-  }
+  return GuardedCall([this] { return ErrorSource(); }, [&] { BeginShutdown(); });
 }
 
 void TmevAddin::Connect(IDispatch* Application, hostmodel::ext_ConnectMode ConnectMode,

@@ -80,14 +80,14 @@ class TmevAddin : public TAutoInterfaces<TAutoObject, hostmodel::IDTExtensibilit
   size_t TrackedInspectorCount() const { return FInspectorList ? FInspectorList->size() : 0; }
 
  private:
-  // The bodies of the interface members; they raise, the members turn that into HRESULTs.
+  // The bodies of the interface members; they raise, the members turn that into HRESULTs
+  // behind the COM boundary.
   void Connect(IDispatch* Application, hostmodel::ext_ConnectMode ConnectMode,
                IDispatch* AddInInst);
   void StartupComplete();
   void BeginShutdown();
   void Disconnect(hostmodel::ext_DisconnectMode RemoveMode);
   TmevCOMAddInModule& ConnectedModule() const;
-  HRESULT Fail() noexcept;  // inside a catch block: error information and result for the host
   // The bodies of the tracking handlers that raise (outlook_tracking.cpp).
   void NewInspector(vcl::TObject* Sender, OleVariant& Inspector);
   void ActivateInspector(TmevInspector& Inspector);

@@ -9,6 +9,7 @@
 #include "framework/host/host_calls.h"
 #include "platform/ole/exceptions.h"
 #include "platform/ole/ole_variant.h"
+#include "platform/ole/scope_exit.h"
 #include "platform/os/bitmap_handle.h"
 #include "platform/os/win_api.h"
 
@@ -94,14 +95,12 @@ void TmevCommandBarButton::TransferThroughClipboard(bool KeepClipboard) {
       transparent = FGlyph->Canvas()->Pixel(0, FGlyph->Height() - 1);
     }
     const vcl::TRect whole{0, 0, FGlyph->Width(), FGlyph->Height()};
-    face.Canvas()->Lock();
-    try {
-      face.Canvas()->BrushCopy(whole, *FGlyph, whole, transparent);
-    } catch (...) {
-      face.Canvas()->Unlock();
-      throw;
+    {
+      vcl::TCanvas* canvas = face.Canvas();
+      canvas->Lock();
+      const auto unlock = MakeScopeExit([canvas]() noexcept { canvas->Unlock(); });
+      canvas->BrushCopy(whole, *FGlyph, whole, transparent);
     }
-    face.Canvas()->Unlock();
     PutBitmapOnClipboard(face);
     host_calls::Call(FHostButton.get(), "PasteFace");
   } catch (const std::exception& e) {

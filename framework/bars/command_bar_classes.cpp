@@ -9,6 +9,7 @@
 #include "framework/bars/command_bar_button.h"
 #include "framework/bars/command_bar_controls.h"
 #include "framework/bars/command_bar_popup.h"
+#include "platform/ole/scope_exit.h"
 #include "platform/vcl/class_builder.h"
 #include "platform/vcl/errors.h"
 #include "platform/vcl/filer.h"
@@ -80,11 +81,7 @@ void DefineControlEntries(vcl::TFiler& Filer, TmevCommandBarControls& Controls,
       [&Kinds, &Controls](vcl::TReader& r) {
         Controls.Clear();
         if (r.ReadValue() != vcl::TValueType::vaCollection) r.Error("Buttons is no collection");
-        Controls.BeginUpdate();
-        struct EndUpdate {
-          TmevCommandBarControls& c;
-          ~EndUpdate() { c.EndUpdate(); }
-        } end{Controls};
+        UpdateScope update(Controls);
         if (!r.EndOfList()) Controls.Clear();
         for (std::size_t i = 0; !r.EndOfList(); ++i) {
           // The collection format allows an order number in front of an item.
@@ -99,6 +96,7 @@ void DefineControlEntries(vcl::TFiler& Filer, TmevCommandBarControls& Controls,
           r.ReadListEnd();
         }
         r.ReadListEnd();
+        update.End();
       },
       [&Controls](vcl::TWriter& w) { w.WriteCollection(&Controls); }, true);
 }

@@ -8,6 +8,7 @@
 #include "framework/bars/command_bar_controls.h"
 #include "framework/bars/save_clipboard.h"
 #include "framework/host/host_calls.h"
+#include "platform/ole/scope_exit.h"
 
 namespace mev {
 
@@ -21,15 +22,13 @@ void TmevCommandBar::RemoveBar() {
 void TmevCommandBar::ConnectBar() {
   if (FModule == nullptr) return;
   TSaveClipboard keeper;
-  struct RestoreAtEnd {
-    TSaveClipboard& k;
-    ~RestoreAtEnd() {
-      try {
-        k.Restore();
-      } catch (...) {
-      }
+  const auto restore = MakeScopeExit([&keeper]() noexcept {
+    try {
+      keeper.Restore();
+    } catch (...) {
+      // A clipboard that cannot be put back does not stop the connection.
     }
-  } restore{keeper};
+  });
   if (TmevFactory::GetHostVersion(FModule->HostType) == 9) keeper.Save();
   FHostBar = FModule->FindCommandBar(FCommandBarName);
   for (int i = 0; i < FControls->Count(); ++i) {

@@ -10,6 +10,7 @@
 #include "framework/bars/command_bar_controls.h"
 #include "framework/host/host_calls.h"
 #include "platform/ole/ole_variant.h"
+#include "platform/ole/scope_exit.h"
 #include "platform/os/message_box.h"
 
 namespace mev {
@@ -320,14 +321,7 @@ void TmevCommandBarControl::Assign(vcl::TPersistent* Source) {
     vcl::TCollectionItem::Assign(Source);
     return;
   }
-  vcl::TCollection* own = Collection();
-  if (own != nullptr) own->BeginUpdate();
-  struct EndUpdate {
-    vcl::TCollection* c;
-    ~EndUpdate() {
-      if (c != nullptr) c->EndUpdate();
-    }
-  } end{own};
+  UpdateScope update(Collection());  // none for an item outside a collection
   FTag = source->Tag();
   SetBeginGroup(source->BeginGroup());
   SetCaption(source->Caption());
@@ -346,6 +340,7 @@ void TmevCommandBarControl::Assign(vcl::TPersistent* Source) {
   SetAfterID(source->AfterID());
   SetBefore(source->Before());
   SetBeforeID(source->BeforeID());
+  update.End();
 }
 
 void TmevCommandBarControl::SetHostControl(hostmodel::CommandBarControl* Control) {

@@ -4,6 +4,7 @@
 
 #include "framework/bars/command_bar_button.h"
 #include "framework/bars/command_bar_combo.h"
+#include "platform/ole/scope_exit.h"
 #include "platform/vcl/class_builder.h"
 
 namespace mev {
@@ -45,16 +46,13 @@ void TmevCommandBarControls::Assign(vcl::TPersistent* Source) {
     return;
   }
   if (source == this) return;
-  BeginUpdate();
-  struct EndUpdate {
-    TmevCommandBarControls* c;
-    ~EndUpdate() { c->EndUpdate(); }
-  } end{this};
+  UpdateScope update(*this);
   Clear();
   for (int i = 0; i < source->Count(); ++i) {
     TmevCommandBarControl* item = source->Control(i);
     AddControl(item->ControlKind())->Assign(item);
   }
+  update.End();
 }
 
 std::string TmevCommandBarControls::GetAttr(int Index) {

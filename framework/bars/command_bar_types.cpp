@@ -2,12 +2,23 @@
 
 #include <array>
 
+#include "hostmodel/office.h"
+
 namespace mev {
 
 namespace {
 
-constexpr std::array<int, 3> kStateHost = {0, -1, 2};
-constexpr std::array<int, 8> kStyleHost = {0, 1, 2, 3, 7, 11, 14, 15};
+// The host's value of each TmevMsoButtonState and TmevMsoButtonStyle, by ordinal.
+constexpr std::array<int, 3> kStateHost = {hostmodel::msoButtonUp, hostmodel::msoButtonDown,
+                                           hostmodel::msoButtonMixed};
+constexpr std::array<int, 8> kStyleHost = {hostmodel::msoButtonAutomatic,
+                                           hostmodel::msoButtonIcon,
+                                           hostmodel::msoButtonCaption,
+                                           hostmodel::msoButtonIconAndCaption,
+                                           hostmodel::msoButtonIconAndWrapCaption,
+                                           hostmodel::msoButtonIconAndCaptionBelow,
+                                           hostmodel::msoButtonWrapCaption,
+                                           hostmodel::msoButtonIconAndWrapCaptionBelow};
 
 }  // namespace
 

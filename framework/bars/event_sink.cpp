@@ -12,6 +12,7 @@
 #include "framework/host/host_calls.h"
 #include "platform/ole/com_boundary.h"
 #include "platform/ole/ole_variant.h"
+#include "platform/ole/scope_exit.h"
 
 namespace mev {
 
@@ -148,7 +149,8 @@ int TmevEventSink::HostControlType() const {
 
 void TmevEventSink::Connect(int HostType) noexcept {
   FConnection = 0;
-  ComPtr<IConnectionPoint> point = PointOf(HostControl(), EventIidFor(HostType == 1));
+  ComPtr<IConnectionPoint> point =
+      PointOf(HostControl(), EventIidFor(HostType == hostmodel::msoControlButton));
   if (!point) return;
   DWORD cookie = 0;
   if (SUCCEEDED(point->Advise(Identity(), &cookie))) FConnection = cookie;
@@ -162,7 +164,7 @@ void TmevEventSink::Disconnect() noexcept {
     if (FControl != nullptr) {
       button = FControl->ControlKind() == kKindButton;
     } else if (FBuiltInControl != nullptr && control != nullptr) {
-      button = host_calls::Get(control, "Type").ToInt32() == 1;
+      button = host_calls::Get(control, "Type").ToInt32() == hostmodel::msoControlButton;
     }
     if (FConnection != 0 && control != nullptr) {
       ComPtr<IConnectionPoint> point = PointOf(control, EventIidFor(button));
@@ -226,23 +228,21 @@ HRESULT STDMETHODCALLTYPE TmevEventSink::GetIDsOfNames(REFIID, LPOLESTR* Names, 
   if (Names == nullptr) return E_POINTER;
   if (Count != 1) return E_INVALIDARG;
   if (Names[0] == nullptr) return E_POINTER;
-  try {
+  return GuardedCall(kSinkSource, [&]() -> HRESULT {
     std::string name = ToAnsi(Names[0]);
     if (name.size() >= kNameBufferSize) name.resize(kNameBufferSize - 1);
     if (HostControl() == nullptr) return E_UNEXPECTED;  // the component is gone
     const int type = HostControlType();
     bool match = false;
-    if (type == 1) {
+    if (type == hostmodel::msoControlButton) {
       match = name == "Click";
-    } else if (type >= 2 && type <= 4) {
-      match = name == "Change";
+    } else if (type >= hostmodel::msoControlEdit && type <= hostmodel::msoControlComboBox) {
+      match = name == "Change";  // an edit, a drop-down list or a combo box
     }
     if (!match) return DISP_E_UNKNOWNNAME;
     DispIds[0] = kEventDispId;
     return S_OK;
-  } catch (...) {
-    return HandleException(kSinkSource);
-  }
+  });
 }
 
 HRESULT STDMETHODCALLTYPE TmevEventSink::Invoke(DISPID DispId, REFIID, LCID, WORD,
@@ -252,11 +252,9 @@ HRESULT STDMETHODCALLTYPE TmevEventSink::Invoke(DISPID DispId, REFIID, LCID, WOR
   if (Params == nullptr) return E_POINTER;
   // A rebinding unadvises this sink while it still dispatches; it lives until the return.
   ComPtr<TmevEventSink> keep(this);
-  try {
-    return Dispatch(*Params);
-  } catch (...) {
-    return HandleException(kSinkSource);
-  }
+  // The handlers' faults go to the module (Dispatch); what escapes that answers as an HRESULT
+  // with the thread's error information.
+  return GuardedCall(kSinkSource, [&] { return Dispatch(*Params); });
 }
 
 HRESULT TmevEventSink::Dispatch(DISPPARAMS& Params) {
@@ -291,17 +289,12 @@ HRESULT TmevEventSink::Dispatch(DISPPARAMS& Params) {
     }
     if (FInEvent) return S_OK;
     FInEvent = true;
-    try {
-      if (FControl != nullptr) {
-        FControl->DoEvent();
-      } else if (FBuiltInControl != nullptr) {
-        FBuiltInControl->DoAction();
-      }
-    } catch (...) {
-      FInEvent = false;
-      throw;
+    const auto eventEnds = MakeScopeExit([this]() noexcept { FInEvent = false; });
+    if (FControl != nullptr) {
+      FControl->DoEvent();
+    } else if (FBuiltInControl != nullptr) {
+      FBuiltInControl->DoAction();
     }
-    FInEvent = false;
   } catch (const std::exception& e) {
     if (module != nullptr) module->DoError(e);
   }

@@ -22,6 +22,7 @@
 #include "framework/outlook/outlook_rules.h"
 #include "hostwrappers/outlook_application.h"
 #include "platform/ole/exceptions.h"
+#include "platform/ole/scope_exit.h"
 #include "platform/os/registry.h"
 
 namespace mev {
@@ -69,27 +70,19 @@ bool WasSwept(const TmevBuildPassState& sweep, const ComPtr<IUnknown>& collectio
   return false;
 }
 
-// Puts the user's clipboard back when a bar's controls are placed, also when placing failed.
-class TKeptClipboard {
- public:
-  TKeptClipboard(TmevCOMAddInModule& module, bool keep) : module_(module) {
-    if (keep) keeper_.Save();
-  }
-  ~TKeptClipboard() {
+// Puts the user's clipboard back after a bar's controls were placed, also when placing failed;
+// a failure to put it back goes to the module's error handler, never further.
+void RestoreClipboard(TmevCOMAddInModule& module, TSaveClipboard& keeper) noexcept {
+  try {
+    keeper.Restore();
+  } catch (const std::exception& e) {
     try {
-      keeper_.Restore();
-    } catch (const std::exception& e) {
-      module_.DoError(e);
+      module.DoError(e);
     } catch (...) {
     }
+  } catch (...) {
   }
-  TKeptClipboard(const TKeptClipboard&) = delete;
-  TKeptClipboard& operator=(const TKeptClipboard&) = delete;
-
- private:
-  TmevCOMAddInModule& module_;
-  TSaveClipboard keeper_;
-};
+}
 
 // Adds the bar to the host's collection as the design gives it.
 ComPtr<hostmodel::CommandBar> AddHostBar(TmevCOMAddInModule& module, TmevCommandBar& bar) {
@@ -206,7 +199,10 @@ void TmevCOMAddInModule::BuildCommandBar(TmevCommandBar& Bar) {
 
   if (!Bar.FHostBar) return;
   // Hosts of version 9 lose the user's clipboard to the faces pasted through it.
-  TKeptClipboard clipboard(*this, build_pass::HostVersion(*this) == 9);
+  TSaveClipboard keeper;
+  if (build_pass::HostVersion(*this) == 9) keeper.Save();
+  const auto restore =
+      MakeScopeExit([this, &keeper]() noexcept { RestoreClipboard(*this, keeper); });
   TmevCommandBarControls& controls = *Bar.Controls();
   for (int i = 0; i < controls.Count(); ++i) PlaceControl(*controls.Control(i), Bar, nullptr);
 }

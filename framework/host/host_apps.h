@@ -31,23 +31,23 @@ class TmevHostAppSet {
  public:
   constexpr TmevHostAppSet() = default;
   constexpr TmevHostAppSet(std::initializer_list<TmevOfficeHostApp> hosts) {
-    for (auto h : hosts) mask_ |= Bit(h);
+    for (auto h : hosts) FMask |= Bit(h);
   }
   static constexpr TmevHostAppSet FromMask(std::uint16_t mask) {
     TmevHostAppSet s;
-    s.mask_ = mask;
+    s.FMask = mask;
     return s;
   }
 
-  constexpr std::uint16_t Mask() const { return mask_; }
-  constexpr bool Empty() const { return mask_ == 0; }
-  constexpr bool Contains(TmevOfficeHostApp h) const { return (mask_ & Bit(h)) != 0; }
+  constexpr std::uint16_t Mask() const { return FMask; }
+  constexpr bool Empty() const { return FMask == 0; }
+  constexpr bool Contains(TmevOfficeHostApp h) const { return (FMask & Bit(h)) != 0; }
   constexpr TmevHostAppSet& Include(TmevOfficeHostApp h) {
-    mask_ |= Bit(h);
+    FMask |= Bit(h);
     return *this;
   }
   constexpr TmevHostAppSet& Exclude(TmevOfficeHostApp h) {
-    mask_ &= static_cast<std::uint16_t>(~Bit(h));
+    FMask &= static_cast<std::uint16_t>(~Bit(h));
     return *this;
   }
   friend constexpr bool operator==(TmevHostAppSet, TmevHostAppSet) = default;
@@ -56,7 +56,7 @@ class TmevHostAppSet {
   static constexpr std::uint16_t Bit(TmevOfficeHostApp h) {
     return static_cast<std::uint16_t>(1u << static_cast<unsigned>(h));
   }
-  std::uint16_t mask_ = 0;
+  std::uint16_t FMask = 0;
 };
 
 // What the framework needs to know of a host: the published identities (shared with the

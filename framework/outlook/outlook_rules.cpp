@@ -86,7 +86,8 @@ WideString GetFolderPath(IDispatch* Folder) {
 }
 
 bool ItemTypeInSet(int Value, TmevOLItemTypes Types) {
-  return Value >= 0 && Value <= 7 && (Types & (1u << Value)) != 0;
+  return Value >= hostmodel::outlook::olMailItem &&
+         Value <= hostmodel::outlook::olDistributionListItem && (Types & (1u << Value)) != 0;
 }
 
 bool ItemClassInSet(int Value, TmevOLItemClasses Classes) {

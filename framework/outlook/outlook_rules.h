@@ -6,6 +6,7 @@
 #include <array>
 
 #include "framework/bars/command_bar_types.h"
+#include "hostmodel/outlook.h"
 #include "platform/com/com.h"
 #include "platform/ole/strings.h"
 
@@ -19,8 +20,24 @@ class TmevCommandBarControls;
 class TmevOlExplorerCommandbar;
 
 // Outlook's item class (OlObjectClass) of each TmevOLItemClass, by ordinal.
-inline constexpr std::array<int, 16> OLItemClassValues = {26, 53, 54, 55, 56, 57, 40, 42,
-                                                          43, 45, 48, 49, 50, 51, 52, 69};
+inline constexpr std::array<int, 16> OLItemClassValues = {
+    hostmodel::outlook::olAppointment,
+    hostmodel::outlook::olMeetingRequest,
+    hostmodel::outlook::olMeetingCancellation,
+    hostmodel::outlook::olMeetingResponseNegative,
+    hostmodel::outlook::olMeetingResponsePositive,
+    hostmodel::outlook::olMeetingResponseTentative,
+    hostmodel::outlook::olContact,
+    hostmodel::outlook::olJournal,
+    hostmodel::outlook::olMail,
+    hostmodel::outlook::olPost,
+    hostmodel::outlook::olTask,
+    hostmodel::outlook::olTaskRequest,
+    hostmodel::outlook::olTaskRequestUpdate,
+    hostmodel::outlook::olTaskRequestAccept,
+    hostmodel::outlook::olTaskRequestDecline,
+    hostmodel::outlook::olDistributionList,
+};
 
 // "Store\Folder\Subfolder": the names from the store down to the folder; empty for none. A
 // failing host call ends the walk with what was read so far.

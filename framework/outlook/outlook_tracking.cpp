@@ -21,6 +21,7 @@
 #include "framework/host/host_calls.h"
 #include "framework/outlook/outlook_inspector.h"
 #include "framework/outlook/outlook_rules.h"
+#include "hostmodel/outlook.h"
 #include "hostwrappers/outlook_application.h"
 #include "hostwrappers/outlook_explorer.h"
 #include "hostwrappers/outlook_explorers.h"
@@ -32,8 +33,6 @@ namespace mev {
 namespace {
 
 namespace ol = hostmodel::outlook;
-
-constexpr int kOlNote = 44;  // OlObjectClass of a note, whose windows are never followed
 
 // Hands what a handler raised to the module's error path; nothing of it leaves here.
 void Report(TmevCOMAddInModule* module, std::exception_ptr error) noexcept {
@@ -70,25 +69,25 @@ TOleServerErrorHook ErrorHookOf(TmevAddin& addin) {
 // argument refers to a VARIANT_BOOL, otherwise a local one that Store writes back.
 class CancelFlag {
  public:
-  explicit CancelFlag(OleVariant& cancel) : cancel_(cancel), target_(&local_) {
+  explicit CancelFlag(OleVariant& cancel) : FCancel(cancel), FTarget(&FLocal) {
     if (cancel.Type() == (VT_BOOL | VT_BYREF) && cancel.get()->pboolVal != nullptr) {
-      target_ = cancel.get()->pboolVal;
+      FTarget = cancel.get()->pboolVal;
     } else {
-      local_ = cancel.ToBool() ? VARIANT_TRUE : VARIANT_FALSE;
+      FLocal = cancel.ToBool() ? VARIANT_TRUE : VARIANT_FALSE;
     }
   }
   CancelFlag(const CancelFlag&) = delete;
   CancelFlag& operator=(const CancelFlag&) = delete;
 
-  VARIANT_BOOL& Get() noexcept { return *target_; }
+  VARIANT_BOOL& Get() noexcept { return *FTarget; }
   void Store() {
-    if (target_ == &local_) cancel_.SetValue(OleVariant(local_ != VARIANT_FALSE));
+    if (FTarget == &FLocal) FCancel.SetValue(OleVariant(FLocal != VARIANT_FALSE));
   }
 
  private:
-  OleVariant& cancel_;
-  VARIANT_BOOL local_ = VARIANT_FALSE;
-  VARIANT_BOOL* target_;
+  OleVariant& FCancel;
+  VARIANT_BOOL FLocal = VARIANT_FALSE;
+  VARIANT_BOOL* FTarget;
 };
 
 // Raises a Before... event whose last argument is Cancel; a Cancel set before the handler
@@ -341,7 +340,8 @@ void TmevAddin::NewInspector(vcl::TObject* Sender, OleVariant& Inspector) {
   if (!host_calls::DispatchOf(host_calls::Get(dispatch.get(), "CommandBars"))) return;
   ComPtr<IDispatch> item = host_calls::DispatchOf(host_calls::Get(dispatch.get(), "CurrentItem"));
   if (!item) return;
-  if (host_calls::Get(item.get(), "Class").ToInt32() == kOlNote) return;
+  // The windows of notes are never followed.
+  if (host_calls::Get(item.get(), "Class").ToInt32() == ol::olNote) return;
 
   ComPtr<ol::_Inspector> intf = host_calls::Cast<ol::_Inspector>(dispatch.get());
   auto inspector = std::make_unique<TmevInspector>(nullptr);

@@ -1,9 +1,9 @@
 #include "platform/comserver/auto_factory.h"
 
-#include <new>
-
 #include "platform/comserver/com_class_registration.h"
 #include "platform/comserver/com_server.h"
+#include "platform/ole/com_boundary.h"
+#include "platform/ole/strings.h"
 
 namespace mev {
 
@@ -35,11 +35,9 @@ void TAutoObjectFactory::UpdateRegistry(bool doRegister) {
 }
 
 IUnknown* TAutoObjectFactory::CreateComObject() {
-  TAutoObject* object = create_();
+  TAutoObject* object = create_();  // with its creator's reference, which the caller takes over
   object->factory_ = this;
-  auto* unknown = static_cast<IUnknown*>(object->FindInterface(IID_IUnknown));
-  unknown->AddRef();
-  return unknown;
+  return static_cast<IUnknown*>(object->FindInterface(IID_IUnknown));
 }
 
 HRESULT TAutoObjectFactory::QueryInterface(REFIID iid, void** out) noexcept {
@@ -67,16 +65,13 @@ HRESULT TAutoObjectFactory::CreateInstance(IUnknown* outer, REFIID iid, void** o
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
   if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-  try {
-    IUnknown* object = CreateComObject();
-    const HRESULT hr = object->QueryInterface(iid, out);
-    object->Release();
-    return hr;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
+  return GuardedCall([this] { return ToWide(ProgID()); },
+                     [&] {
+                       IUnknown* object = CreateComObject();
+                       const HRESULT hr = object->QueryInterface(iid, out);
+                       object->Release();
+                       return hr;
+                     });
 }
 
 HRESULT TAutoObjectFactory::LockServer(BOOL lock) noexcept {

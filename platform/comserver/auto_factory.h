@@ -16,6 +16,7 @@ enum class TThreadingModel { tmSingle, tmApartment, tmFree, tmBoth };
 
 class TAutoObjectFactory : public IClassFactory {
  public:
+  // Makes a new object of the class (`new T`), whose one reference the factory takes over.
   using TCreateObject = TAutoObject* (*)();
 
   // The factory joins the server's list and stays there as long as the library is loaded.

@@ -1,5 +1,6 @@
 #include "platform/comserver/auto_object.h"
 
+#include <atomic>
 #include <cwctype>
 
 #include "platform/comserver/auto_factory.h"
@@ -39,24 +40,6 @@ long TAutoObject::LiveObjects() noexcept {
   return g_liveObjects.load();
 }
 
-HRESULT TAutoObject::InternalQueryInterface(REFIID iid, void** out) noexcept {
-  if (out == nullptr) return E_POINTER;
-  *out = FindInterface(iid);
-  if (*out == nullptr) return E_NOINTERFACE;
-  InternalAddRef();
-  return S_OK;
-}
-
-ULONG TAutoObject::InternalAddRef() noexcept {
-  return ++refs_;
-}
-
-ULONG TAutoObject::InternalRelease() noexcept {
-  const ULONG left = --refs_;
-  if (left == 0) delete this;
-  return left;
-}
-
 HRESULT TAutoObject::InternalGetTypeInfoCount(UINT* count) noexcept {
   if (count == nullptr) return E_POINTER;
   // A class with a registered type library hands out its description; otherwise its member
@@ -79,41 +62,46 @@ HRESULT TAutoObject::InternalGetTypeInfo(UINT index, LCID, ITypeInfo** info) noe
   return *info != nullptr ? S_OK : DISP_E_BADINDEX;
 }
 
+WideString TAutoObject::ErrorSource() const {
+  return factory_ != nullptr ? ToWide(factory_->ProgID()) : WideString();
+}
+
 HRESULT TAutoObject::InternalGetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
                                            DISPID* ids) noexcept {
-  if (count == 0) return S_OK;
-  if (names == nullptr || ids == nullptr) return E_POINTER;
-  for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
-  const TAutoClass* cls = factory_ != nullptr ? &factory_->AutoClass() : nullptr;
-  if (cls == nullptr || names[0] == nullptr) return DISP_E_UNKNOWNNAME;
-  for (const TDispatchMember& m : cls->members) {
-    if (SameName(m.name, names[0])) {
-      ids[0] = m.dispid;
-      // Named arguments are not described by the member table.
-      return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
-    }
-  }
-  return DISP_E_UNKNOWNNAME;
+  return GuardedCall([this] { return ErrorSource(); },
+                     [&]() -> HRESULT {
+                       if (count == 0) return S_OK;
+                       if (names == nullptr || ids == nullptr) return E_POINTER;
+                       for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
+                       const TAutoClass* cls =
+                           factory_ != nullptr ? &factory_->AutoClass() : nullptr;
+                       if (cls == nullptr || names[0] == nullptr) return DISP_E_UNKNOWNNAME;
+                       for (const TDispatchMember& m : cls->members) {
+                         if (SameName(m.name, names[0])) {
+                           ids[0] = m.dispid;
+                           // Named arguments are not described by the member table.
+                           return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
+                         }
+                       }
+                       return DISP_E_UNKNOWNNAME;
+                     });
 }
 
 HRESULT TAutoObject::InternalInvoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
                                     VARIANT* result, EXCEPINFO* excep, UINT*) noexcept {
-  const TAutoClass* cls = factory_ != nullptr ? &factory_->AutoClass() : nullptr;
-  if (cls == nullptr) return DISP_E_MEMBERNOTFOUND;
-  for (const TDispatchMember& m : cls->members) {
-    if (m.dispid != id || (m.flags & flags) == 0) continue;
-    DISPPARAMS none{nullptr, nullptr, 0, 0};
-    try {
-      return m.invoke(*this, flags, params != nullptr ? params : &none, result);
-    } catch (...) {
-      // The caller reads the fault from the exception record when it gave one.
-      const WideString source = ToWide(factory_->ProgID());
-      if (excep == nullptr) return HandleException(source);
-      FillExcepInfo(*excep, DescribeCurrentException(), source);
-      return DISP_E_EXCEPTION;
-    }
-  }
-  return DISP_E_MEMBERNOTFOUND;
+  // The caller reads the fault from the exception record when it gave one.
+  return GuardedInvoke(
+      [this] { return ErrorSource(); }, excep,
+      [&]() -> HRESULT {
+        const TAutoClass* cls = factory_ != nullptr ? &factory_->AutoClass() : nullptr;
+        if (cls == nullptr) return DISP_E_MEMBERNOTFOUND;
+        for (const TDispatchMember& m : cls->members) {
+          if (m.dispid != id || (m.flags & flags) == 0) continue;
+          DISPPARAMS none{nullptr, nullptr, 0, 0};
+          return m.invoke(*this, flags, params != nullptr ? params : &none, result);
+        }
+        return DISP_E_MEMBERNOTFOUND;
+      });
 }
 
 }  // namespace mev

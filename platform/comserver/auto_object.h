@@ -2,13 +2,14 @@
 // description of their COM class's default interface, created by an automation class factory.
 #pragma once
 
-#include <atomic>
 #include <span>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 
 #include "platform/com/com.h"
+#include "platform/ole/com_object_base.h"
+#include "platform/ole/interface_table.h"
+#include "platform/ole/strings.h"
 
 namespace mev {
 
@@ -39,13 +40,13 @@ struct TAutoClass {
   std::string_view typeLibHelpString{};  // the library's description, registered with it
 };
 
-// The state and the IUnknown/IDispatch behaviour every automation object shares. Concrete
-// objects derive through TAutoInterfaces below, which lays out the interface tables.
-class TAutoObject {
+// The state and the IUnknown/IDispatch behaviour every automation object shares: the
+// reference count of ComObjectBase (starting at 1, owned by the creator; safe to use inside
+// the destructor), IDispatch from the class description, and the count of live objects.
+// Concrete objects derive through TAutoInterfaces below, which lays out the interfaces.
+class TAutoObject : public ComObjectBase {
  public:
   TAutoObject();
-  TAutoObject(const TAutoObject&) = delete;
-  TAutoObject& operator=(const TAutoObject&) = delete;
   virtual ~TAutoObject();
 
   // The factory that created the object; null for an object made without one.
@@ -58,13 +59,24 @@ class TAutoObject {
   // Number of automation objects alive in this library, for DllCanUnloadNow.
   static long LiveObjects() noexcept;
 
+  // The source of the error information the object's COM entries give: its class's ProgID
+  // (empty without a factory).
+  WideString ErrorSource() const;
+
  protected:
   // The interface pointer for an IID, or null; not counted.
   virtual void* FindInterface(REFIID iid) noexcept = 0;
 
-  HRESULT InternalQueryInterface(REFIID iid, void** out) noexcept;
-  ULONG InternalAddRef() noexcept;
-  ULONG InternalRelease() noexcept;
+  HRESULT InternalQueryInterface(REFIID iid, void** out) noexcept {
+    if (out == nullptr) return E_POINTER;
+    return AnswerQuery(FindInterface(iid), out);
+  }
+  ULONG InternalAddRef() noexcept { return AddReference(); }
+  ULONG InternalRelease() noexcept {
+    const ULONG left = ReleaseReference();
+    if (left == 0) delete this;
+    return left;
+  }
   HRESULT InternalGetTypeInfoCount(UINT* count) noexcept;
   HRESULT InternalGetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) noexcept;
   HRESULT InternalGetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid,
@@ -74,15 +86,16 @@ class TAutoObject {
 
  private:
   friend class TAutoObjectFactory;
-  std::atomic<ULONG> refs_{0};
   TAutoObjectFactory* factory_ = nullptr;
 };
 
 // Puts the IUnknown and IDispatch slots of the interfaces I... onto Base (an automation object)
-// and answers QueryInterface for them. The first interface is the one IDispatch answers with.
+// and answers QueryInterface for them from their compile-time table, then from Base's. The
+// first interface is the object's identity and the one IDispatch answers with.
 template <class Base, class... I>
 class TAutoInterfaces : public Base, public I... {
   static_assert((std::is_base_of_v<IDispatch, I> && ...), "automation interfaces are dual");
+  using Table = InterfaceTable<TAutoInterfaces, I...>;
 
  public:
   using Base::Base;
@@ -110,23 +123,8 @@ class TAutoInterfaces : public Base, public I... {
 
  protected:
   void* FindInterface(REFIID iid) noexcept override {
-    using First = std::tuple_element_t<0, std::tuple<I...>>;
-    if (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IDispatch)) {
-      return static_cast<First*>(this);
-    }
-    void* found = nullptr;
-    ((found = (found == nullptr && IsEqualGUID(iid, IidOf<I>()))
-                  ? static_cast<void*>(static_cast<I*>(this))
-                  : found),
-     ...);
-    if (found != nullptr) return found;
-    return BaseInterface(iid);
-  }
-
- private:
-  void* BaseInterface(REFIID iid) noexcept {
+    if (void* found = Table::Find(this, iid)) return found;
     if constexpr (std::is_same_v<Base, TAutoObject>) {
-      (void)iid;
       return nullptr;
     } else {
       return Base::FindInterface(iid);

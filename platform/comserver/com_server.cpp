@@ -69,16 +69,27 @@ TAutoObjectFactory* TComServer::FindFactory(REFCLSID classId) const noexcept {
   return nullptr;
 }
 
+WideString TComServer::ErrorSource() const {
+  return ToWide(name_);
+}
+
+// The entry points answer through the boundary like every COM entry, also where nothing they
+// call raises today.
 HRESULT TComServer::GetClassObject(REFCLSID classId, REFIID iid, void** out) noexcept {
-  if (out == nullptr) return E_POINTER;
-  *out = nullptr;
-  TAutoObjectFactory* factory = FindFactory(classId);
-  if (factory == nullptr) return CLASS_E_CLASSNOTAVAILABLE;
-  return factory->QueryInterface(iid, out);
+  return GuardedCall([this] { return ErrorSource(); },
+                     [&]() -> HRESULT {
+                       if (out == nullptr) return E_POINTER;
+                       *out = nullptr;
+                       TAutoObjectFactory* factory = FindFactory(classId);
+                       if (factory == nullptr) return CLASS_E_CLASSNOTAVAILABLE;
+                       return factory->QueryInterface(iid, out);
+                     });
 }
 
 HRESULT TComServer::CanUnloadNow() noexcept {
-  return TAutoObject::LiveObjects() == 0 && locks_.load() <= 0 ? S_OK : S_FALSE;
+  return GuardedCall(
+      [this] { return ErrorSource(); },
+      [&] { return TAutoObject::LiveObjects() == 0 && locks_.load() <= 0 ? S_OK : S_FALSE; });
 }
 
 HRESULT TComServer::RegisterServer() noexcept {
@@ -90,15 +101,14 @@ HRESULT TComServer::UnregisterServer() noexcept {
 }
 
 HRESULT TComServer::UpdateRegistry(bool doRegister) noexcept {
-  try {
-    for (TAutoObjectFactory* f : factories_) f->UpdateRegistry(doRegister);
-    return S_OK;
-  } catch (...) {
-    // The registration tools only tell success from failure; the reason goes with the
-    // thread's error information.
-    HandleException(ToWide(name_));
-    return E_FAIL;
-  }
+  const HRESULT hr = GuardedCall([this] { return ErrorSource(); },
+                                 [&] {
+                                   for (TAutoObjectFactory* f : factories_)
+                                     f->UpdateRegistry(doRegister);
+                                 });
+  // The registration tools only tell success from failure; the reason goes with the thread's
+  // error information.
+  return SUCCEEDED(hr) ? hr : E_FAIL;
 }
 
 }  // namespace mev

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/com/com.h"
+#include "platform/ole/strings.h"
 
 namespace mev {
 
@@ -33,7 +34,8 @@ class TComServer {
   void Lock() noexcept { ++locks_; }
   void Unlock() noexcept { --locks_; }
 
-  // The entry points.
+  // The entry points, each behind the COM boundary (com_boundary.h) with the server's name as
+  // the error source.
   HRESULT GetClassObject(REFCLSID classId, REFIID iid, void** out) noexcept;
   HRESULT CanUnloadNow() noexcept;
   HRESULT RegisterServer() noexcept;
@@ -42,6 +44,7 @@ class TComServer {
  private:
   TComServer() = default;
   HRESULT UpdateRegistry(bool doRegister) noexcept;
+  WideString ErrorSource() const;
 
   std::string name_;
   std::vector<TAutoObjectFactory*> factories_;
@@ -56,8 +59,8 @@ class TComServer {
 #define MEV_DLL_EXPORT __attribute__((visibility("default")))
 #endif
 
-// Defines the four entry points of an add-in library over its COM server. Write it once, in
-// one source file of the library, at global scope.
+// Defines the four entry points of an add-in library over its COM server, whose members answer
+// behind the COM boundary. Write it once, in one source file of the library, at global scope.
 #define MEV_COM_SERVER_ENTRY_POINTS()                                                              \
   extern "C" MEV_DLL_EXPORT HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID classId, REFIID iid, \
                                                                      void** out) {                 \

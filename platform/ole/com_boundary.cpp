@@ -23,6 +23,9 @@ void Describe(ExceptionReport& report) {
     report.message = e.Message();
   } catch (const Exception& e) {
     report.message = e.Message();
+  } catch (const std::bad_alloc& e) {
+    report.code = E_OUTOFMEMORY;
+    report.message = ToWide(e.what());
   } catch (const std::exception& e) {
     report.message = ToWide(e.what());
   } catch (...) {
@@ -63,6 +66,12 @@ HRESULT HandleException(const WideString& source) noexcept {
     if (info) SetErrorInfo(0, info.get());
   }
   return report.code;
+}
+
+HRESULT HandleException(const WideString& source, EXCEPINFO* excep) noexcept {
+  if (excep == nullptr) return HandleException(source);
+  FillExcepInfo(*excep, DescribeCurrentException(), source);
+  return DISP_E_EXCEPTION;
 }
 
 void FillExcepInfo(EXCEPINFO& info, const ExceptionReport& report,

@@ -1,11 +1,17 @@
 #pragma once
 // The one place where exceptions become HRESULTs at a COM boundary. Every entry that COM or a
-// host calls ends in
+// host calls runs its body through GuardedCall, or GuardedInvoke for IDispatch::Invoke:
 //
-//   catch (...) { return mev::HandleException(source); }
+//   HRESULT Thing::OnSomething() noexcept {
+//     return mev::GuardedCall(source, [&] { DoSomething(); });
+//   }
 //
 // so that no exception crosses the boundary and the caller finds the message in the thread's
-// error information.
+// error information (or in Invoke's exception record).
+//
+// The error source is a text or a function that gives one (for an add-in, its ProgID). A
+// function is asked only when the body failed, so that an entry that succeeds builds no text;
+// when the function itself raises, the source stays empty.
 #include <optional>
 #include <type_traits>
 
@@ -16,7 +22,9 @@ namespace mev {
 
 // What a caught exception means for a COM caller.
 struct ExceptionReport {
-  HRESULT code = E_UNEXPECTED;  // EOleSysError's code when it is a failure, else E_UNEXPECTED
+  // EOleSysError's code when it is a failure, E_OUTOFMEMORY for std::bad_alloc, else
+  // E_UNEXPECTED
+  HRESULT code = E_UNEXPECTED;
   WideString message;
   WideString helpFile;  // from an EOleException
   DWORD helpContext = 0;
@@ -31,10 +39,43 @@ ExceptionReport DescribeCurrentException() noexcept;
 // given source (for an add-in, its ProgID).
 HRESULT HandleException(const WideString& source) noexcept;
 
+// The same for IDispatch::Invoke: with the caller's exception record, fills the record instead
+// (where an Invoke caller reads the fault) and answers DISP_E_EXCEPTION; without one, as above.
+HRESULT HandleException(const WideString& source, EXCEPINFO* excep) noexcept;
+
+namespace detail {
+
+template <class Source>
+WideString ErrorSourceText(const Source& source) {
+  if constexpr (std::is_invocable_v<const Source&>) {
+    return WideString(source());
+  } else {
+    return WideString(source);
+  }
+}
+
+// Inside a catch block: HandleException with the source's text.
+template <class Source>
+HRESULT HandleExceptionFrom(const Source& source, EXCEPINFO* excep) noexcept {
+  if constexpr (std::is_same_v<Source, WideString>) {
+    return HandleException(source, excep);
+  } else {
+    WideString text;
+    try {
+      text = ErrorSourceText(source);
+    } catch (...) {
+      // No memory for the text: the fault still reaches the caller, without its source.
+    }
+    return HandleException(text, excep);
+  }
+}
+
+}  // namespace detail
+
 // Runs body (which returns an HRESULT or nothing) behind the boundary: its exceptions go
 // through HandleException(source). A body returning nothing gives S_OK.
-template <class Body>
-HRESULT GuardedCall(const WideString& source, Body&& body) noexcept {
+template <class Source, class Body>
+HRESULT GuardedCall(const Source& source, Body&& body) noexcept {
   try {
     if constexpr (std::is_void_v<decltype(body())>) {
       body();
@@ -43,7 +84,19 @@ HRESULT GuardedCall(const WideString& source, Body&& body) noexcept {
       return body();
     }
   } catch (...) {
-    return HandleException(source);
+    return detail::HandleExceptionFrom(source, nullptr);
+  }
+}
+
+// GuardedCall for the body of IDispatch::Invoke: a failure fills the caller's exception record
+// when it passed one (the record's old strings are not freed: Invoke callers pass an empty
+// record) and answers DISP_E_EXCEPTION.
+template <class Source, class Body>
+HRESULT GuardedInvoke(const Source& source, EXCEPINFO* excep, Body&& body) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    return detail::HandleExceptionFrom(source, excep);
   }
 }
 

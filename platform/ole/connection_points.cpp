@@ -128,16 +128,10 @@ HRESULT EventSinkBase::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params,
   if (!params) return E_POINTER;
   // The sink stays alive until its handler returns, even when the handler disconnects it.
   ComPtr<IUnknown> keepAlive(Identity());
-  try {
+  return GuardedInvoke(errorSource_, excep, [&] {
     std::vector<OleVariant> args = ArgumentsInDeclarationOrder(*params);
     return OnEvent(id, std::span<OleVariant>(args));
-  } catch (...) {
-    if (!excep) return HandleException(errorSource_);
-    const ExceptionReport report = DescribeCurrentException();
-    HandleException(errorSource_);
-    FillExcepInfo(*excep, report, errorSource_);
-    return DISP_E_EXCEPTION;
-  }
+  });
 }
 
 }  // namespace mev

@@ -47,8 +47,9 @@ class EventConnection {
 // QueryInterface answers IUnknown, IDispatch and the event IID. Invoke hands the DISPID and
 // the arguments in declaration order to OnEvent; by-reference arguments stay references, so
 // OnEvent can write them with OleVariant::SetValue. Nothing OnEvent raises leaves Invoke: it
-// becomes the HRESULT (through HandleException, with the sink's error source), with the
-// caller's exception record filled and DISP_E_EXCEPTION answered when the caller passed one.
+// goes through the COM boundary (GuardedInvoke, with the sink's error source) into the caller's
+// exception record and DISP_E_EXCEPTION when the caller passed one, else into the HRESULT and
+// the thread's error information.
 class EventSinkBase : public ComObject<EventSinkBase, IDispatch> {
  public:
   explicit EventSinkBase(const IID& eventIid, WideString errorSource = {});

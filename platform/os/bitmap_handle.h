@@ -36,30 +36,30 @@ bool DeleteBitmapHandle(HBITMAP bitmap);
 class UniqueBitmap {
  public:
   UniqueBitmap() = default;
-  explicit UniqueBitmap(HBITMAP bitmap) : FHandle(bitmap) {}
+  explicit UniqueBitmap(HBITMAP bitmap) : handle_(bitmap) {}
   UniqueBitmap(const UniqueBitmap&) = delete;
   UniqueBitmap& operator=(const UniqueBitmap&) = delete;
-  UniqueBitmap(UniqueBitmap&& other) noexcept : FHandle(other.Release()) {}
+  UniqueBitmap(UniqueBitmap&& other) noexcept : handle_(other.Release()) {}
   UniqueBitmap& operator=(UniqueBitmap&& other) noexcept {
     if (this != &other) Reset(other.Release());
     return *this;
   }
   ~UniqueBitmap() { Reset(); }
 
-  HBITMAP Get() const { return FHandle; }
-  explicit operator bool() const { return FHandle != nullptr; }
+  HBITMAP Get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
   HBITMAP Release() {
-    HBITMAP h = FHandle;
-    FHandle = nullptr;
+    HBITMAP h = handle_;
+    handle_ = nullptr;
     return h;
   }
   void Reset(HBITMAP bitmap = nullptr) {
-    if (FHandle) DeleteBitmapHandle(FHandle);
-    FHandle = bitmap;
+    if (handle_) DeleteBitmapHandle(handle_);
+    handle_ = bitmap;
   }
 
  private:
-  HBITMAP FHandle = nullptr;
+  HBITMAP handle_ = nullptr;
 };
 
 }  // namespace mev::os

@@ -298,11 +298,11 @@ void ParseRegText(std::string_view bytes, const std::function<void(const TRegTex
 }
 
 TRegTextWriter::TRegTextWriter() {
-  FText.append(kRegFileSignature).append("\r\n");
+  text_.append(kRegFileSignature).append("\r\n");
 }
 
 void TRegTextWriter::Key(std::string_view fullPath) {
-  FText.append("\r\n[").append(fullPath).append("]\r\n");
+  text_.append("\r\n[").append(fullPath).append("]\r\n");
 }
 
 void TRegTextWriter::Value(std::string_view name, const TRegValue& value) {
@@ -312,16 +312,16 @@ void TRegTextWriter::Value(std::string_view name, const TRegValue& value) {
   switch (value.Type) {
     case kRegSz:
       if (FitsInQuotes(text)) {
-        FText.append(prefix).append(Quote(text)).append("\r\n");
+        text_.append(prefix).append(Quote(text)).append("\r\n");
       } else {
-        AppendHex(FText, prefix + "hex(1):", ToUtf16Bytes(text, 1));
+        AppendHex(text_, prefix + "hex(1):", ToUtf16Bytes(text, 1));
       }
       return;
     case kRegExpandSz:
-      AppendHex(FText, prefix + "hex(2):", ToUtf16Bytes(text, 1));
+      AppendHex(text_, prefix + "hex(2):", ToUtf16Bytes(text, 1));
       return;
     case kRegMultiSz:
-      AppendHex(FText, prefix + "hex(7):", ToUtf16Bytes(text, 1));
+      AppendHex(text_, prefix + "hex(7):", ToUtf16Bytes(text, 1));
       return;
     case kRegDword:
       if (value.Data.size() == 4) {
@@ -329,19 +329,19 @@ void TRegTextWriter::Value(std::string_view name, const TRegValue& value) {
         const uint32_t n = value.Data[0] | (value.Data[1] << 8) | (value.Data[2] << 16) |
                            (static_cast<uint32_t>(value.Data[3]) << 24);
         std::snprintf(buffer, sizeof buffer, "dword:%08x", n);
-        FText.append(prefix).append(buffer).append("\r\n");
+        text_.append(prefix).append(buffer).append("\r\n");
         return;
       }
       break;
     case kRegBinary:
-      AppendHex(FText, prefix + "hex:", value.Data);
+      AppendHex(text_, prefix + "hex:", value.Data);
       return;
     default:
       break;
   }
   char type[24];
   std::snprintf(type, sizeof type, "hex(%x):", value.Type);
-  AppendHex(FText, prefix + type, value.Data);
+  AppendHex(text_, prefix + type, value.Data);
 }
 
 }  // namespace mev::os

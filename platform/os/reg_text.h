@@ -17,13 +17,13 @@ inline constexpr std::string_view kRegFileSignature = "Windows Registry Editor V
 class RegTextError : public std::runtime_error {
  public:
   RegTextError(int line, const std::string& reason)
-      : std::runtime_error(reason), FLine(line), FReason(reason) {}
-  int Line() const { return FLine; }
-  const std::string& Reason() const { return FReason; }
+      : std::runtime_error(reason), line_(line), reason_(reason) {}
+  int Line() const { return line_; }
+  const std::string& Reason() const { return reason_; }
 
  private:
-  int FLine;
-  std::string FReason;
+  int line_;
+  std::string reason_;
 };
 
 // One statement of a .reg text, in file order.
@@ -47,11 +47,11 @@ class TRegTextWriter {
   TRegTextWriter();
   void Key(std::string_view fullPath);
   void Value(std::string_view name, const TRegValue& value);  // string data is UTF-8
-  const std::string& Text() const { return FText; }
-  std::string Take() { return std::move(FText); }
+  const std::string& Text() const { return text_; }
+  std::string Take() { return std::move(text_); }
 
  private:
-  std::string FText;
+  std::string text_;
 };
 
 }  // namespace mev::os

@@ -20,12 +20,12 @@ namespace {
 
 std::string TRegistry::ResolvePath(const std::string& key) const {
   const bool absolute = !key.empty() && key.front() == '\\';
-  if (absolute || !FOpen || FCurrentPath.empty()) return JoinKeyPath(SplitKeyPath(key));
-  return JoinKeyPath(SplitKeyPath(FCurrentPath + "\\" + key));
+  if (absolute || !open_ || currentPath_.empty()) return JoinKeyPath(SplitKeyPath(key));
+  return JoinKeyPath(SplitKeyPath(currentPath_ + "\\" + key));
 }
 
 void TRegistry::RequireOpen(const std::string& name) const {
-  if (!FOpen || !FWritable) throw ERegistryException("Failed to set data for '" + name + "'");
+  if (!open_ || !writable_) throw ERegistryException("Failed to set data for '" + name + "'");
 }
 
 void TRegistry::Put(const std::string& name, const TRegValue& value) {

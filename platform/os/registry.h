@@ -57,24 +57,24 @@ class TRegistry {
   TRegistry(const TRegistry&) = delete;
   TRegistry& operator=(const TRegistry&) = delete;
 
-  HKEY RootKey() const { return FRootKey; }
+  HKEY RootKey() const { return rootKey_; }
   void SetRootKey(HKEY root);  // closes the open key; only the three predefined roots
-  uint32_t Access() const { return FAccess; }
-  void SetAccess(uint32_t access) { FAccess = access; }
+  uint32_t Access() const { return access_; }
+  void SetAccess(uint32_t access) { access_ = access; }
 
   bool OpenKey(const std::string& key, bool canCreate);
   bool OpenKeyReadOnly(const std::string& key);
   bool CreateKey(const std::string& key);  // creates the key without opening it
   void CloseKey();
-  bool IsOpen() const { return FOpen; }
+  bool IsOpen() const { return open_; }
   // The open key's path below RootKey, without a leading backslash.
-  const std::string& CurrentPath() const { return FCurrentPath; }
+  const std::string& CurrentPath() const { return currentPath_; }
   // Writes what is pending to disk (POSIX) or flushes the open key (Windows).
   void Flush();
   // Whether closing a key saves (the default). A program that changes many keys in one go
   // (mevreg import) turns it off and calls Flush once at the end.
-  bool SaveOnClose() const { return FSaveOnClose; }
-  void SetSaveOnClose(bool save) { FSaveOnClose = save; }
+  bool SaveOnClose() const { return saveOnClose_; }
+  void SetSaveOnClose(bool save) { saveOnClose_ = save; }
 
   bool KeyExists(const std::string& key);
   bool ValueExists(const std::string& name);
@@ -122,16 +122,16 @@ class TRegistry {
   void RequireOpen(const std::string& name) const;
   void Put(const std::string& name, const TRegValue& value);
   TRegValue Get(const std::string& name);  // raises when the value does not exist
-  void SaveUnlessKeyOpen();                 // POSIX: what Windows shows other processes at once
+  void SaveUnlessKeyOpen();                // POSIX: what Windows shows other processes at once
 
-  HKEY FRootKey;
-  uint32_t FAccess;
-  bool FOpen = false;
-  bool FWritable = false;
-  std::string FCurrentPath;
-  bool FSaveOnClose = true;
+  HKEY rootKey_;
+  uint32_t access_;
+  bool open_ = false;
+  bool writable_ = false;
+  std::string currentPath_;
+  bool saveOnClose_ = true;
 #ifdef _WIN32
-  HKEY FCurrentKey = nullptr;
+  HKEY currentKey_ = nullptr;
 #endif
 };
 

@@ -20,12 +20,12 @@ class TopLevelWindow {
   TopLevelWindow& operator=(const TopLevelWindow&) = delete;
   ~TopLevelWindow();
 
-  HWND Handle() const { return FHandle; }
-  const std::string& ClassName() const { return FClassName; }
+  HWND Handle() const { return handle_; }
+  const std::string& ClassName() const { return className_; }
 
  private:
-  std::string FClassName;
-  HWND FHandle = nullptr;
+  std::string className_;
+  HWND handle_ = nullptr;
 };
 
 // The longest class name that a window class may have.

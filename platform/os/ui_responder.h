@@ -26,15 +26,15 @@ class MsgDlgButtons {
  public:
   constexpr MsgDlgButtons() = default;
   constexpr MsgDlgButtons(std::initializer_list<MsgDlgBtn> buttons) {
-    for (MsgDlgBtn b : buttons) FBits |= Bit(b);
+    for (MsgDlgBtn b : buttons) bits_ |= Bit(b);
   }
-  constexpr bool Contains(MsgDlgBtn b) const { return (FBits & Bit(b)) != 0; }
-  constexpr bool Empty() const { return FBits == 0; }
+  constexpr bool Contains(MsgDlgBtn b) const { return (bits_ & Bit(b)) != 0; }
+  constexpr bool Empty() const { return bits_ == 0; }
   constexpr bool operator==(const MsgDlgButtons&) const = default;
 
  private:
   static constexpr uint32_t Bit(MsgDlgBtn b) { return 1u << static_cast<unsigned>(b); }
-  uint32_t FBits = 0;
+  uint32_t bits_ = 0;
 };
 
 // The answers of a message dialog (modal results). The first seven equal the IDOK ... IDNO
@@ -85,13 +85,13 @@ UiResponder* CurrentUiResponder();
 // Installs a responder for the lifetime of the object, then puts the previous one back.
 class ScopedUiResponder {
  public:
-  explicit ScopedUiResponder(UiResponder& responder) : FPrevious(SetUiResponder(&responder)) {}
+  explicit ScopedUiResponder(UiResponder& responder) : previous_(SetUiResponder(&responder)) {}
   ScopedUiResponder(const ScopedUiResponder&) = delete;
   ScopedUiResponder& operator=(const ScopedUiResponder&) = delete;
-  ~ScopedUiResponder() { SetUiResponder(FPrevious); }
+  ~ScopedUiResponder() { SetUiResponder(previous_); }
 
  private:
-  UiResponder* FPrevious;
+  UiResponder* previous_;
 };
 
 // The caption of the button that gave an answer ("OK", "Cancel", "Try Again", "No to All",

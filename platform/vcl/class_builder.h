@@ -143,7 +143,7 @@ class TClassBuilder {
   }
   template <class G, class S>
   TClassBuilder& Wide(std::string name, G get, S set, std::optional<WideString> def = NoDefault) {
-    TPropInfo p = Named(std::move(name), TPropKind::WideString);
+    TPropInfo p = Named(std::move(name), TPropKind::WString);
     p.GetWide = [get](TObject& o) -> WideString { return WideString(detail::Get<T>(get, o)); };
     if constexpr (!std::is_null_pointer_v<S>)
       p.SetWide = [set](TObject& o, const WideString& v) { detail::Put<T>(set, o, v); };

@@ -41,7 +41,7 @@ bool TPropInfo::Writable() const {
       return static_cast<bool>(SetFloat);
     case TPropKind::String:
       return static_cast<bool>(SetStr);
-    case TPropKind::WideString:
+    case TPropKind::WString:
       return static_cast<bool>(SetWide);
     case TPropKind::Persistent:
       return true;  // read in place

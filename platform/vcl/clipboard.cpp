@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/ole/scope_exit.h"
 #include "platform/os/metafile.h"
 #include "platform/vcl/class_builder.h"
 #include "platform/vcl/graphics.h"
@@ -9,12 +10,11 @@
 namespace mev::vcl {
 namespace {
 
-// Closes on every way out.
-struct OpenGuard {
-  explicit OpenGuard(TClipboard& c) : c(c) { c.Open(); }
-  ~OpenGuard() { c.Close(); }
-  TClipboard& c;
-};
+// Opens the clipboard until the returned scope ends, on every way out.
+[[nodiscard]] auto OpenForScope(TClipboard& clipboard) {
+  clipboard.Open();
+  return MakeScopeExit([&clipboard]() noexcept { clipboard.Close(); });
+}
 
 void FreeData(UINT format, HANDLE data) {
   if (format == CF_BITMAP)
@@ -37,13 +37,13 @@ void TClipboard::Open() {
   ++opens_;
 }
 
-void TClipboard::Close() {
+void TClipboard::Close() noexcept {
   if (opens_ == 0) return;
   if (--opens_ == 0) CloseClipboard();
 }
 
 void TClipboard::Clear() {
-  OpenGuard g(*this);
+  const auto open = OpenForScope(*this);
   EmptyClipboard();
 }
 
@@ -60,7 +60,7 @@ void TClipboard::SetHandle(UINT Format, HANDLE Data) {
 }
 
 std::string TClipboard::AsText() {
-  OpenGuard g(*this);
+  const auto open = OpenForScope(*this);
   HANDLE data = GetClipboardData(CF_TEXT);
   if (data == nullptr) return {};
   auto* block = static_cast<HGLOBAL>(data);
@@ -73,7 +73,7 @@ std::string TClipboard::AsText() {
 }
 
 void TClipboard::SetAsText(const std::string& Value) {
-  OpenGuard g(*this);
+  const auto open = OpenForScope(*this);
   EmptyClipboard();
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, Value.size() + 1);
   if (block == nullptr) throw EClipboardException("Out of memory for the clipboard");
@@ -95,20 +95,16 @@ void TClipboard::Assign(TPersistent* Source) {
     TPersistent::Assign(Source);
     return;
   }
-  bool handedOver = false;
-  try {
-    OpenGuard g(*this);
-    EmptyClipboard();
-    handedOver = true;  // SetHandle frees what the clipboard refuses
-    SetHandle(format, data);
-  } catch (...) {
-    if (!handedOver) FreeData(format, data);
-    throw;
-  }
+  // The data is ours to free until SetHandle takes it (which frees what the clipboard refuses).
+  auto freeData = MakeScopeExit([format, data]() noexcept { FreeData(format, data); });
+  const auto open = OpenForScope(*this);
+  EmptyClipboard();
+  freeData.Release();
+  SetHandle(format, data);
 }
 
 void TClipboard::AssignTo(TPersistent* Dest) {
-  OpenGuard g(*this);
+  const auto open = OpenForScope(*this);
   if (auto* b = dynamic_cast<TBitmap*>(Dest)) {
     HANDLE data = GetClipboardData(CF_BITMAP);
     if (data == nullptr) throw EClipboardException("The clipboard holds no bitmap");

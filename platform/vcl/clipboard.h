@@ -20,7 +20,7 @@ class TClipboard : public TPersistent {
 
   // Nested: the clipboard is opened by the first Open and closed by the last Close.
   void Open();
-  void Close();
+  void Close() noexcept;
   void Clear();
   bool HasFormat(UINT Format) const;
   // CF_TEXT, empty when there is none.

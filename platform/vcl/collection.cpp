@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ole/scope_exit.h"
 #include "platform/vcl/class_builder.h"
 #include "platform/vcl/errors.h"
 
@@ -105,14 +106,9 @@ void TCollection::Delete(int Index) {
 
 void TCollection::Clear() {
   if (items_.empty()) return;
-  BeginUpdate();
-  try {
-    while (!items_.empty()) delete items_.back();
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  UpdateScope update(*this);
+  while (!items_.empty()) delete items_.back();
+  update.End();
 }
 
 TCollectionItem* TCollection::FindItemID(int ID) const {
@@ -145,15 +141,10 @@ void TCollection::Assign(TPersistent* Source) {
     return;
   }
   if (source == this) return;
-  BeginUpdate();
-  try {
-    Clear();
-    for (TCollectionItem* item : source->items_) Add()->Assign(item);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  UpdateScope update(*this);
+  Clear();
+  for (TCollectionItem* item : source->items_) Add()->Assign(item);
+  update.End();
 }
 
 std::string TCollection::GetNamePath() {

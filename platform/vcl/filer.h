@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ole/scope_exit.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/stream.h"
 
@@ -198,11 +199,14 @@ class TReader : public TFiler {
     std::string Name;
     size_t Offset;
   };
-  struct DepthGuard {
-    explicit DepthGuard(TReader& r);
-    ~DepthGuard() { --r.depth_; }
-    TReader& r;
-  };
+  // One level deeper into nested values until the returned scope ends; raises beyond the
+  // nesting limit.
+  [[nodiscard]] auto Nest() {
+    CheckNestingLimit();
+    ++depth_;
+    return MakeScopeExit([this]() noexcept { --depth_; });
+  }
+  void CheckNestingLimit() const;
 
   void Need(size_t Count) const;
   std::string ReadLength(size_t Length);

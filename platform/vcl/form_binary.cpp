@@ -1,6 +1,7 @@
 // The binary side of the form tree.
 #include <cstring>
 
+#include "platform/ole/scope_exit.h"
 #include "platform/vcl/errors.h"
 #include "platform/vcl/form_tree.h"
 
@@ -19,16 +20,15 @@ class TreeReader {
   }
 
  private:
-  struct Depth {
-    explicit Depth(TreeReader& t) : t(t) {
-      if (++t.depth_ > kMaxDepth) t.r_.Error("Form nested too deeply");
-    }
-    ~Depth() { --t.depth_; }
-    TreeReader& t;
-  };
+  // One level deeper until the returned scope ends; raises beyond the nesting limit.
+  [[nodiscard]] auto Nest() {
+    if (depth_ >= kMaxDepth) r_.Error("Form nested too deeply");
+    ++depth_;
+    return MakeScopeExit([this]() noexcept { --depth_; });
+  }
 
   TFormObject Object() {
-    Depth d(*this);
+    const auto level = Nest();
     TFormObject o;
     o.Offset = r_.Position();
     r_.ReadPrefix(o.Flags, o.ChildPos);
@@ -54,7 +54,7 @@ class TreeReader {
   }
 
   TFormValue Value() {
-    Depth d(*this);
+    const auto level = Nest();
     TFormValue v;
     v.Offset = r_.Position();
     v.Type = r_.NextValue();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ole/scope_exit.h"
 #include "platform/vcl/errors.h"
 #include "platform/vcl/form_tree.h"
 #include "platform/vcl/text_util.h"
@@ -207,13 +208,12 @@ class Parser {
   }
 
  private:
-  struct Depth {
-    explicit Depth(Parser& p) : p(p) {
-      if (++p.depth_ > kMaxDepth) p.Fail("Form nested too deeply");
-    }
-    ~Depth() { --p.depth_; }
-    Parser& p;
-  };
+  // One level deeper until the returned scope ends; raises beyond the nesting limit.
+  [[nodiscard]] auto Nest() {
+    if (depth_ >= kMaxDepth) Fail("Form nested too deeply");
+    ++depth_;
+    return MakeScopeExit([this]() noexcept { --depth_; });
+  }
 
   [[noreturn]] void Fail(const std::string& what) const {
     throw EParserError(what + " on line " + std::to_string(tokLine_));
@@ -235,7 +235,7 @@ class Parser {
   }
 
   TFormObject Object() {
-    Depth d(*this);
+    const auto level = Nest();
     TFormObject o;
     if (IsSymbol("inherited"))
       o.Flags = ffInherited;
@@ -284,7 +284,7 @@ class Parser {
   }
 
   TFormValue Value() {
-    Depth d(*this);
+    const auto level = Nest();
     TFormValue v;
     switch (tok_) {
       case Tok::Integer:

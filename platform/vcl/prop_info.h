@@ -22,9 +22,9 @@ enum class TPropKind {
   Enumeration,  // streamed by identifier
   Set,          // bit mask, streamed as a list of identifiers
   Boolean,
-  WordBool,  // 16-bit OLE boolean: -1 true, 0 false, compared by truth
-  String,    // 8-bit string
-  WideString,
+  WordBool,    // 16-bit OLE boolean: -1 true, 0 false, compared by truth
+  String,      // 8-bit string (AnsiString)
+  WString,     // UTF-16 string (WideString)
   Persistent,  // owned sub-object (strings, collections, bitmaps ...)
   Component,   // reference to another component, streamed by name
   Method,      // event, streamed by the method's name

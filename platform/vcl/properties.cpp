@@ -129,14 +129,14 @@ void SetFloatProp(TObject& Instance, std::string_view Name, double Value) {
 
 AnsiString GetStrProp(TObject& Instance, std::string_view Name) {
   const TPropInfo& p = GetPropInfo(Instance, Name);
-  if (p.Kind == TPropKind::WideString) return WideToAnsi(p.GetWide(Instance));
+  if (p.Kind == TPropKind::WString) return WideToAnsi(p.GetWide(Instance));
   Checked(Instance, Name, p.Kind == TPropKind::String);
   return p.GetStr(Instance);
 }
 
 void SetStrProp(TObject& Instance, std::string_view Name, const AnsiString& Value) {
   const TPropInfo& p = GetPropInfo(Instance, Name);
-  if (p.Kind == TPropKind::WideString) {
+  if (p.Kind == TPropKind::WString) {
     if (!p.SetWide) ReadOnly(Instance, p);
     p.SetWide(Instance, AnsiToWide(Value));
     return;
@@ -149,7 +149,7 @@ void SetStrProp(TObject& Instance, std::string_view Name, const AnsiString& Valu
 WideString GetWideStrProp(TObject& Instance, std::string_view Name) {
   const TPropInfo& p = GetPropInfo(Instance, Name);
   if (p.Kind == TPropKind::String) return AnsiToWide(p.GetStr(Instance));
-  Checked(Instance, Name, p.Kind == TPropKind::WideString);
+  Checked(Instance, Name, p.Kind == TPropKind::WString);
   return p.GetWide(Instance);
 }
 
@@ -160,7 +160,7 @@ void SetWideStrProp(TObject& Instance, std::string_view Name, const WideString& 
     p.SetStr(Instance, WideToAnsi(Value));
     return;
   }
-  Checked(Instance, Name, p.Kind == TPropKind::WideString);
+  Checked(Instance, Name, p.Kind == TPropKind::WString);
   if (!p.SetWide) ReadOnly(Instance, p);
   p.SetWide(Instance, Value);
 }
@@ -205,7 +205,7 @@ bool IsDefaultPropValue(TObject& o, const TPropInfo& p) {
       return p.OrdDefault && p.GetOrd(o) == *p.OrdDefault;
     case TPropKind::String:
       return p.StrDefault && p.GetStr(o) == *p.StrDefault;
-    case TPropKind::WideString:
+    case TPropKind::WString:
       return p.WideDefault && p.GetWide(o) == *p.WideDefault;
     case TPropKind::Component:
       return p.GetObjectValue(o) == nullptr;

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/ole/scope_exit.h"
 #include "platform/vcl/collection.h"
 #include "platform/vcl/errors.h"
 #include "platform/vcl/filer.h"
@@ -74,11 +75,8 @@ const char* ValueTypeName(TValueType t) {
   return "unknown value";
 }
 
-TReader::DepthGuard::DepthGuard(TReader& reader) : r(reader) {
-  if (++r.depth_ > kMaxDepth) {
-    --r.depth_;
-    r.Error("Form nested too deeply");
-  }
+void TReader::CheckNestingLimit() const {
+  if (depth_ >= kMaxDepth) Error("Form nested too deeply");
 }
 
 TReader::TReader(std::span<const uint8_t> Data, size_t BaseOffset)
@@ -399,7 +397,7 @@ std::vector<uint8_t> TReader::ReadBinary() {
 }
 
 void TReader::SkipValue() {
-  DepthGuard guard(*this);
+  const auto level = Nest();
   const TValueType t = NextValue();
   switch (t) {
     case TValueType::vaNull:
@@ -537,7 +535,7 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop) {
     case TPropKind::String:
       Prop.SetStr(o, ReadString());
       break;
-    case TPropKind::WideString:
+    case TPropKind::WString:
       Prop.SetWide(o, ReadWideString());
       break;
     case TPropKind::Persistent: {
@@ -651,25 +649,20 @@ void TReader::ReadProperty(TPersistent* Instance) {
 }
 
 void TReader::ReadCollection(TCollection* Collection) {
-  DepthGuard guard(*this);
-  Collection->BeginUpdate();
-  try {
-    if (!EndOfList()) Collection->Clear();
-    while (!EndOfList()) {
-      const TValueType t = NextValue();
-      if (t == TValueType::vaInt8 || t == TValueType::vaInt16 || t == TValueType::vaInt32)
-        ReadInteger();
-      TCollectionItem* item = Collection->Add();
-      ReadListBegin();
-      while (!EndOfList()) ReadProperty(item);
-      ReadListEnd();
-    }
+  const auto level = Nest();
+  UpdateScope update(*Collection);
+  if (!EndOfList()) Collection->Clear();
+  while (!EndOfList()) {
+    const TValueType t = NextValue();
+    if (t == TValueType::vaInt8 || t == TValueType::vaInt16 || t == TValueType::vaInt32)
+      ReadInteger();
+    TCollectionItem* item = Collection->Add();
+    ReadListBegin();
+    while (!EndOfList()) ReadProperty(item);
     ReadListEnd();
-  } catch (...) {
-    Collection->EndUpdate();
-    throw;
   }
-  Collection->EndUpdate();
+  ReadListEnd();
+  update.End();
 }
 
 void TReader::ReadData(TComponent* Instance) {
@@ -680,26 +673,23 @@ void TReader::ReadData(TComponent* Instance) {
   while (!EndOfList()) ReadProperty(Instance);
   ReadListEnd();
   propName_.clear();
-  TComponent* savedParent = parent_;
-  TComponent* savedOwner = owner_;
-  parent_ = Instance->GetChildParent();
-  if (TComponent* childOwner = Instance->GetChildOwner()) owner_ = childOwner;
-  try {
+  {
+    const auto restore =
+        MakeScopeExit([this, savedParent = parent_, savedOwner = owner_]() noexcept {
+          parent_ = savedParent;
+          owner_ = savedOwner;
+        });
+    parent_ = Instance->GetChildParent();
+    if (TComponent* childOwner = Instance->GetChildOwner()) owner_ = childOwner;
     while (!EndOfList()) ReadComponent(nullptr);
     ReadListEnd();
-  } catch (...) {
-    parent_ = savedParent;
-    owner_ = savedOwner;
-    throw;
   }
-  parent_ = savedParent;
-  owner_ = savedOwner;
   objectPath_ = savedPath;
   propName_ = savedProp;
 }
 
 TComponent* TReader::ReadComponent(TComponent* Component) {
-  DepthGuard guard(*this);
+  const auto level = Nest();
   const size_t start = pos_;
   uint8_t flags = 0;
   int32_t childPos = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ole/scope_exit.h"
 #include "platform/vcl/class_builder.h"
 #include "platform/vcl/errors.h"
 #include "platform/vcl/filer.h"
@@ -21,11 +22,11 @@ const TClassInfo& TStrings::StaticClass() {
 
 void TStrings::Put(int Index, const std::string& S) {
   TObject* o = Objects(Index);
-  BeginUpdate();
+  UpdateScope update(*this);
   Delete(Index);
   Insert(Index, S);
   PutObject(Index, o);
-  EndUpdate();
+  update.End();
 }
 
 TObject* TStrings::Objects(int) const {
@@ -47,14 +48,9 @@ int TStrings::AddObject(const std::string& S, TObject* AObject) {
 }
 
 void TStrings::AddStrings(TStrings* Strings) {
-  BeginUpdate();
-  try {
-    for (int i = 0; i < Strings->Count(); ++i) AddObject(Strings->Get(i), Strings->Objects(i));
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  UpdateScope update(*this);
+  for (int i = 0; i < Strings->Count(); ++i) AddObject(Strings->Get(i), Strings->Objects(i));
+  update.End();
 }
 
 int TStrings::CompareStrings(const std::string& S1, const std::string& S2) const {
@@ -85,34 +81,24 @@ int TStrings::IndexOfObject(const TObject* AObject) const {
 void TStrings::Move(int CurIndex, int NewIndex) {
   if (CurIndex == NewIndex) return;
   if (NewIndex < 0 || NewIndex >= Count()) IndexError(NewIndex);
-  BeginUpdate();
-  try {
-    const std::string s = Get(CurIndex);
-    TObject* o = Objects(CurIndex);
-    Delete(CurIndex);
-    Insert(NewIndex, s);
-    PutObject(NewIndex, o);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  UpdateScope update(*this);
+  const std::string s = Get(CurIndex);
+  TObject* o = Objects(CurIndex);
+  Delete(CurIndex);
+  Insert(NewIndex, s);
+  PutObject(NewIndex, o);
+  update.End();
 }
 
 void TStrings::Exchange(int Index1, int Index2) {
-  BeginUpdate();
-  try {
-    const std::string s1 = Get(Index1);
-    TObject* o1 = Objects(Index1);
-    Put(Index1, Get(Index2));
-    PutObject(Index1, Objects(Index2));
-    Put(Index2, s1);
-    PutObject(Index2, o1);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  UpdateScope update(*this);
+  const std::string s1 = Get(Index1);
+  TObject* o1 = Objects(Index1);
+  Put(Index1, Get(Index2));
+  PutObject(Index1, Objects(Index2));
+  Put(Index2, s1);
+  PutObject(Index2, o1);
+  update.End();
 }
 
 bool TStrings::Equals(const TStrings& Other) const {
@@ -132,23 +118,18 @@ std::string TStrings::Text() const {
 }
 
 void TStrings::SetText(std::string_view Value) {
-  BeginUpdate();
-  try {
-    Clear();
-    size_t i = 0;
-    while (i < Value.size()) {
-      size_t j = i;
-      while (j < Value.size() && Value[j] != '\r' && Value[j] != '\n') ++j;
-      Add(std::string(Value.substr(i, j - i)));
-      if (j < Value.size() && Value[j] == '\r') ++j;
-      if (j < Value.size() && Value[j] == '\n') ++j;
-      i = j;
-    }
-  } catch (...) {
-    EndUpdate();
-    throw;
+  UpdateScope update(*this);
+  Clear();
+  size_t i = 0;
+  while (i < Value.size()) {
+    size_t j = i;
+    while (j < Value.size() && Value[j] != '\r' && Value[j] != '\n') ++j;
+    Add(std::string(Value.substr(i, j - i)));
+    if (j < Value.size() && Value[j] == '\r') ++j;
+    if (j < Value.size() && Value[j] == '\n') ++j;
+    i = j;
   }
-  EndUpdate();
+  update.End();
 }
 
 std::string TStrings::Names(int Index) const {
@@ -192,15 +173,10 @@ void TStrings::Assign(TPersistent* Source) {
     return;
   }
   if (source == this) return;
-  BeginUpdate();
-  try {
-    Clear();
-    AddStrings(source);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  UpdateScope update(*this);
+  Clear();
+  AddStrings(source);
+  update.End();
 }
 
 void TStrings::DefineProperties(TFiler& Filer) {
@@ -208,16 +184,11 @@ void TStrings::DefineProperties(TFiler& Filer) {
       "Strings",
       [this](TReader& r) {
         r.ReadListBegin();
-        BeginUpdate();
-        try {
-          Clear();
-          while (!r.EndOfList()) Add(r.ReadString());
-          r.ReadListEnd();
-        } catch (...) {
-          EndUpdate();
-          throw;
-        }
-        EndUpdate();
+        UpdateScope update(*this);
+        Clear();
+        while (!r.EndOfList()) Add(r.ReadString());
+        r.ReadListEnd();
+        update.End();
       },
       [this](TWriter& w) {
         w.WriteListBegin();

@@ -1,6 +1,8 @@
 #include <cfloat>
 #include <cstring>
+#include <utility>
 
+#include "platform/ole/scope_exit.h"
 #include "platform/vcl/collection.h"
 #include "platform/vcl/errors.h"
 #include "platform/vcl/filer.h"
@@ -234,7 +236,7 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& Prop) {
       WritePropName(Prop.Name);
       WriteString(Prop.GetStr(o));
       break;
-    case TPropKind::WideString:
+    case TPropKind::WString:
       WritePropName(Prop.Name);
       WriteWideString(Prop.GetWide(o));
       break;
@@ -246,15 +248,10 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& Prop) {
         WriteCollection(c);
         break;
       }
-      const std::string saved = propPath_;
+      std::string saved = propPath_;
       propPath_ += Prop.Name + ".";
-      try {
-        WriteProperties(sub);
-      } catch (...) {
-        propPath_ = saved;
-        throw;
-      }
-      propPath_ = saved;
+      const auto restore = MakeScopeExit([&]() noexcept { propPath_ = std::move(saved); });
+      WriteProperties(sub);
       break;
     }
     case TPropKind::Component: {
@@ -286,19 +283,13 @@ void TWriter::WriteProperties(TPersistent* Instance) {
 void TWriter::WriteCollection(TCollection* Value) {
   WriteValue(TValueType::vaCollection);
   if (Value != nullptr) {
-    const std::string saved = propPath_;
-    propPath_.clear();
-    try {
-      for (TCollectionItem* item : Value->ItemList()) {
-        WriteListBegin();
-        WriteProperties(item);
-        WriteListEnd();
-      }
-    } catch (...) {
-      propPath_ = saved;
-      throw;
+    std::string saved = std::exchange(propPath_, {});
+    const auto restore = MakeScopeExit([&]() noexcept { propPath_ = std::move(saved); });
+    for (TCollectionItem* item : Value->ItemList()) {
+      WriteListBegin();
+      WriteProperties(item);
+      WriteListEnd();
     }
-    propPath_ = saved;
   }
   WriteListEnd();
 }
@@ -320,13 +311,9 @@ void TWriter::WriteData(TComponent* Instance) {
 
 void TWriter::WriteComponent(TComponent* Component) {
   Component->IncludeState(csWriting);
-  try {
-    Component->WriteState(*this);
-  } catch (...) {
-    Component->ExcludeState(csWriting);
-    throw;
-  }
-  Component->ExcludeState(csWriting);
+  const auto written =
+      MakeScopeExit([Component]() noexcept { Component->ExcludeState(csWriting); });
+  Component->WriteState(*this);
 }
 
 void TWriter::WriteRootComponent(TComponent* Root) {

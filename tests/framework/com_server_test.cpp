@@ -9,8 +9,29 @@
 #include "tests/framework/test_addin.h"
 #include "tests/framework/test_machine.h"
 
+// A dual interface of the tests' own.
+struct ITestDual : IDispatch {
+  virtual HRESULT STDMETHODCALLTYPE Ping() = 0;
+};
+MEV_DEFINE_IID(ITestDual, "4d7a2c91-6b3e-4f08-a15d-9e2c7b4f3a61")
+
 namespace mev::test {
 namespace {
+
+int gDestroyed = 0;
+
+// An automation object whose destructor hands itself around, as a destructor that notifies
+// others may.
+class TSelfTouching : public TAutoInterfaces<TAutoObject, ITestDual> {
+ public:
+  HRESULT STDMETHODCALLTYPE Ping() noexcept override { return S_OK; }
+  ~TSelfTouching() override {
+    ++gDestroyed;
+    ComPtr<IDispatch> again(DispatchInterface());  // AddRef and Release during destruction
+    void* out = nullptr;
+    if (SUCCEEDED(QueryInterface(IID_IUnknown, &out))) static_cast<IUnknown*>(out)->Release();
+  }
+};
 
 class ComServer : public ::testing::Test {
  protected:
@@ -132,6 +153,61 @@ TEST_F(ComServer, AnObjectFromAnotherFactoryFailsToConnect) {
   auto info = TakeErrorInformation();
   ASSERT_TRUE(info.has_value());
   EXPECT_EQ(ToAnsi(info->description), "Invalid class typecast");
+}
+
+HRESULT RefuseMember(TAutoObject&, WORD, DISPPARAMS*, VARIANT*) {
+  throw EOleSysError("The member refused.", E_ACCESSDENIED);
+}
+
+// A member that raises reaches the caller with the class's ProgID as the source: in the
+// exception record when the caller passed one, else in the thread's error information.
+TEST_F(ComServer, AFailingMemberReportsWithTheClassesProgID) {
+  static constexpr TDispatchMember members[] = {{"Refuse", 7, DISPATCH_METHOD, RefuseMember}};
+  static const TAutoClass refusingClass{
+      "Refusing", "", ParseGuid("5A3C8E21-9D47-4B16-A2F0-6E8D1C4B7A93"), IID_IDispatch, members};
+  TAutoObjectFactory factory(
+      TComServer::Instance(), refusingClass, +[]() -> TAutoObject* { return new TSelfTouching; });
+  ComPtr<IDispatch> object;
+  ASSERT_EQ(factory.CreateInstance(nullptr, IID_IDispatch, object.put_void()), S_OK);
+  const std::string progId = std::string(kTestServerName) + ".Refusing";
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+
+  (void)TakeErrorInformation();
+  EXCEPINFO record{};
+  EXPECT_EQ(object->Invoke(7, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, &record, nullptr),
+            DISP_E_EXCEPTION);
+  EXPECT_EQ(record.scode, E_ACCESSDENIED);
+  EXPECT_EQ(ToAnsi(record.bstrSource), progId);
+  EXPECT_EQ(ToAnsi(record.bstrDescription), "The member refused.");
+  SysFreeString(record.bstrSource);
+  SysFreeString(record.bstrDescription);
+  SysFreeString(record.bstrHelpFile);
+
+  EXPECT_EQ(object->Invoke(7, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+            E_ACCESSDENIED);
+  auto info = TakeErrorInformation();
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(ToAnsi(info->source), progId);
+  EXPECT_EQ(ToAnsi(info->description), "The member refused.");
+}
+
+TEST_F(ComServer, AnObjectCountingItselfInItsDestructorIsFreedOnce) {
+  static const TAutoClass selfClass{
+      "SelfTouching", "", ParseGuid("7C2E9A14-3B5D-4F61-8A07-D4E1B6C9F352"), IID_IDispatch, {}};
+  TAutoObjectFactory factory(
+      TComServer::Instance(), selfClass, +[]() -> TAutoObject* { return new TSelfTouching; });
+  gDestroyed = 0;
+  const long live = TAutoObject::LiveObjects();
+  {
+    ComPtr<ITestDual> object;
+    ASSERT_EQ(factory.CreateInstance(nullptr, IidOf<ITestDual>(), object.put_void()), S_OK);
+    EXPECT_EQ(TAutoObject::LiveObjects(), live + 1);
+    EXPECT_EQ(object->AddRef(), 2u) << "the caller holds the only reference";
+    EXPECT_EQ(object->Release(), 1u);
+    EXPECT_EQ(object->Ping(), S_OK);
+  }
+  EXPECT_EQ(gDestroyed, 1);  // a second delete would be reported by the sanitizer, or count 2
+  EXPECT_EQ(TAutoObject::LiveObjects(), live);
 }
 
 }  // namespace

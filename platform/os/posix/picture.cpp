@@ -42,41 +42,41 @@ bool sameName(const OLECHAR* name, const char* ascii) {
 class Picture final : public mev::ComObject<Picture, IPicture, IPictureDisp> {
  public:
   Picture(SHORT type, HBITMAP bitmap, HPALETTE palette, bool owns)
-      : FType(type), FBitmap(bitmap), FPalette(palette), FOwns(owns) {
+      : type_(type), bitmap_(bitmap), palette_(palette), owns_(owns) {
     if (auto pixels = mev::os::ReadBitmapHandle(bitmap)) {
-      FWidth = toHimetric(pixels->width);
-      FHeight = toHimetric(pixels->height);
+      width_ = toHimetric(pixels->width);
+      height_ = toHimetric(pixels->height);
     }
   }
   ~Picture() override {
-    if (FOwns && FBitmap) DeleteObject(FBitmap);
+    if (owns_ && bitmap_) DeleteObject(bitmap_);
   }
-  void Disown() { FOwns = false; }
+  void Disown() { owns_ = false; }
 
   // IPicture
   HRESULT STDMETHODCALLTYPE get_Handle(OLE_HANDLE* handle) noexcept override {
     if (!handle) return E_POINTER;
-    *handle = static_cast<OLE_HANDLE>(reinterpret_cast<uintptr_t>(FBitmap));
+    *handle = static_cast<OLE_HANDLE>(reinterpret_cast<uintptr_t>(bitmap_));
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_hPal(OLE_HANDLE* palette) noexcept override {
     if (!palette) return E_POINTER;
-    *palette = static_cast<OLE_HANDLE>(reinterpret_cast<uintptr_t>(FPalette));
+    *palette = static_cast<OLE_HANDLE>(reinterpret_cast<uintptr_t>(palette_));
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_Type(SHORT* type) noexcept override {
     if (!type) return E_POINTER;
-    *type = FType;
+    *type = type_;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_Width(OLE_XSIZE_HIMETRIC* width) noexcept override {
     if (!width) return E_POINTER;
-    *width = FWidth;
+    *width = width_;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_Height(OLE_YSIZE_HIMETRIC* height) noexcept override {
     if (!height) return E_POINTER;
-    *height = FHeight;
+    *height = height_;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Render(HDC, LONG, LONG, LONG, LONG, OLE_XPOS_HIMETRIC,
@@ -85,7 +85,7 @@ class Picture final : public mev::ComObject<Picture, IPicture, IPictureDisp> {
     return E_NOTIMPL;
   }
   HRESULT STDMETHODCALLTYPE set_hPal(OLE_HANDLE palette) noexcept override {
-    FPalette = reinterpret_cast<HPALETTE>(static_cast<uintptr_t>(palette));
+    palette_ = reinterpret_cast<HPALETTE>(static_cast<uintptr_t>(palette));
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_CurDC(HDC* dc) noexcept override {
@@ -98,11 +98,11 @@ class Picture final : public mev::ComObject<Picture, IPicture, IPictureDisp> {
   }
   HRESULT STDMETHODCALLTYPE get_KeepOriginalFormat(BOOL* keep) noexcept override {
     if (!keep) return E_POINTER;
-    *keep = FKeepOriginalFormat;
+    *keep = keepOriginalFormat_;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_KeepOriginalFormat(BOOL keep) noexcept override {
-    FKeepOriginalFormat = keep;
+    keepOriginalFormat_ = keep;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE PictureChanged() noexcept override { return S_OK; }
@@ -166,15 +166,15 @@ class Picture final : public mev::ComObject<Picture, IPicture, IPictureDisp> {
       }
       case DISPID_PICT_TYPE:
         V_VT(&value) = VT_I2;
-        V_I2(&value) = FType;
+        V_I2(&value) = type_;
         break;
       case DISPID_PICT_WIDTH:
         V_VT(&value) = VT_I4;
-        V_I4(&value) = FWidth;
+        V_I4(&value) = width_;
         break;
       case DISPID_PICT_HEIGHT:
         V_VT(&value) = VT_I4;
-        V_I4(&value) = FHeight;
+        V_I4(&value) = height_;
         break;
       default:
         return DISP_E_MEMBERNOTFOUND;
@@ -184,13 +184,13 @@ class Picture final : public mev::ComObject<Picture, IPicture, IPictureDisp> {
   }
 
  private:
-  SHORT FType;
-  HBITMAP FBitmap;
-  HPALETTE FPalette;
-  bool FOwns;
-  BOOL FKeepOriginalFormat = TRUE;
-  LONG FWidth = 0;
-  LONG FHeight = 0;
+  SHORT type_;
+  HBITMAP bitmap_;
+  HPALETTE palette_;
+  bool owns_;
+  BOOL keepOriginalFormat_ = TRUE;
+  LONG width_ = 0;
+  LONG height_ = 0;
 };
 
 }  // namespace

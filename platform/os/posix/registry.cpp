@@ -27,7 +27,7 @@ constexpr uint32_t kSetValueRight = 0x0002;
 
 }  // namespace
 
-TRegistry::TRegistry(uint32_t access) : FRootKey(HKEY_CURRENT_USER), FAccess(access) {}
+TRegistry::TRegistry(uint32_t access) : rootKey_(HKEY_CURRENT_USER), access_(access) {}
 
 TRegistry::~TRegistry() {
   try {
@@ -39,37 +39,37 @@ TRegistry::~TRegistry() {
 
 void TRegistry::SetRootKey(HKEY root) {
   CloseKey();
-  FRootKey = root;
+  rootKey_ = root;
 }
 
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
-  const auto root = RootOf(FRootKey);
+  const auto root = RootOf(rootKey_);
   if (!root) return false;
   const std::string path = ResolvePath(key);
   const bool ok =
       canCreate ? Store().CreateKey(*root, path) == TResult::Ok : Store().KeyExists(*root, path);
   if (!ok) return false;
   CloseKey();
-  FOpen = true;
-  FWritable = (FAccess & kSetValueRight) != 0;
-  FCurrentPath = path;
+  open_ = true;
+  writable_ = (access_ & kSetValueRight) != 0;
+  currentPath_ = path;
   return true;
 }
 
 bool TRegistry::OpenKeyReadOnly(const std::string& key) {
-  const auto root = RootOf(FRootKey);
+  const auto root = RootOf(rootKey_);
   if (!root) return false;
   const std::string path = ResolvePath(key);
   if (!Store().KeyExists(*root, path)) return false;
   CloseKey();
-  FOpen = true;
-  FWritable = false;
-  FCurrentPath = path;
+  open_ = true;
+  writable_ = false;
+  currentPath_ = path;
   return true;
 }
 
 bool TRegistry::CreateKey(const std::string& key) {
-  const auto root = RootOf(FRootKey);
+  const auto root = RootOf(rootKey_);
   if (!root || Store().CreateKey(*root, ResolvePath(key)) != TResult::Ok) return false;
   SaveUnlessKeyOpen();
   return true;
@@ -78,15 +78,15 @@ bool TRegistry::CreateKey(const std::string& key) {
 // Windows shows a change to every process at once. Changes to an open key are saved when it
 // closes; a change made with no key open has no close to wait for, so it is saved now.
 void TRegistry::SaveUnlessKeyOpen() {
-  if (!FOpen && FSaveOnClose) Store().Flush();
+  if (!open_ && saveOnClose_) Store().Flush();
 }
 
 void TRegistry::CloseKey() {
-  const bool wasOpen = FOpen;
-  FOpen = false;
-  FWritable = false;
-  FCurrentPath.clear();
-  if (wasOpen && FSaveOnClose) Store().Flush();
+  const bool wasOpen = open_;
+  open_ = false;
+  writable_ = false;
+  currentPath_.clear();
+  if (wasOpen && saveOnClose_) Store().Flush();
 }
 
 void TRegistry::Flush() {
@@ -94,12 +94,12 @@ void TRegistry::Flush() {
 }
 
 bool TRegistry::KeyExists(const std::string& key) {
-  const auto root = RootOf(FRootKey);
+  const auto root = RootOf(rootKey_);
   return root && Store().KeyExists(*root, ResolvePath(key));
 }
 
 bool TRegistry::ValueExists(const std::string& name) {
-  return FOpen && Store().GetValue(*RootOf(FRootKey), FCurrentPath, name, nullptr) == TResult::Ok;
+  return open_ && Store().GetValue(*RootOf(rootKey_), currentPath_, name, nullptr) == TResult::Ok;
 }
 
 bool TRegistry::HasSubKeys() {
@@ -110,32 +110,32 @@ bool TRegistry::HasSubKeys() {
 
 void TRegistry::GetKeyNames(std::vector<std::string>& names) {
   names.clear();
-  if (FOpen) Store().KeyNames(*RootOf(FRootKey), FCurrentPath, names);
+  if (open_) Store().KeyNames(*RootOf(rootKey_), currentPath_, names);
 }
 
 void TRegistry::GetValueNames(std::vector<std::string>& names) {
   names.clear();
-  if (FOpen) Store().ValueNames(*RootOf(FRootKey), FCurrentPath, names);
+  if (open_) Store().ValueNames(*RootOf(rootKey_), currentPath_, names);
 }
 
 bool TRegistry::ReadValue(const std::string& name, TRegValue& value) {
-  return FOpen && Store().GetValue(*RootOf(FRootKey), FCurrentPath, name, &value) == TResult::Ok;
+  return open_ && Store().GetValue(*RootOf(rootKey_), currentPath_, name, &value) == TResult::Ok;
 }
 
 void TRegistry::WriteValue(const std::string& name, const TRegValue& value) {
   RequireOpen(name);
-  if (Store().SetValue(*RootOf(FRootKey), FCurrentPath, name, value) != TResult::Ok) {
+  if (Store().SetValue(*RootOf(rootKey_), currentPath_, name, value) != TResult::Ok) {
     throw ERegistryException("Failed to set data for '" + name + "'");
   }
 }
 
 bool TRegistry::DeleteValue(const std::string& name) {
-  return FOpen && FWritable &&
-         Store().DeleteValue(*RootOf(FRootKey), FCurrentPath, name) == TResult::Ok;
+  return open_ && writable_ &&
+         Store().DeleteValue(*RootOf(rootKey_), currentPath_, name) == TResult::Ok;
 }
 
 bool TRegistry::DeleteKey(const std::string& key) {
-  const auto root = RootOf(FRootKey);
+  const auto root = RootOf(rootKey_);
   if (!root || Store().DeleteKey(*root, ResolvePath(key)) != TResult::Ok) return false;
   SaveUnlessKeyOpen();
   return true;

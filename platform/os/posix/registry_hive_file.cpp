@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/ole/scope_exit.h"
 #include "platform/os/registry_error.h"
 
 namespace mev::os::posix {
@@ -30,17 +31,17 @@ TFileStamp FromStat(const struct stat& st) {
 
 class TFd {
  public:
-  explicit TFd(int fd) : FFd(fd) {}
+  explicit TFd(int fd) : fd_(fd) {}
   ~TFd() {
-    if (FFd >= 0) ::close(FFd);
+    if (fd_ >= 0) ::close(fd_);
   }
   TFd(const TFd&) = delete;
   TFd& operator=(const TFd&) = delete;
-  int Get() const { return FFd; }
-  int Release() { return std::exchange(FFd, -1); }
+  int Get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
 
  private:
-  int FFd;
+  int fd_;
 };
 
 }  // namespace
@@ -91,13 +92,7 @@ void ReplaceFileAtomically(const std::filesystem::path& file, const std::string&
   // simply overwritten.
   std::filesystem::path temporary = file;
   temporary += ".tmp";
-  struct TRemoveOnFailure {
-    const std::filesystem::path& Path;
-    bool Armed = true;
-    ~TRemoveOnFailure() {
-      if (Armed) ::unlink(Path.c_str());
-    }
-  } cleanup{temporary};
+  auto removeTemporary = MakeScopeExit([&temporary]() noexcept { ::unlink(temporary.c_str()); });
 
   {
     TFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
@@ -117,7 +112,7 @@ void ReplaceFileAtomically(const std::filesystem::path& file, const std::string&
   if (beforeRename) beforeRename(temporary);
   if (::rename(temporary.c_str(), file.c_str()) != 0)
     Fail("cannot replace registry hive", file, errno);
-  cleanup.Armed = false;
+  removeTemporary.Release();
   // The folder is not synced: after a power cut the rename may be lost, which leaves the old
   // file, whole; syncing it would double the cost of every save.
 }
@@ -125,20 +120,20 @@ void ReplaceFileAtomically(const std::filesystem::path& file, const std::string&
 THiveLock::THiveLock(const std::filesystem::path& lockFile) {
   std::error_code ec;
   std::filesystem::create_directories(lockFile.parent_path(), ec);
-  FFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (FFd < 0) Fail("cannot open registry lock", lockFile, errno);
-  while (::flock(FFd, LOCK_EX) != 0) {
+  fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) Fail("cannot open registry lock", lockFile, errno);
+  while (::flock(fd_, LOCK_EX) != 0) {
     if (errno != EINTR) {
       const int error = errno;
-      ::close(FFd);
+      ::close(fd_);
       Fail("cannot lock registry", lockFile, error);
     }
   }
 }
 
 THiveLock::~THiveLock() {
-  ::flock(FFd, LOCK_UN);
-  ::close(FFd);
+  ::flock(fd_, LOCK_UN);
+  ::close(fd_);
 }
 
 }  // namespace mev::os::posix

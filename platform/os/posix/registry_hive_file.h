@@ -42,7 +42,7 @@ class THiveLock {
   THiveLock& operator=(const THiveLock&) = delete;
 
  private:
-  int FFd = -1;
+  int fd_ = -1;
 };
 
 }  // namespace mev::os::posix

@@ -125,7 +125,7 @@ TRegistryStore::~TRegistryStore() {
 
 TRegistryStore::THive& TRegistryStore::Hive(TRegRoot root) {
   const int index = root == TRegRoot::CurrentUser ? 0 : 1;
-  auto& hive = FHives[index];
+  auto& hive = hives_[index];
   if (!hive) {
     hive = std::make_unique<THive>();
     hive->Root = root;
@@ -141,7 +141,7 @@ TRegistryStore::THive& TRegistryStore::Hive(TRegRoot root) {
 bool TRegistryStore::KeyExists(TRegRoot root, std::string_view path) {
   const auto parts = ParsePath(path);
   if (!parts) return false;
-  std::lock_guard lock(FMutex);
+  std::lock_guard lock(mutex_);
   if (root != TRegRoot::ClassesRoot) return Hive(root).Tree->Find(*parts) != nullptr;
   const auto classes = Prefixed(kClassesPath, *parts);
   return Hive(TRegRoot::CurrentUser).Tree->Find(classes) ||
@@ -151,7 +151,7 @@ bool TRegistryStore::KeyExists(TRegRoot root, std::string_view path) {
 TRegistryStore::TResult TRegistryStore::CreateKey(TRegRoot root, std::string_view path) {
   const auto parts = ParsePath(path);
   if (!parts) return TResult::BadName;
-  std::lock_guard lock(FMutex);
+  std::lock_guard lock(mutex_);
   if (root == TRegRoot::ClassesRoot) {
     const auto classes = Prefixed(kClassesPath, *parts);
     if (Hive(TRegRoot::CurrentUser).Tree->Find(classes)) return TResult::Ok;
@@ -169,7 +169,7 @@ TRegistryStore::TResult TRegistryStore::GetValue(TRegRoot root, std::string_view
   const auto parts = ParsePath(path);
   if (!parts) return TResult::NoKey;
   const std::string folded = FoldName(SanitizeUtf8(name));
-  std::lock_guard lock(FMutex);
+  std::lock_guard lock(mutex_);
   const auto lookup = [&](TRegNode* node) -> const TRegNode::TEntry* {
     if (!node) return nullptr;
     const auto it = node->Values.find(folded);
@@ -202,7 +202,7 @@ TRegistryStore::TResult TRegistryStore::SetValue(TRegRoot root, std::string_view
     value.Data.assign(text.begin(), text.end());
   }
   std::string cleanName = SanitizeUtf8(name);
-  std::lock_guard lock(FMutex);
+  std::lock_guard lock(mutex_);
   THive* target = nullptr;
   std::vector<std::string> targetPath = *parts;
   if (root == TRegRoot::ClassesRoot) {
@@ -227,7 +227,7 @@ TRegistryStore::TResult TRegistryStore::DeleteValue(TRegRoot root, std::string_v
   if (!parts) return TResult::NoKey;
   const std::string cleanName = SanitizeUtf8(name);
   const std::string folded = FoldName(cleanName);
-  std::lock_guard lock(FMutex);
+  std::lock_guard lock(mutex_);
   std::vector<std::pair<THive*, std::vector<std::string>>> places;
   if (root == TRegRoot::ClassesRoot) {
     const auto classes = Prefixed(kClassesPath, *parts);
@@ -251,7 +251,7 @@ TRegistryStore::TResult TRegistryStore::DeleteValue(TRegRoot root, std::string_v
 TRegistryStore::TResult TRegistryStore::DeleteKey(TRegRoot root, std::string_view path) {
   const auto parts = ParsePath(path);
   if (!parts || parts->empty()) return TResult::NoKey;  // a root cannot be deleted
-  std::lock_guard lock(FMutex);
+  std::lock_guard lock(mutex_);
   std::vector<std::pair<THive*, std::vector<std::string>>> places;
   if (root == TRegRoot::ClassesRoot) {
     const auto classes = Prefixed(kClassesPath, *parts);
@@ -297,7 +297,7 @@ TRegistryStore::TResult TRegistryStore::KeyNames(TRegRoot root, std::string_view
   names.clear();
   const auto parts = ParsePath(path);
   if (!parts) return TResult::NoKey;
-  std::lock_guard lock(FMutex);
+  std::lock_guard lock(mutex_);
   TRegNode* first = nullptr;
   TRegNode* second = nullptr;
   if (root == TRegRoot::ClassesRoot) {
@@ -317,7 +317,7 @@ TRegistryStore::TResult TRegistryStore::ValueNames(TRegRoot root, std::string_vi
   names.clear();
   const auto parts = ParsePath(path);
   if (!parts) return TResult::NoKey;
-  std::lock_guard lock(FMutex);
+  std::lock_guard lock(mutex_);
   TRegNode* first = nullptr;
   TRegNode* second = nullptr;
   if (root == TRegRoot::ClassesRoot) {
@@ -333,19 +333,19 @@ TRegistryStore::TResult TRegistryStore::ValueNames(TRegRoot root, std::string_vi
 }
 
 void TRegistryStore::Flush() {
-  std::lock_guard lock(FMutex);
-  for (auto& hive : FHives) {
-    if (hive && !hive->Journal.empty()) hive->Save(FSaveHook);
+  std::lock_guard lock(mutex_);
+  for (auto& hive : hives_) {
+    if (hive && !hive->Journal.empty()) hive->Save(saveHook_);
   }
 }
 
 void TRegistryStore::Reset() {
-  std::lock_guard lock(FMutex);
+  std::lock_guard lock(mutex_);
   std::string failures;
-  for (auto& hive : FHives) {
+  for (auto& hive : hives_) {
     if (!hive) continue;
     try {
-      if (!hive->Journal.empty()) hive->Save(FSaveHook);
+      if (!hive->Journal.empty()) hive->Save(saveHook_);
     } catch (const std::exception& e) {
       failures += e.what();
     }
@@ -355,8 +355,8 @@ void TRegistryStore::Reset() {
 }
 
 void TRegistryStore::SetSaveHookForTesting(TSaveHook hook) {
-  std::lock_guard lock(FMutex);
-  FSaveHook = std::move(hook);
+  std::lock_guard lock(mutex_);
+  saveHook_ = std::move(hook);
 }
 
 }  // namespace mev::os::posix

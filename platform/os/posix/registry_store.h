@@ -63,9 +63,9 @@ class TRegistryStore {
   TRegistryStore();
   THive& Hive(TRegRoot root);  // loaded and current
 
-  std::mutex FMutex;
-  std::unique_ptr<THive> FHives[2];
-  TSaveHook FSaveHook;
+  std::mutex mutex_;
+  std::unique_ptr<THive> hives_[2];
+  TSaveHook saveHook_;
 };
 
 }  // namespace mev::os::posix

@@ -20,7 +20,7 @@ struct Window {
 struct Windows {
   std::mutex mutex;
   std::vector<Window> list;  // in creation order
-  uintptr_t next = 1;  // handles fit in 32 bits and are never reused
+  uintptr_t next = 1;        // handles fit in 32 bits and are never reused
 };
 
 Windows& windows() {
@@ -103,19 +103,19 @@ BOOL IsWindow(HWND window) {
 
 namespace mev::os {
 
-TopLevelWindow::TopLevelWindow(std::string_view className) : FClassName(className) {
-  if (FClassName.empty() || FClassName.size() > kMaxClassNameLength)
+TopLevelWindow::TopLevelWindow(std::string_view className) : className_(className) {
+  if (className_.empty() || className_.size() > kMaxClassNameLength)
     throw std::runtime_error("A window class name has 1 to 255 characters.");
   Windows& w = windows();
   std::lock_guard lock(w.mutex);
-  FHandle = reinterpret_cast<HWND>(w.next++ << 4 | 0x8);
-  w.list.push_back(Window{FHandle, FClassName, GetCurrentThreadId()});
+  handle_ = reinterpret_cast<HWND>(w.next++ << 4 | 0x8);
+  w.list.push_back(Window{handle_, className_, GetCurrentThreadId()});
 }
 
 TopLevelWindow::~TopLevelWindow() {
   Windows& w = windows();
   std::lock_guard lock(w.mutex);
-  std::erase_if(w.list, [this](const Window& x) { return x.handle == FHandle; });
+  std::erase_if(w.list, [this](const Window& x) { return x.handle == handle_; });
 }
 
 }  // namespace mev::os

@@ -35,7 +35,7 @@ constexpr DWORD kMaxValueName = 16384;
 
 }  // namespace
 
-TRegistry::TRegistry(uint32_t access) : FRootKey(HKEY_CURRENT_USER), FAccess(access) {}
+TRegistry::TRegistry(uint32_t access) : rootKey_(HKEY_CURRENT_USER), access_(access) {}
 
 TRegistry::~TRegistry() {
   CloseKey();
@@ -43,47 +43,47 @@ TRegistry::~TRegistry() {
 
 void TRegistry::SetRootKey(HKEY root) {
   CloseKey();
-  FRootKey = root;
+  rootKey_ = root;
 }
 
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
-  const HKEY base = IsRelative(key) && FOpen ? FCurrentKey : FRootKey;
+  const HKEY base = IsRelative(key) && open_ ? currentKey_ : rootKey_;
   const std::wstring sub = SubKey(key);
   HKEY opened = nullptr;
   LONG result;
   if (canCreate && !sub.empty()) {
-    result = RegCreateKeyExW(base, sub.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, FAccess,
+    result = RegCreateKeyExW(base, sub.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access_,
                              nullptr, &opened, nullptr);
   } else {
-    result = RegOpenKeyExW(base, sub.c_str(), 0, FAccess, &opened);
+    result = RegOpenKeyExW(base, sub.c_str(), 0, access_, &opened);
   }
   if (result != ERROR_SUCCESS) return false;
   const std::string path = ResolvePath(key);
   CloseKey();
-  FCurrentKey = opened;
-  FOpen = true;
-  FWritable = (FAccess & KEY_SET_VALUE) != 0;
-  FCurrentPath = path;
+  currentKey_ = opened;
+  open_ = true;
+  writable_ = (access_ & KEY_SET_VALUE) != 0;
+  currentPath_ = path;
   return true;
 }
 
 bool TRegistry::OpenKeyReadOnly(const std::string& key) {
-  const HKEY base = IsRelative(key) && FOpen ? FCurrentKey : FRootKey;
+  const HKEY base = IsRelative(key) && open_ ? currentKey_ : rootKey_;
   HKEY opened = nullptr;
   if (RegOpenKeyExW(base, SubKey(key).c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
   const std::string path = ResolvePath(key);
   CloseKey();
-  FCurrentKey = opened;
-  FOpen = true;
-  FWritable = false;
-  FCurrentPath = path;
+  currentKey_ = opened;
+  open_ = true;
+  writable_ = false;
+  currentPath_ = path;
   return true;
 }
 
 bool TRegistry::CreateKey(const std::string& key) {
-  const HKEY base = IsRelative(key) && FOpen ? FCurrentKey : FRootKey;
+  const HKEY base = IsRelative(key) && open_ ? currentKey_ : rootKey_;
   HKEY created = nullptr;
-  if (RegCreateKeyExW(base, SubKey(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, FAccess,
+  if (RegCreateKeyExW(base, SubKey(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access_,
                       nullptr, &created, nullptr) != ERROR_SUCCESS) {
     return false;
   }
@@ -92,19 +92,19 @@ bool TRegistry::CreateKey(const std::string& key) {
 }
 
 void TRegistry::CloseKey() {
-  if (FOpen) RegCloseKey(FCurrentKey);
-  FCurrentKey = nullptr;
-  FOpen = false;
-  FWritable = false;
-  FCurrentPath.clear();
+  if (open_) RegCloseKey(currentKey_);
+  currentKey_ = nullptr;
+  open_ = false;
+  writable_ = false;
+  currentPath_.clear();
 }
 
 void TRegistry::Flush() {
-  if (FOpen) RegFlushKey(FCurrentKey);
+  if (open_) RegFlushKey(currentKey_);
 }
 
 bool TRegistry::KeyExists(const std::string& key) {
-  const HKEY base = IsRelative(key) && FOpen ? FCurrentKey : FRootKey;
+  const HKEY base = IsRelative(key) && open_ ? currentKey_ : rootKey_;
   HKEY opened = nullptr;
   if (RegOpenKeyExW(base, SubKey(key).c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) {
     return false;
@@ -114,25 +114,25 @@ bool TRegistry::KeyExists(const std::string& key) {
 }
 
 bool TRegistry::ValueExists(const std::string& name) {
-  return FOpen && RegQueryValueExW(FCurrentKey, Wide(name).c_str(), nullptr, nullptr, nullptr,
+  return open_ && RegQueryValueExW(currentKey_, Wide(name).c_str(), nullptr, nullptr, nullptr,
                                    nullptr) == ERROR_SUCCESS;
 }
 
 bool TRegistry::HasSubKeys() {
   DWORD count = 0;
-  return FOpen &&
-         RegQueryInfoKeyW(FCurrentKey, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr,
+  return open_ &&
+         RegQueryInfoKeyW(currentKey_, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr,
                           nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
          count > 0;
 }
 
 void TRegistry::GetKeyNames(std::vector<std::string>& names) {
   names.clear();
-  if (!FOpen) return;
+  if (!open_) return;
   std::wstring buffer(kMaxKeyName, L'\0');
   for (DWORD index = 0;; ++index) {
     DWORD length = kMaxKeyName;
-    if (RegEnumKeyExW(FCurrentKey, index, buffer.data(), &length, nullptr, nullptr, nullptr,
+    if (RegEnumKeyExW(currentKey_, index, buffer.data(), &length, nullptr, nullptr, nullptr,
                       nullptr) != ERROR_SUCCESS) {
       break;
     }
@@ -142,11 +142,11 @@ void TRegistry::GetKeyNames(std::vector<std::string>& names) {
 
 void TRegistry::GetValueNames(std::vector<std::string>& names) {
   names.clear();
-  if (!FOpen) return;
+  if (!open_) return;
   std::wstring buffer(kMaxValueName, L'\0');
   for (DWORD index = 0;; ++index) {
     DWORD length = kMaxValueName;
-    if (RegEnumValueW(FCurrentKey, index, buffer.data(), &length, nullptr, nullptr, nullptr,
+    if (RegEnumValueW(currentKey_, index, buffer.data(), &length, nullptr, nullptr, nullptr,
                       nullptr) != ERROR_SUCCESS) {
       break;
     }
@@ -155,18 +155,18 @@ void TRegistry::GetValueNames(std::vector<std::string>& names) {
 }
 
 bool TRegistry::ReadValue(const std::string& name, TRegValue& value) {
-  if (!FOpen) return false;
+  if (!open_) return false;
   const std::wstring wname = Wide(name);
   DWORD type = 0;
   DWORD size = 0;
-  if (RegQueryValueExW(FCurrentKey, wname.c_str(), nullptr, &type, nullptr, &size) !=
+  if (RegQueryValueExW(currentKey_, wname.c_str(), nullptr, &type, nullptr, &size) !=
       ERROR_SUCCESS) {
     return false;
   }
   std::vector<uint8_t> data(size);
   // The value can grow between the two calls; ask again until the buffer holds it.
   LONG result;
-  while ((result = RegQueryValueExW(FCurrentKey, wname.c_str(), nullptr, &type, data.data(),
+  while ((result = RegQueryValueExW(currentKey_, wname.c_str(), nullptr, &type, data.data(),
                                     &size)) == ERROR_MORE_DATA) {
     data.resize(size);
   }
@@ -200,18 +200,18 @@ void TRegistry::WriteValue(const std::string& name, const TRegValue& value) {
     bytes = raw.data();
     size = raw.size();
   }
-  if (RegSetValueExW(FCurrentKey, Wide(name).c_str(), 0, value.Type, bytes,
+  if (RegSetValueExW(currentKey_, Wide(name).c_str(), 0, value.Type, bytes,
                      static_cast<DWORD>(size)) != ERROR_SUCCESS) {
     throw ERegistryException("Failed to set data for '" + name + "'");
   }
 }
 
 bool TRegistry::DeleteValue(const std::string& name) {
-  return FOpen && RegDeleteValueW(FCurrentKey, Wide(name).c_str()) == ERROR_SUCCESS;
+  return open_ && RegDeleteValueW(currentKey_, Wide(name).c_str()) == ERROR_SUCCESS;
 }
 
 bool TRegistry::DeleteKey(const std::string& key) {
-  const HKEY base = IsRelative(key) && FOpen ? FCurrentKey : FRootKey;
+  const HKEY base = IsRelative(key) && open_ ? currentKey_ : rootKey_;
   const std::wstring sub = SubKey(key);
   if (sub.empty()) return false;  // the open key or a root is not deleted through its own path
   return RegDeleteTreeW(base, sub.c_str()) == ERROR_SUCCESS;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -92,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"NonAsciiMessage", [] { throw Exception(OLESTR("\u00c9chec")); }, E_UNEXPECTED,
                      "\xC3\x89"
                      "chec"},
+        BoundaryCase{"OutOfMemory", [] { throw std::bad_alloc(); }, E_OUTOFMEMORY,
+                     std::bad_alloc().what()},
         BoundaryCase{"AnythingElse", [] { throw 42; }, E_UNEXPECTED, "Unknown exception"}),
     ::mev::test::CaseName());
 
@@ -106,6 +109,54 @@ TEST(BoundaryTest, GuardedCallPassesResultsAndCatchesEverything) {
   EXPECT_EQ(GuardedCall(kSource, []() -> HRESULT { throw EOleSysError("x", E_INVALIDARG); }),
             E_INVALIDARG);
   (void)TakeErrorInformation();
+}
+
+TEST(BoundaryTest, ASourceFunctionIsAskedOnlyForAFailure) {
+  int asked = 0;
+  const auto source = [&asked] {
+    ++asked;
+    return kSource;
+  };
+  EXPECT_EQ(GuardedCall(source, [] {}), S_OK);
+  EXPECT_EQ(asked, 0);
+  (void)TakeErrorInformation();
+  EXPECT_EQ(GuardedCall(source, [] { throw Exception("failed"); }), E_UNEXPECTED);
+  EXPECT_EQ(asked, 1);
+  auto info = TakeErrorInformation();
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(U8(info->source), U8(kSource));
+  EXPECT_EQ(U8(info->description), "failed");
+}
+
+TEST(BoundaryTest, ASourceThatFailsLeavesTheSourceEmptyAndKeepsTheFault) {
+  const auto source = []() -> WideString { throw std::bad_alloc(); };
+  (void)TakeErrorInformation();
+  EXPECT_EQ(GuardedCall(source, [] { throw EOleSysError("refused", E_ACCESSDENIED); }),
+            E_ACCESSDENIED);
+  auto info = TakeErrorInformation();
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(U8(info->source), "");
+  EXPECT_EQ(U8(info->description), "refused");
+}
+
+TEST(BoundaryTest, GuardedInvokeFillsTheCallersRecordOrElseTheErrorInformation) {
+  const auto fail = []() -> HRESULT { throw EOleSysError("member refused", E_ACCESSDENIED); };
+  EXPECT_EQ(GuardedInvoke(kSource, nullptr, [] { return S_FALSE; }), S_FALSE);
+
+  (void)TakeErrorInformation();
+  EXCEPINFO record{};
+  EXPECT_EQ(GuardedInvoke(kSource, &record, fail), DISP_E_EXCEPTION);
+  EXPECT_EQ(record.scode, E_ACCESSDENIED);
+  EXPECT_EQ(U8(record.bstrSource), U8(kSource));
+  EXPECT_EQ(U8(record.bstrDescription), "member refused");
+  FreeRecord(record);
+  EXPECT_FALSE(TakeErrorInformation().has_value()) << "the record carries the fault";
+
+  EXPECT_EQ(GuardedInvoke(kSource, nullptr, fail), E_ACCESSDENIED);
+  auto info = TakeErrorInformation();
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(U8(info->source), U8(kSource));
+  EXPECT_EQ(U8(info->description), "member refused");
 }
 
 TEST(BoundaryTest, ExcepInfoCarriesTheReport) {

@@ -85,6 +85,22 @@ TEST_F(StringListTest, SortedListsKeepOrderAndTheirDuplicateRule) {
   EXPECT_EQ(list.Count(), 4);
 }
 
+TEST_F(StringListTest, AFailingChangeStillEndsItsUpdate) {
+  list.SetSorted(true);
+  list.SetDuplicates(TDuplicates::dupError);
+  list.Add("pear");
+  TStringList more;
+  for (const char* s : {"apple", "PEAR", "plum"}) more.Add(s);
+  events.clear();
+  EXPECT_THROW(list.AddStrings(&more), EListError);
+  EXPECT_EQ(list.UpdateCount(), 0);
+  EXPECT_THAT(Items(), ElementsAre("apple", "pear"));
+  EXPECT_THAT(events, ElementsAre("changing", "change")) << "one change for the whole update";
+  events.clear();
+  list.Add("fig");
+  EXPECT_THAT(events, ElementsAre("changing", "change")) << "later changes are announced again";
+}
+
 TEST_F(StringListTest, TextNamesValuesAndAssign) {
   list.Add("one=1");
   list.Add("two=2");
