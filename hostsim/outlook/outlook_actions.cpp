@@ -2,12 +2,12 @@
 #include <stdexcept>
 
 #include "hostmodel/outlook.h"
-#include "hostsim/app/office_host.h"
-#include "hostsim/apps/apps_model.h"
-#include "hostsim/apps/host_action.h"
+#include "hostsim/eventhosts/event_host_model.h"
+#include "hostsim/host/host_action.h"
+#include "hostsim/host/office_host.h"
+#include "hostsim/lexer/tokenizer.h"
 #include "hostsim/outlook/outlook_application.h"
 #include "hostsim/outlook/outlook_model.h"
-#include "hostsim/scenario/tokenizer.h"
 
 namespace mev::hostsim::outlook {
 namespace {

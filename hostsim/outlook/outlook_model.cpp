@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "hostmodel/outlook.h"
-#include "hostsim/app/office_host.h"
+#include "hostsim/host/office_host.h"
 #include "hostsim/object/host_error.h"
 #include "hostsim/outlook/outlook_application.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/app/host_model.h"
-#include "hostsim/apps/event_table_raiser.h"
+#include "hostsim/eventhosts/event_table_raiser.h"
+#include "hostsim/host/host_model.h"
 #include "hostsim/outlook/outlook_profile.h"
 #include "hostsim/outlook/store_objects.h"
 #include "hostsim/outlook/window_objects.h"

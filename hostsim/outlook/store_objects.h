@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/apps/event_args.h"
 #include "hostsim/object/connection_point.h"
+#include "hostsim/object/event_args.h"
 #include "hostsim/object/host_object.h"
 #include "hostsim/outlook/item_kinds.h"
 

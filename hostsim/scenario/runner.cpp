@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "hostsim/app/office_host.h"
 #include "hostsim/bars/command_bar.h"
 #include "hostsim/bars/command_bars.h"
 #include "hostsim/bars/control.h"
+#include "hostsim/host/office_host.h"
+#include "hostsim/lexer/tokenizer.h"
 #include "hostsim/scenario/library.h"
 #include "hostsim/scenario/render.h"
-#include "hostsim/scenario/tokenizer.h"
 #include "platform/ole/com_boundary.h"
 #include "platform/os/registry.h"
 

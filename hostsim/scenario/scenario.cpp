@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "hostsim/app/host_config.h"
-#include "hostsim/app/host_model.h"
-#include "hostsim/scenario/tokenizer.h"
+#include "hostsim/host/host_config.h"
+#include "hostsim/host/host_model.h"
+#include "hostsim/lexer/tokenizer.h"
 
 namespace mev::hostsim {
 namespace {

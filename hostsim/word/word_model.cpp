@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "hostmodel/word.h"
-#include "hostsim/app/office_host.h"
-#include "hostsim/apps/host_action.h"
+#include "hostsim/host/host_action.h"
+#include "hostsim/host/office_host.h"
+#include "hostsim/lexer/tokenizer.h"
 #include "hostsim/object/host_error.h"
-#include "hostsim/scenario/tokenizer.h"
 
 namespace mev::hostsim::word {
 namespace {

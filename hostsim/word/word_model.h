@@ -3,7 +3,7 @@
 // does with them (new, open, activate, close, save), raising Word's application events.
 #include <vector>
 
-#include "hostsim/app/host_model.h"
+#include "hostsim/host/host_model.h"
 #include "hostsim/word/word_objects.h"
 
 namespace mev::hostsim::word {

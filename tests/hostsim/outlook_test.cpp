@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "hostmodel/outlook.h"
-#include "hostsim/app/application.h"
+#include "hostsim/host/application.h"
 #include "hostsim/outlook/outlook_model.h"
 #include "tests/hostsim/event_log.h"
 #include "tests/hostsim/host_fixture.h"

@@ -1,9 +1,9 @@
-#include "hostsim/app/com_addins.h"
+#include "hostsim/host/com_addins.h"
 
 #include "hostmodel/office.h"
-#include "hostsim/app/application.h"
-#include "hostsim/app/office_host.h"
 #include "hostsim/bars/checks.h"
+#include "hostsim/host/application.h"
+#include "hostsim/host/office_host.h"
 
 namespace mev::hostsim {
 namespace {

@@ -1,9 +1,9 @@
-#include "hostsim/apps/apps_model.h"
+#include "hostsim/eventhosts/event_host_model.h"
 
 #include <stdexcept>
 
-#include "hostsim/app/office_host.h"
-#include "hostsim/scenario/tokenizer.h"
+#include "hostsim/host/office_host.h"
+#include "hostsim/lexer/tokenizer.h"
 
 namespace mev::hostsim {
 
@@ -24,17 +24,17 @@ bool ActOnEventTable(const HostAction& action, OfficeHost& host,
   return true;
 }
 
-AppsModel::~AppsModel() {
+EventHostModel::~EventHostModel() {
   Ended();
 }
 
-Ref<Application> AppsModel::CreateApplication() {
+Ref<Application> EventHostModel::CreateApplication() {
   auto app = MakeRef<EventApplication>(host_);
   app_ = app.get();
   return app;
 }
 
-void AppsModel::BeginQuit() {
+void EventHostModel::BeginQuit() {
   // A host whose table has a plain Quit tells its sinks that it goes.
   const hostmodel::EventInterface* table = host_.Config().info.applicationEvents;
   if (app_ == nullptr || table == nullptr) return;
@@ -42,12 +42,12 @@ void AppsModel::BeginQuit() {
   if (quit != nullptr && quit->params.empty()) app_->Events().Raise(quit->dispid);
 }
 
-void AppsModel::Ended() {
+void EventHostModel::Ended() {
   if (app_) app_->ReleaseCommands();
   app_ = nullptr;
 }
 
-void AppsModel::Act(const std::vector<Token>& line) {
+void EventHostModel::Act(const std::vector<Token>& line) {
   const std::optional<HostAction> action = ReadHostAction(line);
   if (!action) throw std::runtime_error("not an action of " + host_.HostName());
   if (ActOnEventTable(*action, host_, host_.Config().info.applicationEvents,

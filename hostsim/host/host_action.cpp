@@ -1,13 +1,13 @@
-#include "hostsim/apps/host_action.h"
+#include "hostsim/host/host_action.h"
 
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 
-#include "hostsim/app/host_model.h"
+#include "hostsim/host/host_model.h"
+#include "hostsim/lexer/tokenizer.h"
 #include "hostsim/outlook/item_kinds.h"
 #include "hostsim/scenario/scenario.h"
-#include "hostsim/scenario/tokenizer.h"
 
 namespace mev::hostsim {
 namespace {

@@ -1,13 +1,13 @@
-#include "hostsim/app/office_host.h"
+#include "hostsim/host/office_host.h"
 
 #include <cstdio>
 #include <unordered_set>
 
-#include "hostsim/app/application.h"
-#include "hostsim/app/com_addins.h"
-#include "hostsim/app/host_class_factory.h"
-#include "hostsim/app/profile.h"
 #include "hostsim/bars/command_bars.h"
+#include "hostsim/host/application.h"
+#include "hostsim/host/com_addins.h"
+#include "hostsim/host/host_class_factory.h"
+#include "hostsim/host/profile.h"
 #include "hostsim/object/boundary.h"
 #include "platform/os/registry.h"
 #include "platform/os/top_level_window.h"

@@ -1,7 +1,7 @@
 // Which host gets which object model.
-#include "hostsim/app/host_model.h"
-#include "hostsim/app/office_host.h"
-#include "hostsim/apps/apps_model.h"
+#include "hostsim/eventhosts/event_host_model.h"
+#include "hostsim/host/host_model.h"
+#include "hostsim/host/office_host.h"
 #include "hostsim/outlook/outlook_model.h"
 #include "hostsim/word/word_model.h"
 
@@ -14,7 +14,7 @@ std::unique_ptr<HostModel> MakeHostModel(OfficeHost& host) {
     case hostmodel::Host::Word:
       return std::make_unique<word::WordModel>(host);
     default:
-      return std::make_unique<AppsModel>(host);
+      return std::make_unique<EventHostModel>(host);
   }
 }
 

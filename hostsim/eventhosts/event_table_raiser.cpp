@@ -1,4 +1,4 @@
-#include "hostsim/apps/event_table_raiser.h"
+#include "hostsim/eventhosts/event_table_raiser.h"
 
 #include <cstdlib>
 #include <memory>

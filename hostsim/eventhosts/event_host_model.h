@@ -3,17 +3,17 @@
 // PowerPoint, Access, Project, FrontPage, Visio, Publisher) and of MapPoint with its commands.
 #include <vector>
 
-#include "hostsim/app/host_model.h"
-#include "hostsim/apps/event_application.h"
-#include "hostsim/apps/event_table_raiser.h"
-#include "hostsim/apps/host_action.h"
+#include "hostsim/eventhosts/event_application.h"
+#include "hostsim/eventhosts/event_table_raiser.h"
+#include "hostsim/host/host_action.h"
+#include "hostsim/host/host_model.h"
 
 namespace mev::hostsim {
 
-class AppsModel : public HostModel {
+class EventHostModel : public HostModel {
  public:
-  explicit AppsModel(OfficeHost& host) : host_(host) {}
-  ~AppsModel() override;
+  explicit EventHostModel(OfficeHost& host) : host_(host) {}
+  ~EventHostModel() override;
   Ref<Application> CreateApplication() override;
   void BeginQuit() override;
   void Ended() override;

@@ -1,4 +1,4 @@
-#include "hostsim/app/profile.h"
+#include "hostsim/host/profile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -10,7 +10,7 @@
 #include "hostsim/bars/command_bar.h"
 #include "hostsim/bars/command_bars.h"
 #include "hostsim/bars/control.h"
-#include "hostsim/scenario/tokenizer.h"
+#include "hostsim/lexer/tokenizer.h"
 #include "platform/os/machine.h"
 
 namespace mev::hostsim {

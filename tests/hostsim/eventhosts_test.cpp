@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "hostmodel/hosts.h"
-#include "hostsim/app/office_host.h"
-#include "hostsim/apps/apps_model.h"
+#include "hostsim/eventhosts/event_host_model.h"
+#include "hostsim/host/office_host.h"
 #include "tests/hostsim/event_log.h"
 #include "tests/hostsim/host_fixture.h"
 
@@ -18,7 +18,7 @@ using ::testing::HasSubstr;
 
 class AppsTest : public HostTest {
  protected:
-  AppsModel& Model() { return *static_cast<AppsModel*>(Host().Model()); }
+  EventHostModel& Model() { return *static_cast<EventHostModel*>(Host().Model()); }
   const hostmodel::EventInterface& Table() { return *Host().Config().info.applicationEvents; }
   EventTableRaiser::Outcome Raise(const std::string& event, std::vector<std::string> args = {}) {
     return Model().Raiser().Raise(Host(), Host().SharedSession(), Table(), Model().App()->Events(),
@@ -51,8 +51,8 @@ class CommandTarget : public IDispatch {
     ids[0] = 7;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*,
-                                   EXCEPINFO*, UINT*) noexcept override {
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                   UINT*) noexcept override {
     if (id == 7) ++runs;
     return S_OK;
   }
@@ -61,8 +61,8 @@ class CommandTarget : public IDispatch {
 };
 
 TEST_F(AppsTest, EveryEventOfEveryTableReachesTheSinkWithItsDispatchIdAndArguments) {
-  const char* hosts[] = {"excel", "powerpoint", "project", "frontpage", "mappoint", "visio",
-                         "publisher"};
+  const char* hosts[] = {"excel",    "powerpoint", "project",  "frontpage",
+                         "mappoint", "visio",      "publisher"};
   for (const char* key : hosts) {
     SCOPED_TRACE(key);
     MakeHost(key);
@@ -102,15 +102,25 @@ TEST_F(AppsTest, ByReferenceArgumentsComeBackAndShowInTheTranscript) {
     const char* host;
     const char* event;
     std::vector<std::string> args;
-    const char* sinkSets;   // a by-reference Boolean the handler sets
-    const char* expected;   // in the transcript line
+    const char* sinkSets;  // a by-reference Boolean the handler sets
+    const char* expected;  // in the transcript line
   } cases[] = {
       {"project", "ProjectBeforeClose", {"pj=Plan.mpp"}, "Cancel", "-> Cancel=True"},
       {"mappoint", "BeforeClose", {}, "Cancel", "-> Cancel=True"},
-      {"mappoint", "BeforeSave", {"SaveAsUI=True"}, "Cancel", "(True, &False) to 1 sink -> Cancel=True"},
-      {"publisher", "MailMergeDataSourceValidate", {"Doc=Letters.pub"}, "Handled",
+      {"mappoint",
+       "BeforeSave",
+       {"SaveAsUI=True"},
+       "Cancel",
+       "(True, &False) to 1 sink -> Cancel=True"},
+      {"publisher",
+       "MailMergeDataSourceValidate",
+       {"Doc=Letters.pub"},
+       "Handled",
        "-> Handled=True"},
-      {"frontpage", "BeforeWebPublish", {"pWeb=Site", "Destination=ftp://x"}, "Cancel",
+      {"frontpage",
+       "BeforeWebPublish",
+       {"pWeb=Site", "Destination=ftp://x"},
+       "Cancel",
        "Destination=ftp://x, Cancel=True"},
       {"excel", "WorkbookBeforeClose", {"Wb=Book1"}, "Cancel", "(<Book1>, &False)"},
   };

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "hostmodel/event_table.h"
-#include "hostsim/apps/event_args.h"
-#include "hostsim/apps/host_action.h"
+#include "hostsim/host/host_action.h"
+#include "hostsim/object/event_args.h"
 #include "hostsim/object/host_object.h"
 
 namespace mev::hostsim {

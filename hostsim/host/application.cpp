@@ -1,9 +1,9 @@
-#include "hostsim/app/application.h"
+#include "hostsim/host/application.h"
 
 #include "hostmodel/outlook.h"
-#include "hostsim/app/com_addins.h"
-#include "hostsim/app/office_host.h"
 #include "hostsim/bars/command_bars.h"
+#include "hostsim/host/com_addins.h"
+#include "hostsim/host/office_host.h"
 
 namespace mev::hostsim {
 namespace {
@@ -118,10 +118,8 @@ const MemberTable& WindowObject::Members() const {
                      if (!window.bars) throw HostError(hr::kDiscarded, "Object required");
                      r.SetObject(window.bars.get());
                    })
-          .Property("Caption",
-                    [](WindowObject& w, const Args&, Result& r) {
-                      r.SetString(Widen(w.Window().caption));
-                    })
+          .Property("Caption", [](WindowObject& w, const Args&,
+                                  Result& r) { r.SetString(Widen(w.Window().caption)); })
           .Property("Application",
                     [](WindowObject& w, const Args&, Result& r) { r.SetObject(w.app_.get()); })
           .Build();
