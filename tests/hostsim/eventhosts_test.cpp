@@ -24,7 +24,7 @@ class AppsTest : public HostTest {
     return Model().Raiser().Raise(Host(), Host().SharedSession(), Table(), Model().App()->Events(),
                                   event, args);
   }
-  EventLog log;
+  EventLog log_;
 };
 
 // Counts the calls of its one method "Run".
@@ -66,9 +66,9 @@ TEST_F(AppsTest, EveryEventOfEveryTableReachesTheSinkWithItsDispatchIdAndArgumen
   for (const char* key : hosts) {
     SCOPED_TRACE(key);
     MakeHost(key);
-    log.Clear();
+    log_.Clear();
     const hostmodel::EventInterface& table = Table();
-    LogSink& sink = log.Sink("App", table);
+    LogSink& sink = log_.Sink("App", table);
     ASSERT_TRUE(sink.AdviseTo(App()));
     // The handler writes True into every by-reference Boolean it is given.
     for (const hostmodel::EventInfo& e : table.events) {
@@ -78,11 +78,11 @@ TEST_F(AppsTest, EveryEventOfEveryTableReachesTheSinkWithItsDispatchIdAndArgumen
     }
     for (const hostmodel::EventInfo& e : table.events) {
       SCOPED_TRACE(std::string(e.name));
-      log.Clear();
+      log_.Clear();
       const auto outcome = Raise(std::string(e.name));
-      ASSERT_EQ(log.lines.size(), 1u);
-      EXPECT_EQ(log.Names()[0], "App." + std::string(e.name));
-      const std::string& line = log.lines[0];
+      ASSERT_EQ(log_.lines.size(), 1u);
+      EXPECT_EQ(log_.Names()[0], "App." + std::string(e.name));
+      const std::string& line = log_.lines[0];
       const size_t commas = static_cast<size_t>(std::count(line.begin(), line.end(), ','));
       EXPECT_EQ(e.params.empty() ? 0 : commas + 1, e.params.size()) << line;
       for (const NamedValue& back : outcome) {
@@ -127,7 +127,7 @@ TEST_F(AppsTest, ByReferenceArgumentsComeBackAndShowInTheTranscript) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.host) + " " + c.event);
     MakeHost(c.host);
-    LogSink& sink = log.Sink("App", Table());
+    LogSink& sink = log_.Sink("App", Table());
     ASSERT_TRUE(sink.AdviseTo(App()));
     sink.setBool[c.sinkSets] = true;
     Raise(c.event, c.args);
@@ -148,10 +148,10 @@ TEST_F(AppsTest, ByReferenceArgumentsComeBackAndShowInTheTranscript) {
 
 TEST_F(AppsTest, VisioDeliversDocumentOpenedUnderDispatchIdTwo) {
   MakeHost("visio");
-  LogSink& sink = log.Sink("Visio", Table());
+  LogSink& sink = log_.Sink("Visio", Table());
   ASSERT_TRUE(sink.AdviseTo(App()));
   Raise("DocumentOpened", {"doc=Plan.vsd"});
-  EXPECT_THAT(log.lines, ElementsAre("Visio.DocumentOpened(<Plan.vsd>)"));
+  EXPECT_THAT(log_.lines, ElementsAre("Visio.DocumentOpened(<Plan.vsd>)"));
   EXPECT_EQ(hostmodel::FindEvent(Table().events, std::string_view("DocumentOpened"))->dispid, 2);
 }
 
