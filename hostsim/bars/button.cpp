@@ -8,16 +8,20 @@
 namespace mev::hostsim {
 namespace {
 
+using enum hostmodel::MsoButtonState;
+using enum hostmodel::MsoButtonStyle;
+using enum hostmodel::MsoCommandBarButtonHyperlinkType;
+
 bool IsStyle(int s) {
   switch (s) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 7:
-    case 11:
-    case 14:
-    case 15:
+    case msoButtonAutomatic:
+    case msoButtonIcon:
+    case msoButtonCaption:
+    case msoButtonIconAndCaption:
+    case msoButtonIconAndWrapCaption:
+    case msoButtonIconAndCaptionBelow:
+    case msoButtonWrapCaption:
+    case msoButtonIconAndWrapCaptionBelow:
       return true;
     default:
       return false;
@@ -159,7 +163,7 @@ const MemberTable& ButtonControl::Members() const {
               "State", [](ButtonControl& b, const Args&, Result& r) { r.SetInt(b.state_.state); },
               [](ButtonControl& b, const Args& a) {
                 const int s = a.IntValue();
-                CheckArgument(s == 0 || s == -1 || s == 2);
+                CheckArgument(s == msoButtonUp || s == msoButtonDown || s == msoButtonMixed);
                 b.state_.state = s;
               })
           .Property(
@@ -174,7 +178,8 @@ const MemberTable& ButtonControl::Members() const {
               [](ButtonControl& b, const Args&, Result& r) { r.SetInt(b.state_.hyperlinkType); },
               [](ButtonControl& b, const Args& a) {
                 const int t = a.IntValue();
-                CheckArgument(t >= 0 && t <= 2);
+                CheckArgument(t >= msoCommandBarButtonHyperlinkNone &&
+                              t <= msoCommandBarButtonHyperlinkInsertPicture);
                 b.state_.hyperlinkType = t;
               })
           .Property(

@@ -28,7 +28,7 @@ void ComboBoxControl::RefuseOnBuiltIn(const char* member) const {
 }
 
 void ComboBoxControl::RefuseOnEdit(const char* member) const {
-  if (state_.type == 2) MethodFailed(member, "_CommandBarComboBox");
+  if (state_.type == hostmodel::msoControlEdit) MethodFailed(member, "_CommandBarComboBox");
 }
 
 void ComboBoxControl::AddItem(const WString& text, int index) {
@@ -48,7 +48,7 @@ void ComboBoxControl::SetListIndex(int index) {
 }
 
 void ComboBoxControl::UserType(const WString& text) {
-  if (state_.type == 3) {
+  if (state_.type == hostmodel::msoControlDropdown) {
     // A drop-down list takes only its own items.
     for (size_t i = 0; i < state_.list.size(); ++i) {
       if (state_.list[i] == text) {
@@ -123,7 +123,7 @@ const MemberTable& ComboBoxControl::Members() const {
               [](ComboBoxControl& c, const Args&, Result& r) { r.SetInt(c.state_.comboStyle); },
               [](ComboBoxControl& c, const Args& a) {
                 const int s = a.IntValue();
-                CheckArgument(s == 0 || s == 1);
+                CheckArgument(s == hostmodel::msoComboNormal || s == hostmodel::msoComboLabel);
                 c.state_.comboStyle = s;
               })
           .Property(

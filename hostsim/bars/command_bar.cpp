@@ -7,6 +7,18 @@
 #include "hostsim/bars/control_collection.h"
 
 namespace mev::hostsim {
+namespace {
+
+using enum hostmodel::MsoBarPosition;
+using enum hostmodel::MsoBarProtection;
+using enum hostmodel::MsoControlType;
+
+// Every protection flag at once.
+constexpr int kFullProtection = msoBarNoCustomize | msoBarNoResize | msoBarNoMove |
+                                msoBarNoChangeVisible | msoBarNoChangeDock | msoBarNoVerticalDock |
+                                msoBarNoHorizontalDock;
+
+}  // namespace
 
 CommandBar::CommandBar(std::shared_ptr<Session> session, BarState state)
     : HostObject(std::move(session)), state_(std::move(state)) {}
@@ -59,23 +71,25 @@ Control& CommandBar::AddControl(int type, int id, const WString& parameter, int 
   ControlState s;
   CommandBars* root = Root();
   const std::string hostKey = root ? root->HostKey() : std::string();
-  if (id > 1) {
+  if (id > kCustomControlId) {
     const BuiltInControlDef* def = FindBuiltInControl(hostKey, id);
     CheckArgument(def != nullptr);
-    CheckArgument(type < 0 || type == def->type || (type == 1 && def->type == 1));
+    CheckArgument(type < 0 || type == def->type ||
+                  (type == msoControlButton && def->type == msoControlButton));
     s = Control::FromCatalogue(*def);
   } else {
-    if (type < 0) type = 1;
-    CheckArgument(type == 1 || type == 2 || type == 3 || type == 4 || type == 10);
+    if (type < 0) type = msoControlButton;
+    CheckArgument(type == msoControlButton || IsComboBoxType(type) || type == msoControlPopup);
     s.type = type;
-    s.id = 1;
-    if (type == 2 || type == 3 || type == 4) s.width = 100;
+    s.id = kCustomControlId;
+    if (IsComboBoxType(type)) s.width = 100;
   }
   s.parameter = parameter;
   // Everything on a temporary bar goes with it.
   s.temporary = temporary || state_.temporary;
   Ref<Control> control = Control::Make(SharedSession(), std::move(s));
-  if (const BuiltInControlDef* def = id > 1 ? FindBuiltInControl(hostKey, id) : nullptr) {
+  if (const BuiltInControlDef* def =
+          id > kCustomControlId ? FindBuiltInControl(hostKey, id) : nullptr) {
     if (auto* popup = dynamic_cast<PopupControl*>(control.get())) {
       popup->Menu().Populate(def->children, hostKey);
     }
@@ -202,9 +216,9 @@ const MemberTable& CommandBar::Members() const {
               [](CommandBar& b, const Args& a) {
                 const bool v = a.BoolValue();
                 if (v == b.state_.visible) return;
-                b.CheckNotProtected(8, "Visible");
+                b.CheckNotProtected(msoBarNoChangeVisible, "Visible");
                 // A popup menu shows only through ShowPopup.
-                if (b.state_.type == 2) MethodFailed("Visible", "CommandBar");
+                if (b.state_.type == kPopupBar) MethodFailed("Visible", "CommandBar");
                 b.state_.visible = v;
               })
           .Property(
@@ -212,31 +226,35 @@ const MemberTable& CommandBar::Members() const {
               [](CommandBar& b, const Args&, Result& r) { r.SetInt(b.state_.position); },
               [](CommandBar& b, const Args& a) {
                 const int p = a.IntValue();
-                CheckArgument(p >= 0 && p <= 6);
+                CheckArgument(p >= msoBarLeft && p <= msoBarMenuBar);
                 if (p == b.state_.position) return;
-                b.CheckNotProtected(16, "Position");
+                b.CheckNotProtected(msoBarNoChangeDock, "Position");
                 // A menu bar stays one, a popup stays one, and no toolbar becomes either.
-                if (b.state_.type == 2) {
-                  CheckArgument(p == 5);
-                } else if (b.state_.type == 1) {
-                  CheckArgument(p != 5);
+                if (b.state_.type == kPopupBar) {
+                  CheckArgument(p == msoBarPopup);
+                } else if (b.state_.type == kMenuBar) {
+                  CheckArgument(p != msoBarPopup);
                 } else {
-                  CheckArgument(p <= 4);
+                  CheckArgument(p <= msoBarFloating);
                 }
-                if (p == 0 || p == 2) b.CheckNotProtected(32, "Position");
-                if (p == 1 || p == 3) b.CheckNotProtected(64, "Position");
+                if (p == msoBarLeft || p == msoBarRight) {
+                  b.CheckNotProtected(msoBarNoVerticalDock, "Position");
+                }
+                if (p == msoBarTop || p == msoBarBottom) {
+                  b.CheckNotProtected(msoBarNoHorizontalDock, "Position");
+                }
                 b.state_.position = p;
               })
           .Property(
               "Left", [](CommandBar& b, const Args&, Result& r) { r.SetInt(b.state_.left); },
               [](CommandBar& b, const Args& a) {
-                b.CheckNotProtected(4, "Left");
+                b.CheckNotProtected(msoBarNoMove, "Left");
                 b.state_.left = a.IntValue();
               })
           .Property(
               "Top", [](CommandBar& b, const Args&, Result& r) { r.SetInt(b.state_.top); },
               [](CommandBar& b, const Args& a) {
-                b.CheckNotProtected(4, "Top");
+                b.CheckNotProtected(msoBarNoMove, "Top");
                 b.state_.top = a.IntValue();
               })
           .Property(
@@ -252,7 +270,7 @@ const MemberTable& CommandBar::Members() const {
               [](CommandBar& b, const Args&, Result& r) { r.SetInt(b.state_.protection); },
               [](CommandBar& b, const Args& a) {
                 const int p = a.IntValue();
-                CheckArgument(p >= 0 && p <= 127);
+                CheckArgument(p >= msoBarNoProtection && p <= kFullProtection);
                 b.state_.protection = p;
               })
           .Property("Type", [](CommandBar& b, const Args&, Result& r) { r.SetInt(b.state_.type); })
@@ -313,7 +331,7 @@ const MemberTable& CommandBar::Members() const {
                 })
           .Call("ShowPopup", {"x", "y"},
                 [](CommandBar& b, const Args&, Result&) {
-                  if (b.state_.type != 2) MethodFailed("ShowPopup", "CommandBar");
+                  if (b.state_.type != kPopupBar) MethodFailed("ShowPopup", "CommandBar");
                 })
           .Build();
   return table;

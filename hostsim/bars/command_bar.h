@@ -19,14 +19,14 @@ struct BarState {
   WString nameLocal;
   bool builtIn = false;
   bool temporary = false;
-  int type = 0;  // 0 normal, 1 menu bar, 2 popup
-  int position = 4;
+  int type = kNormalBar;  // BarType
+  int position = hostmodel::msoBarFloating;
   bool visible = false;
   bool enabled = true;
   int left = 0;
   int top = 0;
   int rowIndex = 0;
-  int protection = 0;
+  int protection = hostmodel::msoBarNoProtection;  // MsoBarProtection flags
 };
 
 class CommandBar : public HostObject {

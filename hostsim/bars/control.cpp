@@ -43,18 +43,16 @@ Control::Control(std::shared_ptr<Session> session, ControlState state)
     : HostObject(std::move(session)), state_(std::move(state)) {}
 
 Ref<Control> Control::Make(std::shared_ptr<Session> session, ControlState state) {
-  switch (state.type) {
-    case 1:
-      return Ref<Control>(new ButtonControl(std::move(session), std::move(state)));
-    case 2:
-    case 3:
-    case 4:
-      return Ref<Control>(new ComboBoxControl(std::move(session), std::move(state)));
-    case 10:
-      return Ref<Control>(new PopupControl(std::move(session), std::move(state)));
-    default:
-      return Ref<Control>(new Control(std::move(session), std::move(state)));
+  if (state.type == hostmodel::msoControlButton) {
+    return Ref<Control>(new ButtonControl(std::move(session), std::move(state)));
   }
+  if (IsComboBoxType(state.type)) {
+    return Ref<Control>(new ComboBoxControl(std::move(session), std::move(state)));
+  }
+  if (state.type == hostmodel::msoControlPopup) {
+    return Ref<Control>(new PopupControl(std::move(session), std::move(state)));
+  }
+  return Ref<Control>(new Control(std::move(session), std::move(state)));
 }
 
 ControlState Control::FromCatalogue(const BuiltInControlDef& def) {
@@ -64,24 +62,16 @@ ControlState Control::FromCatalogue(const BuiltInControlDef& def) {
   s.builtIn = true;
   s.caption = Widen(def.caption);
   s.tooltip = Widen(def.tooltip);
-  s.faceId = def.faceId == 0 && def.type == 1 ? def.id : def.faceId;
-  if (def.type == 2 || def.type == 3 || def.type == 4) s.width = 100;
+  s.faceId = def.faceId == 0 && def.type == hostmodel::msoControlButton ? def.id : def.faceId;
+  if (IsComboBoxType(def.type)) s.width = 100;
   return s;
 }
 
 std::string Control::ClassName() const {
-  switch (state_.type) {
-    case 1:
-      return "CommandBarButton";
-    case 2:
-    case 3:
-    case 4:
-      return "CommandBarComboBox";
-    case 10:
-      return "CommandBarPopup";
-    default:
-      return "CommandBarControl";
-  }
+  if (state_.type == hostmodel::msoControlButton) return "CommandBarButton";
+  if (IsComboBoxType(state_.type)) return "CommandBarComboBox";
+  if (state_.type == hostmodel::msoControlPopup) return "CommandBarPopup";
+  return "CommandBarControl";
 }
 
 std::string Control::TraceName() const {

@@ -19,6 +19,14 @@ using hostmodel::ext_ConnectMode;
 using hostmodel::ext_DisconnectMode;
 using hostmodel::IDTExtensibility2;
 
+// LoadBehavior as Office reads and writes it: the low bit says the add-in is loaded, the rest
+// when it loads.
+constexpr int kLoaded = 1;
+constexpr int kLoadAtStartup = 3;   // at every start, loaded
+constexpr int kLoadOnDemand = 8;    // when asked for, not loaded
+constexpr int kLoadedOnDemand = 9;  // when asked for, loaded
+constexpr int kLoadFirstTime = 16;  // at the next start, then on demand
+
 std::string Hex(HRESULT hr) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(hr));
@@ -225,10 +233,10 @@ void OfficeHost::Start(bool automation) {
   std::vector<AddInSlot*> started;
   for (auto& slot : addIns_) {
     const int lb = slot->loadBehavior;
-    if (lb != 3 && lb != 16) continue;
+    if (lb != kLoadAtStartup && lb != kLoadFirstTime) continue;
     if (Connect(*slot, hostmodel::ext_cm_Startup)) {
       started.push_back(slot.get());
-      if (lb == 16) WriteLoadBehavior(*slot, 9);  // loaded once at the first start
+      if (lb == kLoadFirstTime) WriteLoadBehavior(*slot, kLoadedOnDemand);
     }
   }
   for (AddInSlot* slot : started) {
@@ -340,7 +348,7 @@ bool OfficeHost::Connect(AddInSlot& slot, ext_ConnectMode mode) {
     ReportFailure(slot, "loading (the ProgID is not registered)", h);
   }
   if (addIn == nullptr) {
-    if (slot.loadBehavior & 1) WriteLoadBehavior(slot, slot.loadBehavior & ~1);
+    if (slot.loadBehavior & kLoaded) WriteLoadBehavior(slot, slot.loadBehavior & ~kLoaded);
     return false;
   }
   // Connected from here on, also for the add-in's own calls during OnConnection.
@@ -356,7 +364,7 @@ bool OfficeHost::Connect(AddInSlot& slot, ext_ConnectMode mode) {
     slot.connected = false;
     slot.comAddIn->ClearObject();
     Guarded([&] { return static_cast<HRESULT>(addIn->Release()); });
-    if (slot.loadBehavior & 1) WriteLoadBehavior(slot, slot.loadBehavior & ~1);
+    if (slot.loadBehavior & kLoaded) WriteLoadBehavior(slot, slot.loadBehavior & ~kLoaded);
     return false;
   }
   transcript_.Add("add-in " + Narrow(slot.progId) + " connected");
@@ -409,7 +417,8 @@ void OfficeHost::ConnectAddIn(const WString& progId) {
   if (slot->connected) return;
   // Ticking the box in the COM add-ins list: loaded, and at every start from now on.
   const int lb = slot->loadBehavior;
-  const int wanted = (lb == 8 || lb == 9 || lb == 16) ? 9 : 3;
+  const bool onDemand = lb == kLoadOnDemand || lb == kLoadedOnDemand || lb == kLoadFirstTime;
+  const int wanted = onDemand ? kLoadedOnDemand : kLoadAtStartup;
   if (Connect(*slot, hostmodel::ext_cm_AfterStartup)) WriteLoadBehavior(*slot, wanted);
 }
 
@@ -420,7 +429,7 @@ void OfficeHost::DisconnectAddIn(const WString& progId) {
   }
   if (!slot->connected) return;
   Disconnect(*slot, hostmodel::ext_dm_UserClosed);
-  WriteLoadBehavior(*slot, slot->loadBehavior & ~1);
+  WriteLoadBehavior(*slot, slot->loadBehavior & ~kLoaded);
 }
 
 void OfficeHost::EnsureAddInLoaded(const WString& progId) {
@@ -430,8 +439,8 @@ void OfficeHost::EnsureAddInLoaded(const WString& progId) {
     return;
   }
   if (slot->connected) return;
-  if (Connect(*slot, hostmodel::ext_cm_AfterStartup) && (slot->loadBehavior & 1) == 0) {
-    WriteLoadBehavior(*slot, slot->loadBehavior | 1);
+  if (Connect(*slot, hostmodel::ext_cm_AfterStartup) && (slot->loadBehavior & kLoaded) == 0) {
+    WriteLoadBehavior(*slot, slot->loadBehavior | kLoaded);
   }
 }
 

@@ -138,10 +138,11 @@ void WriteControls(const CommandBar& bar, int depth, std::vector<std::string>& o
 }
 
 ControlState ReadControl(const LineReader& r) {
+  // A key the profile does not have keeps the default.
   ControlState s;
-  s.type = r.Int("type", 1);
-  s.id = r.Int("id", 1);
-  s.builtIn = r.Flag("builtin", false);
+  s.type = r.Int("type", s.type);
+  s.id = r.Int("id", s.id);
+  s.builtIn = r.Flag("builtin", s.builtIn);
   s.caption = r.Text("caption");
   s.tag = r.Text("tag");
   s.tooltip = r.Text("tooltip");
@@ -149,25 +150,25 @@ ControlState ReadControl(const LineReader& r) {
   s.helpFile = r.Text("helpfile");
   s.parameter = r.Text("parameter");
   s.onAction = r.Text("onaction");
-  s.helpContextId = r.Int("helpcontext", 0);
-  s.priority = r.Int("priority", 0);
-  s.width = r.Int("width", 23);
-  s.height = r.Int("height", 22);
-  s.beginGroup = r.Flag("begingroup", false);
-  s.enabled = r.Flag("enabled", true);
-  s.visible = r.Flag("visible", true);
-  s.faceId = r.Int("faceid", 0);
+  s.helpContextId = r.Int("helpcontext", s.helpContextId);
+  s.priority = r.Int("priority", s.priority);
+  s.width = r.Int("width", s.width);
+  s.height = r.Int("height", s.height);
+  s.beginGroup = r.Flag("begingroup", s.beginGroup);
+  s.enabled = r.Flag("enabled", s.enabled);
+  s.visible = r.Flag("visible", s.visible);
+  s.faceId = r.Int("faceid", s.faceId);
   s.shortcutText = r.Text("shortcut");
-  s.state = r.Int("state", 0);
-  s.style = r.Int("style", 0);
-  s.hyperlinkType = r.Int("hyperlink", 0);
+  s.state = r.Int("state", s.state);
+  s.style = r.Int("style", s.style);
+  s.hyperlinkType = r.Int("hyperlink", s.hyperlinkType);
   s.face = r.Raw("face");
-  s.comboStyle = r.Int("combostyle", 0);
+  s.comboStyle = r.Int("combostyle", s.comboStyle);
   s.text = r.Text("text");
-  s.dropDownLines = r.Int("lines", 0);
-  s.dropDownWidth = r.Int("dropwidth", 0);
-  s.listIndex = r.Int("listindex", 0);
-  s.listHeaderCount = r.Int("headers", -1);
+  s.dropDownLines = r.Int("lines", s.dropDownLines);
+  s.dropDownWidth = r.Int("dropwidth", s.dropDownWidth);
+  s.listIndex = r.Int("listindex", s.listIndex);
+  s.listHeaderCount = r.Int("headers", s.listHeaderCount);
   s.list = r.Items();
   return s;
 }
@@ -271,14 +272,14 @@ bool LoadProfile(const std::string& hostKey, WindowKind kind, CommandBars& bars)
         if (s.name.empty()) r.Fail("a bar without a name");
         s.nameLocal = r.Text("namelocal", s.name);
         s.builtIn = r.Flag("builtin", false);
-        s.type = r.Int("type", 0);
-        s.position = r.Int("position", 1);
+        s.type = r.Int("type", kNormalBar);
+        s.position = r.Int("position", hostmodel::msoBarTop);
         s.visible = r.Flag("visible", true);
         s.enabled = r.Flag("enabled", true);
         s.left = r.Int("left", 0);
         s.top = r.Int("top", 0);
         s.rowIndex = r.Int("row", 0);
-        s.protection = r.Int("protection", 0);
+        s.protection = r.Int("protection", hostmodel::msoBarNoProtection);
         loaded.push_back(MakeRef<CommandBar>(bars.SharedSession(), std::move(s)));
         menus.assign(1, loaded.back().get());
       } else if (head == "control") {

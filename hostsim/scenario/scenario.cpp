@@ -5,6 +5,7 @@
 #include "hostsim/host/host_config.h"
 #include "hostsim/host/host_model.h"
 #include "hostsim/lexer/tokenizer.h"
+#include "hostsim/scenario/render.h"
 
 namespace mev::hostsim {
 namespace {
@@ -75,15 +76,10 @@ void ParseStates(LineParser& p, Command& c, bool bar) {
     } else if (p.Accept("disabled")) {
       c.enabled = false;
     } else if (bar && p.Accept("position")) {
-      static const char* const kNames[] = {"left",     "top",   "right",  "bottom",
-                                           "floating", "popup", "menubar"};
       const std::string w = p.Word("a position");
-      int found = -1;
-      for (int k = 0; k < 7; ++k) {
-        if (w == kNames[k]) found = k;
-      }
-      if (found < 0) p.Fail("unknown position \"" + w + "\"");
-      c.position = found;
+      const std::optional<int> position = PositionByName(w);
+      if (!position) p.Fail("unknown position \"" + w + "\"");
+      c.position = *position;
     } else if (!bar && p.Accept("caption")) {
       c.caption = p.Quoted("the caption");
     } else {
