@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string_view>
 
 #include "hostsim/scenario/library.h"
 #include "hostsim/scenario/runner.h"
 #include "hostsim/scenario/scenario.h"
+#include "hostsim/scenario/verbs.h"
 #include "tests/hostsim/host_fixture.h"
 
 namespace mev::hostsim::testing {
@@ -74,6 +77,50 @@ TEST(ScenarioParseTest, QuotedWordsPathsAndStatesAreRead) {
   EXPECT_EQ(commands[6].fault.code, static_cast<HRESULT>(0x800A03EC));
   EXPECT_EQ(*commands[6].fault.message, "no");
   EXPECT_EQ(commands[6].fault.remaining, 1);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(ScenarioVerbsTest, EveryVerbIsNamedOnceAndDocumentedWithItsArguments) {
+  const std::string docs = ReadFile(MEV_HOSTSIM_DOCS);
+  ASSERT_FALSE(docs.empty());
+  std::set<std::string_view> names;
+  for (const ScenarioVerb& verb : ScenarioVerbs()) {
+    EXPECT_TRUE(names.insert(verb.name).second) << verb.name;
+    EXPECT_NE(verb.parse, nullptr) << verb.name;
+    EXPECT_NE(verb.run, nullptr) << verb.name;
+    EXPECT_FALSE(verb.help.empty()) << verb.name;
+    std::string synopsis(verb.name);
+    if (!verb.shape.empty()) synopsis.append(" ").append(verb.shape);
+    EXPECT_NE(docs.find("`" + synopsis + "`"), std::string::npos) << synopsis;
+  }
+}
+
+TEST(ScenarioVerbsTest, EachVerbIsReadByItsNameAndTheLongestNameWins) {
+  struct Case {
+    const char* line;
+    const char* verb;
+  };
+  const Case cases[] = {
+      {"start", "start"},
+      {"start automation", "start automation"},
+      {"connect addin X", "connect addin"},
+      {"expect message \"m\"", "expect message"},
+      {"expect no message", "expect no message"},
+      {"expect not loaded X", "expect not loaded"},
+      {"expect no registry HKCU\\X", "expect no registry"},
+      {"\"show\"", "show"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Command> command = ParseCommand(1, c.line);
+    ASSERT_TRUE(command.has_value()) << c.line;
+    EXPECT_EQ(command->verb->name, c.verb) << c.line;
+  }
 }
 
 class ScenarioRunTest : public HostTest {
