@@ -1,6 +1,7 @@
 #pragma once
 // The model of the hosts that add-ins reach only through their application events (Excel,
 // PowerPoint, Access, Project, FrontPage, Visio, Publisher) and of MapPoint with its commands.
+#include <span>
 #include <vector>
 
 #include "hostsim/eventhosts/event_application.h"
@@ -19,6 +20,7 @@ class EventHostModel : public HostModel {
   void Ended() override;
   void Act(const std::vector<Token>& line) override;
 
+  OfficeHost& Host() const noexcept { return host_; }
   EventApplication* App() const noexcept { return app_; }
   EventTableRaiser& Raiser() noexcept { return raiser_; }
 
@@ -28,9 +30,8 @@ class EventHostModel : public HostModel {
   EventTableRaiser raiser_;
 };
 
-// "raise" and "expect event" on an application's table; false for any other action.
-bool ActOnEventTable(const HostAction& action, OfficeHost& host,
-                     const hostmodel::EventInterface* table, EventPoints* points,
-                     EventTableRaiser& raiser);
+// The scenario lines of these hosts: their events, and MapPoint's commands
+// (event_host_actions.cpp).
+std::span<const HostVerb<EventHostModel>> EventHostVerbs();
 
 }  // namespace mev::hostsim

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "hostsim/bars/bar_host.h"
+#include "hostsim/host/office_host.h"
 #include "hostsim/object/variant.h"
 
 namespace mev::hostsim {
@@ -180,6 +181,37 @@ void EventTableRaiser::Expect(const std::string& event,
     }
     if (!found) throw std::runtime_error(event + " has no by-reference argument " + want.name);
   }
+}
+
+namespace {
+
+void RequireTable(OfficeHost& host, const hostmodel::EventInterface* table,
+                  const EventPoints* points) {
+  if (table == nullptr || points == nullptr) {
+    throw std::runtime_error(host.HostName() + " raises no application events");
+  }
+}
+
+// The NAME=VALUE arguments after the event's name.
+std::vector<std::string> NamedArguments(const HostAction& action) {
+  return std::vector<std::string>(action.args.begin() + 1, action.args.end());
+}
+
+}  // namespace
+
+void RaiseTableEvent(const HostAction& action, OfficeHost& host,
+                     const hostmodel::EventInterface* table, EventPoints* points,
+                     EventTableRaiser& raiser) {
+  RequireTable(host, table, points);
+  if (!host.Running()) throw std::runtime_error(host.HostName() + " is not running");
+  raiser.Raise(host, host.SharedSession(), *table, *points, action.Arg(0), NamedArguments(action));
+}
+
+void ExpectTableEvent(const HostAction& action, OfficeHost& host,
+                      const hostmodel::EventInterface* table, EventPoints* points,
+                      const EventTableRaiser& raiser) {
+  RequireTable(host, table, points);
+  raiser.Expect(action.Arg(0), NamedArguments(action));
 }
 
 }  // namespace mev::hostsim
