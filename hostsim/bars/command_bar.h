@@ -82,7 +82,6 @@ class CommandBar : public HostObject {
   void OnDiscard() noexcept override;
 
  private:
-  void CheckNotProtected(int flag, const char* what) const;
   BarState state_;
   std::vector<Ref<Control>> controls_;
   CommandBars* collection_ = nullptr;
