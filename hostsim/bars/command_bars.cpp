@@ -163,6 +163,39 @@ CommandBar& ItemOf(const CommandBars& self, const Args& a) {
 
 }  // namespace
 
+namespace {
+
+// Every control that matches, as a collection; Nothing when none does.
+void CallFindControls(CommandBars& s, const Args& a, Result& r) {
+  WString tag;
+  const ControlQuery q = QueryFrom(a, tag, 0);
+  std::vector<Ref<Control>> found;
+  s.ForEachControl([&](Control& c) {
+    if (q.Matches(c)) found.emplace_back(&c);
+    return true;
+  });
+  if (found.empty()) {
+    r.SetObject(nullptr);
+    return;
+  }
+  auto list = MakeRef<ControlCollection>(s.SharedSession(), std::move(found));
+  r.SetObject(list.get());
+}
+
+// The first visible menu bar.
+void GetActiveMenuBar(CommandBars& s, const Args&, Result& r) {
+  CommandBar* menu = nullptr;
+  for (const auto& b : s.Bars()) {
+    if (b->State().type == kMenuBar && b->State().visible) {
+      menu = b.get();
+      break;
+    }
+  }
+  r.SetObject(menu);
+}
+
+}  // namespace
+
 const MemberTable& CommandBars::Members() const {
   static const MemberTable table =
       MemberTableBuilder<CommandBars>()
@@ -182,33 +215,8 @@ const MemberTable& CommandBars::Members() const {
                   const ControlQuery q = QueryFrom(a, tag, 0);
                   r.SetObject(s.FindFirst(q));
                 })
-          .Call("FindControls", {"Type", "Id", "Tag", "Visible"},
-                [](CommandBars& s, const Args& a, Result& r) {
-                  WString tag;
-                  const ControlQuery q = QueryFrom(a, tag, 0);
-                  std::vector<Ref<Control>> found;
-                  s.ForEachControl([&](Control& c) {
-                    if (q.Matches(c)) found.emplace_back(&c);
-                    return true;
-                  });
-                  if (found.empty()) {
-                    r.SetObject(nullptr);
-                    return;
-                  }
-                  auto list = MakeRef<ControlCollection>(s.SharedSession(), std::move(found));
-                  r.SetObject(list.get());
-                })
-          .Property("ActiveMenuBar",
-                    [](CommandBars& s, const Args&, Result& r) {
-                      CommandBar* menu = nullptr;
-                      for (const auto& b : s.bars_) {
-                        if (b->State().type == kMenuBar && b->State().visible) {
-                          menu = b.get();
-                          break;
-                        }
-                      }
-                      r.SetObject(menu);
-                    })
+          .Call("FindControls", {"Type", "Id", "Tag", "Visible"}, CallFindControls)
+          .Property("ActiveMenuBar", GetActiveMenuBar)
           .Property("Application", [](CommandBars& s, const Args&,
                                       Result& r) { r.SetDispatch(s.host_.ApplicationDispatch()); })
           .Property("Parent", [](CommandBars& s, const Args&,

@@ -69,6 +69,101 @@ const MemberTable& StandInObject::Members() const {
   return table;
 }
 
+namespace {
+
+// What the scenario gave for each parameter of the event, in declaration order.
+struct GivenValue {
+  std::string text;
+  bool set = false;
+};
+
+std::vector<GivenValue> MatchNamedValues(const hostmodel::EventInfo& info, const std::string& event,
+                                         const std::vector<std::string>& namedArgs) {
+  std::vector<GivenValue> given(info.params.size());
+  for (const std::string& a : namedArgs) {
+    const NamedValue nv = SplitNamedValue(a);
+    bool found = false;
+    for (size_t i = 0; i < info.params.size(); ++i) {
+      if (EqualsNoCase(std::string_view(nv.name), info.params[i].name)) {
+        given[i] = {nv.value, true};
+        found = true;
+      }
+    }
+    if (!found) throw std::invalid_argument(event + " has no parameter " + Quote(nv.name));
+  }
+  return given;
+}
+
+// The host's storage of a by-reference argument, alive until the sinks are done.
+struct Slot {
+  VARIANT_BOOL b = VARIANT_FALSE;
+  VARIANT v;
+  Slot() { VariantInit(&v); }
+  ~Slot() { VariantClear(&v); }
+  Slot(const Slot&) = delete;
+  Slot& operator=(const Slot&) = delete;
+};
+
+bool IsBool(const hostmodel::EventParam& p) {
+  return (p.vt & ~VT_BYREF) == VT_BOOL;
+}
+
+// A by-reference argument points into `slot`, which starts with the given value.
+void AddByReference(const hostmodel::EventParam& p, const GivenValue& given, Slot& slot,
+                    EventArgs& args) {
+  if (IsBool(p)) {
+    slot.b = Truth(given.text) ? VARIANT_TRUE : VARIANT_FALSE;
+    args.BoolRef(&slot.b);
+    return;
+  }
+  if (given.set) {
+    V_VT(&slot.v) = VT_BSTR;
+    V_BSTR(&slot.v) = SysAllocString(Widen(given.text).c_str());
+  }
+  args.VariantRef(&slot.v);
+}
+
+// A value argument: an object is a stand-in named by the value (or after the parameter).
+void AddByValue(const hostmodel::EventParam& p, const GivenValue& given,
+                const std::shared_ptr<Session>& session, std::vector<Ref<StandInObject>>& objects,
+                EventArgs& args) {
+  switch (static_cast<VARTYPE>(p.vt & ~VT_BYREF)) {
+    case VT_DISPATCH: {
+      auto o = MakeRef<StandInObject>(session, std::string(p.name),
+                                      Widen(given.set ? given.text : std::string(p.name)));
+      objects.push_back(o);
+      args.Object(o.get());
+      break;
+    }
+    case VT_BOOL:
+      args.Bool(Truth(given.text));
+      break;
+    case VT_I4:
+      args.Int(Integer(given.text));
+      break;
+    default:
+      args.String(Widen(given.text));
+      break;
+  }
+}
+
+// What the sinks left in the by-reference arguments, and its text for the transcript.
+EventTableRaiser::Outcome ReadBack(const hostmodel::EventInfo& info,
+                                   const std::vector<std::unique_ptr<Slot>>& slots,
+                                   std::string& shown) {
+  EventTableRaiser::Outcome outcome;
+  for (size_t i = 0; i < info.params.size(); ++i) {
+    if (!slots[i]) continue;
+    const hostmodel::EventParam& p = info.params[i];
+    const std::string value = IsBool(p) ? (slots[i]->b ? "True" : "False") : Text(slots[i]->v);
+    outcome.push_back({std::string(p.name), value});
+    shown += (shown.empty() ? " -> " : ", ") + std::string(p.name) + "=" + value;
+  }
+  return outcome;
+}
+
+}  // namespace
+
 EventTableRaiser::Outcome EventTableRaiser::Raise(BarHost& host,
                                                   const std::shared_ptr<Session>& session,
                                                   const hostmodel::EventInterface& table,
@@ -78,86 +173,23 @@ EventTableRaiser::Outcome EventTableRaiser::Raise(BarHost& host,
   if (info == nullptr) {
     throw std::invalid_argument(std::string(table.name) + " has no event " + Quote(event));
   }
-  std::vector<std::string> given(info->params.size());
-  std::vector<bool> set(info->params.size(), false);
-  for (const std::string& a : namedArgs) {
-    const NamedValue nv = SplitNamedValue(a);
-    bool found = false;
-    for (size_t i = 0; i < info->params.size(); ++i) {
-      if (EqualsNoCase(std::string_view(nv.name), info->params[i].name)) {
-        given[i] = nv.value;
-        set[i] = true;
-        found = true;
-      }
-    }
-    if (!found) throw std::invalid_argument(event + " has no parameter " + Quote(nv.name));
-  }
-
-  // The host's storage of the by-reference arguments, alive until the sinks are done.
-  struct Slot {
-    VARIANT_BOOL b = VARIANT_FALSE;
-    VARIANT v;
-    Slot() { VariantInit(&v); }
-    ~Slot() { VariantClear(&v); }
-  };
+  const std::vector<GivenValue> given = MatchNamedValues(*info, event, namedArgs);
   std::vector<std::unique_ptr<Slot>> slots(info->params.size());
   std::vector<Ref<StandInObject>> objects;
   EventArgs args;
   for (size_t i = 0; i < info->params.size(); ++i) {
     const hostmodel::EventParam& p = info->params[i];
-    const std::string& value = given[i];
-    const VARTYPE base = static_cast<VARTYPE>(p.vt & ~VT_BYREF);
-    const bool byRef = (p.vt & VT_BYREF) != 0;
-    if (byRef) {
+    if ((p.vt & VT_BYREF) != 0) {
       slots[i] = std::make_unique<Slot>();
-      if (base == VT_BOOL) {
-        slots[i]->b = Truth(value) ? VARIANT_TRUE : VARIANT_FALSE;
-        args.BoolRef(&slots[i]->b);
-      } else {
-        if (set[i]) {
-          V_VT(&slots[i]->v) = VT_BSTR;
-          V_BSTR(&slots[i]->v) = SysAllocString(Widen(value).c_str());
-        }
-        args.VariantRef(&slots[i]->v);
-      }
-      continue;
-    }
-    switch (base) {
-      case VT_DISPATCH: {
-        auto o = MakeRef<StandInObject>(session, std::string(p.name),
-                                        Widen(set[i] ? value : std::string(p.name)));
-        objects.push_back(o);
-        args.Object(o.get());
-        break;
-      }
-      case VT_BOOL:
-        args.Bool(Truth(value));
-        break;
-      case VT_I4:
-        args.Int(Integer(value));
-        break;
-      default:
-        args.String(Widen(value));
-        break;
+      AddByReference(p, given[i], *slots[i], args);
+    } else {
+      AddByValue(p, given[i], session, objects, args);
     }
   }
   const std::string shown = args.Describe();
   const size_t heard = points.Raise(info->dispid, args);
-
-  Outcome outcome;
   std::string back;
-  for (size_t i = 0; i < info->params.size(); ++i) {
-    if (!slots[i]) continue;
-    const hostmodel::EventParam& p = info->params[i];
-    std::string value;
-    if ((p.vt & ~VT_BYREF) == VT_BOOL) {
-      value = slots[i]->b ? "True" : "False";
-    } else {
-      value = Text(slots[i]->v);
-    }
-    outcome.push_back({std::string(p.name), value});
-    back += (back.empty() ? " -> " : ", ") + std::string(p.name) + "=" + value;
-  }
+  Outcome outcome = ReadBack(*info, slots, back);
   host.Note(host.HostName() + " raises " + event + shown + " to " + std::to_string(heard) +
             " sink" + (heard == 1 ? "" : "s") + back);
   last_[event] = outcome;

@@ -17,7 +17,12 @@ class ComAddInObject : public HostObject {
   std::string TraceName() const override;
   // The add-in's object as it set it (AddRef'd), nullptr when none.
   IDispatch* AddInObject() const noexcept { return object_; }
+  void SetAddInObject(IDispatch* object) noexcept;
   void ClearObject() noexcept;
+  // The host and the add-in as it knows it; both raise hr::kDiscarded once the host has let
+  // go of this object.
+  OfficeHost& Host() const;
+  AddInSlot& Slot() const;
   void Detach() noexcept {
     host_ = nullptr;
     slot_ = nullptr;

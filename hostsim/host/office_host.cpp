@@ -476,6 +476,21 @@ void OfficeHost::Quit() {
   if (!running_ || quitting_) return;
   quitting_ = true;
   if (model_) model_->BeginQuit();
+  ShutDownAddIns();
+  if (rotCookie_) {
+    RevokeActiveObject(rotCookie_, nullptr);
+    rotCookie_ = 0;
+  }
+  WriteLedger();
+  SaveProfile();
+  DiscardObjects();
+  running_ = false;
+  quitting_ = false;
+  automation_ = false;
+  transcript_.Add(HostName() + " has quit");
+}
+
+void OfficeHost::ShutDownAddIns() {
   std::vector<AddInSlot*> connected;
   for (auto& slot : addIns_) {
     if (slot->connected) connected.push_back(slot.get());
@@ -489,20 +504,19 @@ void OfficeHost::Quit() {
     if (FAILED(h)) ReportFailure(*slot, "OnBeginShutdown", h);
   }
   for (AddInSlot* slot : connected) Disconnect(*slot, hostmodel::ext_dm_HostShutdown);
+}
 
-  if (rotCookie_) {
-    RevokeActiveObject(rotCookie_, nullptr);
-    rotCookie_ = 0;
-  }
-  // The ledger: what the add-ins still hold of the host's objects now that they are gone.
+void OfficeHost::WriteLedger() {
+  // What the add-ins still hold of the host's objects now that they are gone.
   ledger_ = session_->HeldReferences();
   std::string line = "ledger: " + std::to_string(*ledger_) + " reference" +
                      (*ledger_ == 1 ? "" : "s") + " to host objects still held";
   const auto held = session_->HeldObjects();
   for (size_t i = 0; i < held.size(); ++i) line += (i ? ", " : ": ") + held[i];
   transcript_.Add(line);
+}
 
-  SaveProfile();
+void OfficeHost::DiscardObjects() {
   while (!windows_.empty()) {
     HostWindow w = std::move(windows_.back());
     windows_.pop_back();
@@ -521,10 +535,6 @@ void OfficeHost::Quit() {
   if (app_) app_->Detach();
   comAddIns_.Reset();
   app_.Reset();
-  running_ = false;
-  quitting_ = false;
-  automation_ = false;
-  transcript_.Add(HostName() + " has quit");
 }
 
 }  // namespace mev::hostsim

@@ -122,6 +122,11 @@ class OfficeHost : public BarHost {
   void ReportFailure(const AddInSlot& slot, const std::string& step, HRESULT hr);
   void LoadBars(HostWindow& window);
   void SaveProfile();
+  // Quit's steps: the add-ins hear OnBeginShutdown and go, the ledger goes into the
+  // transcript, and the windows, bars and objects of the host are discarded.
+  void ShutDownAddIns();
+  void WriteLedger();
+  void DiscardObjects();
 
   const HostConfig& config_;
   int version_;

@@ -235,13 +235,67 @@ void SaveProfile(const std::string& hostKey, WindowKind kind, const CommandBars&
   if (ec) throw ProfileError("cannot replace " + path.string() + ": " + ec.message());
 }
 
+namespace {
+
+BarState ReadBar(const LineReader& r) {
+  BarState s;
+  s.name = r.Text("name");
+  if (s.name.empty()) r.Fail("a bar without a name");
+  s.nameLocal = r.Text("namelocal", s.name);
+  s.builtIn = r.Flag("builtin", false);
+  s.type = r.Int("type", kNormalBar);
+  s.position = r.Int("position", hostmodel::msoBarTop);
+  s.visible = r.Flag("visible", true);
+  s.enabled = r.Flag("enabled", true);
+  s.left = r.Int("left", 0);
+  s.top = r.Int("top", 0);
+  s.rowIndex = r.Int("row", 0);
+  s.protection = r.Int("protection", hostmodel::msoBarNoProtection);
+  return s;
+}
+
+// The bars of one window kind as a profile's section lists them: each bar, then its controls,
+// each at the depth of the bar or popup it goes into.
+class SectionReader {
+ public:
+  explicit SectionReader(CommandBars& bars) : bars_(bars) {}
+
+  void Entry(const std::string& head, const LineReader& r) {
+    if (head == "bar") {
+      loaded_.push_back(MakeRef<CommandBar>(bars_.SharedSession(), ReadBar(r)));
+      menus_.assign(1, loaded_.back().get());
+    } else if (head == "control") {
+      const int depth = r.Int("depth", 0);
+      if (menus_.empty() || depth < 0 || static_cast<size_t>(depth) >= menus_.size()) {
+        r.Fail("a control outside a bar or popup");
+      }
+      menus_.resize(static_cast<size_t>(depth) + 1);
+      Ref<Control> control = Control::Make(bars_.SharedSession(), ReadControl(r));
+      Control& placed = menus_.back()->Insert(control, 0);
+      if (auto* popup = dynamic_cast<PopupControl*>(&placed)) menus_.push_back(&popup->Menu());
+    } else {
+      r.Fail("unknown entry " + head);
+    }
+  }
+
+  void Adopt() {
+    for (auto& bar : loaded_) bars_.AdoptBar(std::move(bar));
+  }
+
+ private:
+  CommandBars& bars_;
+  std::vector<Ref<CommandBar>> loaded_;
+  std::vector<CommandBar*> menus_;  // the menu at each depth
+};
+
+}  // namespace
+
 bool LoadProfile(const std::string& hostKey, WindowKind kind, CommandBars& bars) {
   const auto path = ProfilePath(hostKey);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return false;
   const std::vector<std::string> lines = ReadLines(path);
-  std::vector<Ref<CommandBar>> loaded;
-  std::vector<CommandBar*> menus;  // the menu at each depth
+  SectionReader section(bars);
   bool inSection = false, found = false;
   for (size_t n = 0; n < lines.size(); ++n) {
     const int lineNo = static_cast<int>(n + 1);
@@ -258,48 +312,17 @@ bool LoadProfile(const std::string& hostKey, WindowKind kind, CommandBars& bars)
         if (tokens.size() != 2) LineReader({}, lineNo).Fail("window without a kind");
         inSection = tokens[1].text == KindName(kind);
         found = found || inSection;
-        continue;
-      }
-      if (head == "end") {
+      } else if (head == "end") {
         inSection = false;
-        continue;
-      }
-      if (!inSection) continue;
-      const LineReader r(tokens, lineNo);
-      if (head == "bar") {
-        BarState s;
-        s.name = r.Text("name");
-        if (s.name.empty()) r.Fail("a bar without a name");
-        s.nameLocal = r.Text("namelocal", s.name);
-        s.builtIn = r.Flag("builtin", false);
-        s.type = r.Int("type", kNormalBar);
-        s.position = r.Int("position", hostmodel::msoBarTop);
-        s.visible = r.Flag("visible", true);
-        s.enabled = r.Flag("enabled", true);
-        s.left = r.Int("left", 0);
-        s.top = r.Int("top", 0);
-        s.rowIndex = r.Int("row", 0);
-        s.protection = r.Int("protection", hostmodel::msoBarNoProtection);
-        loaded.push_back(MakeRef<CommandBar>(bars.SharedSession(), std::move(s)));
-        menus.assign(1, loaded.back().get());
-      } else if (head == "control") {
-        const int depth = r.Int("depth", 0);
-        if (menus.empty() || depth < 0 || static_cast<size_t>(depth) >= menus.size()) {
-          r.Fail("a control outside a bar or popup");
-        }
-        menus.resize(static_cast<size_t>(depth) + 1);
-        Ref<Control> control = Control::Make(bars.SharedSession(), ReadControl(r));
-        Control& placed = menus.back()->Insert(control, 0);
-        if (auto* popup = dynamic_cast<PopupControl*>(&placed)) menus.push_back(&popup->Menu());
-      } else {
-        r.Fail("unknown entry " + head);
+      } else if (inSection) {
+        section.Entry(head, LineReader(tokens, lineNo));
       }
     } catch (const ProfileError& e) {
       throw ProfileError(path.string() + " " + e.what());
     }
   }
   if (!found) return false;
-  for (auto& bar : loaded) bars.AdoptBar(std::move(bar));
+  section.Adopt();
   return true;
 }
 
