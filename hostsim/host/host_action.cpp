@@ -3,10 +3,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "hostsim/host/host_model.h"
 #include "hostsim/lexer/tokenizer.h"
 #include "hostsim/outlook/item_kinds.h"
-#include "hostsim/scenario/scenario.h"
 
 namespace mev::hostsim {
 namespace {
@@ -129,14 +127,6 @@ std::optional<HostAction> ReadHostAction(const std::vector<Token>& tokens,
 
 std::optional<HostAction> ReadHostAction(const std::vector<Token>& tokens) {
   return ReadHostAction(tokens, AllHostVerbs());
-}
-
-bool ParseHostAction(int line, const std::vector<Token>& tokens) {
-  try {
-    return ReadHostAction(tokens).has_value();
-  } catch (const std::invalid_argument& e) {
-    throw ScenarioError(line, e.what());
-  }
 }
 
 }  // namespace mev::hostsim

@@ -1,6 +1,8 @@
 #include "hostsim/scenario/scenario.h"
 
-#include "hostsim/host/host_model.h"
+#include <stdexcept>
+
+#include "hostsim/host/host_action.h"
 #include "hostsim/lexer/tokenizer.h"
 #include "hostsim/scenario/line_parser.h"
 #include "hostsim/scenario/verbs.h"
@@ -16,11 +18,21 @@ std::vector<Token> TokensOf(int number, const std::string& line) {
   }
 }
 
+// Whether the line is one of a host's own; raises ScenarioError when it starts like one but
+// does not fit its shape.
+bool IsHostModelLine(int number, const std::vector<Token>& tokens) {
+  try {
+    return ReadHostAction(tokens).has_value();
+  } catch (const std::invalid_argument& e) {
+    throw ScenarioError(number, e.what());
+  }
+}
+
 Command ParseLine(int number, const std::string& source, std::vector<Token> tokens) {
   Command c;
   c.line = number;
   c.source = source;
-  if (ParseHostAction(number, tokens)) {
+  if (IsHostModelLine(number, tokens)) {
     c.verb = &HostModelVerb();
     return c;
   }
