@@ -8,16 +8,20 @@
 namespace mev::hostsim {
 namespace {
 
+using enum hostmodel::MsoButtonState;
+using enum hostmodel::MsoButtonStyle;
+using enum hostmodel::MsoCommandBarButtonHyperlinkType;
+
 bool IsStyle(int s) {
   switch (s) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 7:
-    case 11:
-    case 14:
-    case 15:
+    case msoButtonAutomatic:
+    case msoButtonIcon:
+    case msoButtonCaption:
+    case msoButtonIconAndCaption:
+    case msoButtonIconAndWrapCaption:
+    case msoButtonIconAndCaptionBelow:
+    case msoButtonWrapCaption:
+    case msoButtonIconAndWrapCaptionBelow:
       return true;
     default:
       return false;
@@ -139,65 +143,87 @@ std::span<const IID* const> ButtonControl::Iids() const {
   return kIids;
 }
 
+namespace {
+
+// The button's members, as ButtonControl::Members lists them.
+
+template <int ControlState::*Field>
+void GetNumber(ButtonControl& b, const Args&, Result& r) {
+  r.SetInt(b.State().*Field);
+}
+
+void PutFaceId(ButtonControl& b, const Args& a) {
+  const int face = a.IntValue();
+  CheckArgument(face >= 0);
+  b.State().faceId = face;
+  b.State().face.clear();
+}
+
+void GetShortcutText(ButtonControl& b, const Args&, Result& r) {
+  r.SetString(b.State().shortcutText);
+}
+
+void PutShortcutText(ButtonControl& b, const Args& a) {
+  b.State().shortcutText = a.StringValue();
+}
+
+void PutState(ButtonControl& b, const Args& a) {
+  const int s = a.IntValue();
+  CheckArgument(s == msoButtonUp || s == msoButtonDown || s == msoButtonMixed);
+  b.State().state = s;
+}
+
+void PutStyle(ButtonControl& b, const Args& a) {
+  const int s = a.IntValue();
+  CheckArgument(IsStyle(s));
+  b.State().style = s;
+}
+
+void PutHyperlinkType(ButtonControl& b, const Args& a) {
+  const int t = a.IntValue();
+  CheckArgument(t >= msoCommandBarButtonHyperlinkNone &&
+                t <= msoCommandBarButtonHyperlinkInsertPicture);
+  b.State().hyperlinkType = t;
+}
+
+void GetPicture(ButtonControl& b, const Args&, Result& r) {
+  RequirePictures(b);
+  r.SetDispatch(b.Picture());
+}
+
+void PutPicture(ButtonControl& b, const Args& a) {
+  RequirePictures(b);
+  b.SetPicture(BitmapPicture(a), false);
+}
+
+void GetMask(ButtonControl& b, const Args&, Result& r) {
+  RequirePictures(b);
+  r.SetDispatch(b.Mask());
+}
+
+void PutMask(ButtonControl& b, const Args& a) {
+  RequirePictures(b);
+  b.SetPicture(BitmapPicture(a), true);
+}
+
+void CallPasteFace(ButtonControl& b, const Args&, Result&) {
+  b.PasteFace();
+}
+
+}  // namespace
+
 const MemberTable& ButtonControl::Members() const {
   using B = MemberTableBuilder<ButtonControl>;
   static const MemberTable table =
       B().Include(BaseMembers())
-          .Property(
-              "FaceId", [](ButtonControl& b, const Args&, Result& r) { r.SetInt(b.state_.faceId); },
-              [](ButtonControl& b, const Args& a) {
-                const int face = a.IntValue();
-                CheckArgument(face >= 0);
-                b.state_.faceId = face;
-                b.state_.face.clear();
-              })
-          .Property(
-              "ShortcutText",
-              [](ButtonControl& b, const Args&, Result& r) { r.SetString(b.state_.shortcutText); },
-              [](ButtonControl& b, const Args& a) { b.state_.shortcutText = a.StringValue(); })
-          .Property(
-              "State", [](ButtonControl& b, const Args&, Result& r) { r.SetInt(b.state_.state); },
-              [](ButtonControl& b, const Args& a) {
-                const int s = a.IntValue();
-                CheckArgument(s == 0 || s == -1 || s == 2);
-                b.state_.state = s;
-              })
-          .Property(
-              "Style", [](ButtonControl& b, const Args&, Result& r) { r.SetInt(b.state_.style); },
-              [](ButtonControl& b, const Args& a) {
-                const int s = a.IntValue();
-                CheckArgument(IsStyle(s));
-                b.state_.style = s;
-              })
-          .Property(
-              "HyperlinkType",
-              [](ButtonControl& b, const Args&, Result& r) { r.SetInt(b.state_.hyperlinkType); },
-              [](ButtonControl& b, const Args& a) {
-                const int t = a.IntValue();
-                CheckArgument(t >= 0 && t <= 2);
-                b.state_.hyperlinkType = t;
-              })
-          .Property(
-              "Picture",
-              [](ButtonControl& b, const Args&, Result& r) {
-                RequirePictures(b);
-                r.SetDispatch(b.picture_);
-              },
-              [](ButtonControl& b, const Args& a) {
-                RequirePictures(b);
-                b.SetPicture(BitmapPicture(a), false);
-              })
-          .Property(
-              "Mask",
-              [](ButtonControl& b, const Args&, Result& r) {
-                RequirePictures(b);
-                r.SetDispatch(b.mask_);
-              },
-              [](ButtonControl& b, const Args& a) {
-                RequirePictures(b);
-                b.SetPicture(BitmapPicture(a), true);
-              })
-          .Call("PasteFace", {}, [](ButtonControl& b, const Args&, Result&) { b.PasteFace(); })
+          .Property("FaceId", GetNumber<&ControlState::faceId>, PutFaceId)
+          .Property("ShortcutText", GetShortcutText, PutShortcutText)
+          .Property("State", GetNumber<&ControlState::state>, PutState)
+          .Property("Style", GetNumber<&ControlState::style>, PutStyle)
+          .Property("HyperlinkType", GetNumber<&ControlState::hyperlinkType>, PutHyperlinkType)
+          .Property("Picture", GetPicture, PutPicture)
+          .Property("Mask", GetMask, PutMask)
+          .Call("PasteFace", {}, CallPasteFace)
           .Build();
   return table;
 }

@@ -5,14 +5,16 @@
 namespace mev::hostsim {
 namespace {
 
+using enum hostmodel::MsoBarPosition;
+
 BuiltInControlDef B(int id, std::string caption) {
-  return {id, 1, std::move(caption), 0, {}, {}};
+  return {id, hostmodel::msoControlButton, std::move(caption), 0, {}, {}};
 }
 BuiltInControlDef C(int id, std::string caption) {
-  return {id, 4, std::move(caption), 0, {}, {}};
+  return {id, hostmodel::msoControlComboBox, std::move(caption), 0, {}, {}};
 }
 BuiltInControlDef P(int id, std::string caption, std::vector<BuiltInControlDef> items) {
-  return {id, 10, std::move(caption), 0, {}, std::move(items)};
+  return {id, hostmodel::msoControlPopup, std::move(caption), 0, {}, std::move(items)};
 }
 
 BuiltInControlDef FileMenu() {
@@ -52,14 +54,23 @@ BuiltInBarDef MenuBar(std::string name, std::vector<BuiltInControlDef> extra = {
   for (auto& m : extra) menus.push_back(std::move(m));
   menus.push_back(WindowMenu());
   menus.push_back(HelpMenu());
-  return {std::move(name), 6, true, 1, std::move(menus)};
+  return {std::move(name), msoBarMenuBar, true, kMenuBar, std::move(menus)};
+}
+
+// A shortcut menu: a popup bar, shown only through ShowPopup.
+BuiltInBarDef ShortcutMenu(std::string name) {
+  return {std::move(name),
+          msoBarPopup,
+          false,
+          kPopupBar,
+          {B(21, "Cu&t"), B(19, "&Copy"), B(22, "&Paste")}};
 }
 
 BuiltInBarDef Standard() {
   return {"Standard",
-          1,
+          msoBarTop,
           true,
-          0,
+          kNormalBar,
           {B(2520, "&New"), B(23, "&Open..."), B(3, "&Save"), B(2521, "&Print"),
            B(2, "&Spelling..."), B(21, "Cu&t"), B(19, "&Copy"), B(22, "&Paste"), B(128, "&Undo"),
            B(129, "&Redo"), B(984, "Microsoft Office &Help")}};
@@ -67,9 +78,9 @@ BuiltInBarDef Standard() {
 
 BuiltInBarDef Formatting() {
   return {"Formatting",
-          1,
+          msoBarTop,
           true,
-          0,
+          kNormalBar,
           {C(1728, "&Font:"), C(1731, "&Font Size:"), B(113, "&Bold"), B(114, "&Italic"),
            B(115, "&Underline")}};
 }
@@ -86,13 +97,14 @@ HostCatalogue Office(std::string menuBar, std::vector<BuiltInControlDef> extraMe
 
 const std::map<std::string, HostCatalogue, std::less<>>& MainCatalogues() {
   static const auto* catalogues = new std::map<std::string, HostCatalogue, std::less<>>{
-      {"excel", Office("Worksheet Menu Bar", {P(30011, "&Data", {B(928, "&Sort...")})},
-                       {{"Cell", 5, false, 2, {B(21, "Cu&t"), B(19, "&Copy"), B(22, "&Paste")}},
-                        {"Chart Menu Bar", 6, false, 1, {FileMenu(), HelpMenu()}}})},
+      {"excel",
+       Office("Worksheet Menu Bar", {P(30011, "&Data", {B(928, "&Sort...")})},
+              {ShortcutMenu("Cell"),
+               {"Chart Menu Bar", msoBarMenuBar, false, kMenuBar, {FileMenu(), HelpMenu()}}})},
       {"word", Office("Menu Bar", {P(30085, "T&able", {B(1280, "&Insert Table...")})},
-                      {{"Text", 5, false, 2, {B(21, "Cu&t"), B(19, "&Copy"), B(22, "&Paste")}}})},
+                      {ShortcutMenu("Text")})},
       {"outlook", Office("Menu Bar", {P(30131, "&Actions", {B(1679, "New &Mail Message")})},
-                         {{"Advanced", 1, false, 0, {B(1744, "&Folder List")}}})},
+                         {{"Advanced", msoBarTop, false, kNormalBar, {B(1744, "&Folder List")}}})},
       {"powerpoint", Office("Menu Bar", {P(30026, "Sli&de Show", {B(740, "&View Show")})})},
       {"access", Office("Menu Bar", {P(30120, "&Records", {B(3828, "&Refresh")})})},
       {"project", Office("Menu Bar", {P(30265, "&Project", {B(7029, "Task &Information...")})})},
@@ -108,9 +120,9 @@ const HostCatalogue& InspectorCatalogue() {
   static const auto* c = new HostCatalogue{{
       MenuBar("Menu Bar", {P(30131, "&Actions", {B(354, "&Forward")})}),
       {"Standard",
-       1,
+       msoBarTop,
        true,
-       0,
+       kNormalBar,
        {B(2617, "&Send"), B(3, "&Save"), B(4, "&Print..."), B(21, "Cu&t"), B(19, "&Copy"),
         B(22, "&Paste"), B(1079, "Op&tions..."), B(984, "Microsoft Office &Help")}},
       Formatting(),

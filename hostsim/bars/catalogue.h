@@ -6,11 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "hostmodel/office.h"
+
 namespace mev::hostsim {
+
+// What kind of bar it is: Office's MsoBarType, which hostmodel does not name.
+enum BarType : int { kNormalBar = 0, kMenuBar = 1, kPopupBar = 2 };
 
 struct BuiltInControlDef {
   int id = 0;
-  int type = 1;  // MsoControlType
+  int type = hostmodel::msoControlButton;  // MsoControlType
   std::string caption;
   int faceId = 0;
   std::string tooltip;                      // empty: the caption without its accelerator
@@ -19,9 +24,9 @@ struct BuiltInControlDef {
 
 struct BuiltInBarDef {
   std::string name;
-  int position = 1;  // MsoBarPosition
+  int position = hostmodel::msoBarTop;  // MsoBarPosition
   bool visible = true;
-  int type = 0;  // 0 normal, 1 menu bar, 2 popup
+  int type = kNormalBar;  // BarType
   std::vector<BuiltInControlDef> controls;
 };
 

@@ -4,6 +4,25 @@
 #include "hostsim/bars/control.h"
 
 namespace mev::hostsim {
+namespace {
+
+// Office keeps the lists of its own combo boxes (Font, Font Size) to itself, and an edit box
+// has no list to shape.
+void RefuseOnBuiltIn(const Control& c, const char* member) {
+  if (c.State().builtIn) MethodFailed(member, "_CommandBarComboBox");
+}
+
+void RefuseOnEdit(const Control& c, const char* member) {
+  if (c.State().type == hostmodel::msoControlEdit) MethodFailed(member, "_CommandBarComboBox");
+}
+
+// A 1-based index into the list, refused outside it.
+size_t ItemAt(const ControlState& s, int index) {
+  CheckArgument(index >= 1 && static_cast<size_t>(index) <= s.list.size());
+  return static_cast<size_t>(index - 1);
+}
+
+}  // namespace
 
 ComboBoxControl::ComboBoxControl(std::shared_ptr<Session> session, ControlState state)
     : Control(std::move(session), std::move(state)),
@@ -21,19 +40,9 @@ void ComboBoxControl::OnDiscard() noexcept {
   events_.DropSinks();
 }
 
-// Office keeps the lists of its own combo boxes (Font, Font Size) to itself, and an edit box
-// has no list to shape.
-void ComboBoxControl::RefuseOnBuiltIn(const char* member) const {
-  if (state_.builtIn) MethodFailed(member, "_CommandBarComboBox");
-}
-
-void ComboBoxControl::RefuseOnEdit(const char* member) const {
-  if (state_.type == 2) MethodFailed(member, "_CommandBarComboBox");
-}
-
 void ComboBoxControl::AddItem(const WString& text, int index) {
-  RefuseOnEdit("AddItem");
-  RefuseOnBuiltIn("AddItem");
+  RefuseOnEdit(*this, "AddItem");
+  RefuseOnBuiltIn(*this, "AddItem");
   const int count = static_cast<int>(state_.list.size());
   if (index == 0) index = count + 1;
   CheckArgument(index >= 1 && index <= count + 1);
@@ -48,7 +57,7 @@ void ComboBoxControl::SetListIndex(int index) {
 }
 
 void ComboBoxControl::UserType(const WString& text) {
-  if (state_.type == 3) {
+  if (state_.type == hostmodel::msoControlDropdown) {
     // A drop-down list takes only its own items.
     for (size_t i = 0; i < state_.list.size(); ++i) {
       if (state_.list[i] == text) {
@@ -114,105 +123,117 @@ std::span<const IID* const> ComboBoxControl::Iids() const {
   return kIids;
 }
 
+namespace {
+
+// The box's members, as ComboBoxControl::Members lists them.
+
+template <int ControlState::*Field>
+void GetNumber(ComboBoxControl& c, const Args&, Result& r) {
+  r.SetInt(c.State().*Field);
+}
+
+void PutStyle(ComboBoxControl& c, const Args& a) {
+  const int s = a.IntValue();
+  CheckArgument(s == hostmodel::msoComboNormal || s == hostmodel::msoComboLabel);
+  c.State().comboStyle = s;
+}
+
+void GetText(ComboBoxControl& c, const Args&, Result& r) {
+  r.SetString(c.State().text);
+}
+
+// The text chooses the item that it is, if any: the last one so named.
+void PutText(ComboBoxControl& c, const Args& a) {
+  ControlState& s = c.State();
+  s.text = a.StringValue();
+  s.listIndex = 0;
+  for (size_t i = 0; i < s.list.size(); ++i) {
+    if (s.list[i] == s.text) s.listIndex = static_cast<int>(i + 1);
+  }
+}
+
+void PutDropDownLines(ComboBoxControl& c, const Args& a) {
+  RefuseOnEdit(c, "DropDownLines");
+  RefuseOnBuiltIn(c, "DropDownLines");
+  const int n = a.IntValue();
+  CheckArgument(n >= 0 && n <= 32767);
+  c.State().dropDownLines = n;
+}
+
+void PutDropDownWidth(ComboBoxControl& c, const Args& a) {
+  RefuseOnEdit(c, "DropDownWidth");
+  RefuseOnBuiltIn(c, "DropDownWidth");
+  const int w = a.IntValue();
+  CheckArgument(w >= -1 && w <= 32767);  // -1: as wide as the widest item
+  c.State().dropDownWidth = w;
+}
+
+void PutListIndex(ComboBoxControl& c, const Args& a) {
+  c.SetListIndex(a.IntValue());
+}
+
+void PutListHeaderCount(ComboBoxControl& c, const Args& a) {
+  RefuseOnBuiltIn(c, "ListHeaderCount");
+  const int n = a.IntValue();
+  CheckArgument(n >= -1 && static_cast<size_t>(n + 1) <= c.State().list.size() + 1);
+  c.State().listHeaderCount = n;
+}
+
+void GetListCount(ComboBoxControl& c, const Args&, Result& r) {
+  r.SetInt(static_cast<int32_t>(c.State().list.size()));
+}
+
+void GetList(ComboBoxControl& c, const Args& a, Result& r) {
+  r.SetString(c.State().list[ItemAt(c.State(), a.Int(0))]);
+}
+
+void PutList(ComboBoxControl& c, const Args& a) {
+  c.State().list[ItemAt(c.State(), a.Int(0))] = a.StringValue();
+}
+
+void CallAddItem(ComboBoxControl& c, const Args& a, Result&) {
+  if (a.Has(1)) CheckArgument(a.Int(1) >= 1);
+  c.AddItem(a.String(0), a.Int(1, 0));
+}
+
+void CallRemoveItem(ComboBoxControl& c, const Args& a, Result&) {
+  RefuseOnBuiltIn(c, "RemoveItem");
+  ControlState& s = c.State();
+  const int i = a.Int(0);
+  s.list.erase(s.list.begin() + static_cast<std::ptrdiff_t>(ItemAt(s, i)));
+  if (s.listIndex == i) {
+    s.listIndex = 0;
+  } else if (s.listIndex > i) {
+    --s.listIndex;
+  }
+}
+
+void CallClear(ComboBoxControl& c, const Args&, Result&) {
+  RefuseOnBuiltIn(c, "Clear");
+  ControlState& s = c.State();
+  s.list.clear();
+  s.listIndex = 0;
+  s.text.clear();
+}
+
+}  // namespace
+
 const MemberTable& ComboBoxControl::Members() const {
   using B = MemberTableBuilder<ComboBoxControl>;
   static const MemberTable table =
       B().Include(BaseMembers())
-          .Property(
-              "Style",
-              [](ComboBoxControl& c, const Args&, Result& r) { r.SetInt(c.state_.comboStyle); },
-              [](ComboBoxControl& c, const Args& a) {
-                const int s = a.IntValue();
-                CheckArgument(s == 0 || s == 1);
-                c.state_.comboStyle = s;
-              })
-          .Property(
-              "Text",
-              [](ComboBoxControl& c, const Args&, Result& r) { r.SetString(c.state_.text); },
-              [](ComboBoxControl& c, const Args& a) {
-                c.state_.text = a.StringValue();
-                c.state_.listIndex = 0;
-                for (size_t i = 0; i < c.state_.list.size(); ++i) {
-                  if (c.state_.list[i] == c.state_.text)
-                    c.state_.listIndex = static_cast<int>(i + 1);
-                }
-              })
-          .Property(
-              "DropDownLines",
-              [](ComboBoxControl& c, const Args&, Result& r) { r.SetInt(c.state_.dropDownLines); },
-              [](ComboBoxControl& c, const Args& a) {
-                c.RefuseOnEdit("DropDownLines");
-                c.RefuseOnBuiltIn("DropDownLines");
-                const int n = a.IntValue();
-                CheckArgument(n >= 0 && n <= 32767);
-                c.state_.dropDownLines = n;
-              })
-          .Property(
-              "DropDownWidth",
-              [](ComboBoxControl& c, const Args&, Result& r) { r.SetInt(c.state_.dropDownWidth); },
-              [](ComboBoxControl& c, const Args& a) {
-                c.RefuseOnEdit("DropDownWidth");
-                c.RefuseOnBuiltIn("DropDownWidth");
-                const int w = a.IntValue();
-                CheckArgument(w >= -1 && w <= 32767);  // -1: as wide as the widest item
-                c.state_.dropDownWidth = w;
-              })
-          .Property(
-              "ListIndex",
-              [](ComboBoxControl& c, const Args&, Result& r) { r.SetInt(c.state_.listIndex); },
-              [](ComboBoxControl& c, const Args& a) { c.SetListIndex(a.IntValue()); })
-          .Property(
-              "ListHeaderCount",
-              [](ComboBoxControl& c, const Args&, Result& r) {
-                r.SetInt(c.state_.listHeaderCount);
-              },
-              [](ComboBoxControl& c, const Args& a) {
-                c.RefuseOnBuiltIn("ListHeaderCount");
-                const int n = a.IntValue();
-                CheckArgument(n >= -1 && static_cast<size_t>(n + 1) <= c.state_.list.size() + 1);
-                c.state_.listHeaderCount = n;
-              })
-          .Property("ListCount",
-                    [](ComboBoxControl& c, const Args&, Result& r) {
-                      r.SetInt(static_cast<int32_t>(c.state_.list.size()));
-                    })
-          .Property(
-              "List",
-              [](ComboBoxControl& c, const Args& a, Result& r) {
-                const int i = a.Int(0);
-                CheckArgument(i >= 1 && static_cast<size_t>(i) <= c.state_.list.size());
-                r.SetString(c.state_.list[static_cast<size_t>(i - 1)]);
-              },
-              [](ComboBoxControl& c, const Args& a) {
-                const int i = a.Int(0);
-                CheckArgument(i >= 1 && static_cast<size_t>(i) <= c.state_.list.size());
-                c.state_.list[static_cast<size_t>(i - 1)] = a.StringValue();
-              },
-              {"Index"})
-          .Call("AddItem", {"Text", "Index"},
-                [](ComboBoxControl& c, const Args& a, Result&) {
-                  if (a.Has(1)) CheckArgument(a.Int(1) >= 1);
-                  c.AddItem(a.String(0), a.Int(1, 0));
-                })
-          .Call("RemoveItem", {"Index"},
-                [](ComboBoxControl& c, const Args& a, Result&) {
-                  c.RefuseOnBuiltIn("RemoveItem");
-                  const int i = a.Int(0);
-                  CheckArgument(i >= 1 && static_cast<size_t>(i) <= c.state_.list.size());
-                  c.state_.list.erase(c.state_.list.begin() + (i - 1));
-                  if (c.state_.listIndex == i) {
-                    c.state_.listIndex = 0;
-                  } else if (c.state_.listIndex > i) {
-                    --c.state_.listIndex;
-                  }
-                })
-          .Call("Clear", {},
-                [](ComboBoxControl& c, const Args&, Result&) {
-                  c.RefuseOnBuiltIn("Clear");
-                  c.state_.list.clear();
-                  c.state_.listIndex = 0;
-                  c.state_.text.clear();
-                })
+          .Property("Style", GetNumber<&ControlState::comboStyle>, PutStyle)
+          .Property("Text", GetText, PutText)
+          .Property("DropDownLines", GetNumber<&ControlState::dropDownLines>, PutDropDownLines)
+          .Property("DropDownWidth", GetNumber<&ControlState::dropDownWidth>, PutDropDownWidth)
+          .Property("ListIndex", GetNumber<&ControlState::listIndex>, PutListIndex)
+          .Property("ListHeaderCount", GetNumber<&ControlState::listHeaderCount>,
+                    PutListHeaderCount)
+          .Property("ListCount", GetListCount)
+          .Property("List", GetList, PutList, {"Index"})
+          .Call("AddItem", {"Text", "Index"}, CallAddItem)
+          .Call("RemoveItem", {"Index"}, CallRemoveItem)
+          .Call("Clear", {}, CallClear)
           .Build();
   return table;
 }

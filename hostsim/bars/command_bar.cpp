@@ -7,6 +7,18 @@
 #include "hostsim/bars/control_collection.h"
 
 namespace mev::hostsim {
+namespace {
+
+using enum hostmodel::MsoBarPosition;
+using enum hostmodel::MsoBarProtection;
+using enum hostmodel::MsoControlType;
+
+// Every protection flag at once.
+constexpr int kFullProtection = msoBarNoCustomize | msoBarNoResize | msoBarNoMove |
+                                msoBarNoChangeVisible | msoBarNoChangeDock | msoBarNoVerticalDock |
+                                msoBarNoHorizontalDock;
+
+}  // namespace
 
 CommandBar::CommandBar(std::shared_ptr<Session> session, BarState state)
     : HostObject(std::move(session)), state_(std::move(state)) {}
@@ -59,23 +71,25 @@ Control& CommandBar::AddControl(int type, int id, const WString& parameter, int 
   ControlState s;
   CommandBars* root = Root();
   const std::string hostKey = root ? root->HostKey() : std::string();
-  if (id > 1) {
+  if (id > kCustomControlId) {
     const BuiltInControlDef* def = FindBuiltInControl(hostKey, id);
     CheckArgument(def != nullptr);
-    CheckArgument(type < 0 || type == def->type || (type == 1 && def->type == 1));
+    CheckArgument(type < 0 || type == def->type ||
+                  (type == msoControlButton && def->type == msoControlButton));
     s = Control::FromCatalogue(*def);
   } else {
-    if (type < 0) type = 1;
-    CheckArgument(type == 1 || type == 2 || type == 3 || type == 4 || type == 10);
+    if (type < 0) type = msoControlButton;
+    CheckArgument(type == msoControlButton || IsComboBoxType(type) || type == msoControlPopup);
     s.type = type;
-    s.id = 1;
-    if (type == 2 || type == 3 || type == 4) s.width = 100;
+    s.id = kCustomControlId;
+    if (IsComboBoxType(type)) s.width = 100;
   }
   s.parameter = parameter;
   // Everything on a temporary bar goes with it.
   s.temporary = temporary || state_.temporary;
   Ref<Control> control = Control::Make(SharedSession(), std::move(s));
-  if (const BuiltInControlDef* def = id > 1 ? FindBuiltInControl(hostKey, id) : nullptr) {
+  if (const BuiltInControlDef* def =
+          id > kCustomControlId ? FindBuiltInControl(hostKey, id) : nullptr) {
     if (auto* popup = dynamic_cast<PopupControl*>(control.get())) {
       popup->Menu().Populate(def->children, hostKey);
     }
@@ -158,163 +172,194 @@ void CommandBar::OnDiscard() noexcept {
   }
 }
 
-void CommandBar::CheckNotProtected(int flag, const char* what) const {
-  if (state_.protection & flag) MethodFailed(what, "CommandBar");
-}
-
 std::span<const IID* const> CommandBar::Iids() const {
   static const IID* const kIids[] = {&IidOf<hostmodel::CommandBar>()};
   return kIids;
 }
 
+namespace {
+
+// The bar's members, as CommandBar::Members lists them.
+
+template <int BarState::*Field>
+void GetNumber(CommandBar& b, const Args&, Result& r) {
+  r.SetInt(b.State().*Field);
+}
+template <bool BarState::*Field>
+void GetFlag(CommandBar& b, const Args&, Result& r) {
+  r.SetBool(b.State().*Field);
+}
+template <WString BarState::*Field>
+void GetText(CommandBar& b, const Args&, Result& r) {
+  r.SetString(b.State().*Field);
+}
+
+void CheckNotProtected(const CommandBar& b, int flag, const char* what) {
+  if (b.State().protection & flag) MethodFailed(what, "CommandBar");
+}
+
+void PutName(CommandBar& b, const Args& a) {
+  if (b.State().builtIn) MethodFailed("Name", "CommandBar");
+  WString name = a.StringValue();
+  CheckArgument(!name.empty());
+  if (CommandBars* bars = b.Collection()) {
+    CommandBar* other = bars->Find(name);
+    CheckArgument(other == nullptr || other == &b);
+  }
+  b.State().name = name;
+}
+
+void PutNameLocal(CommandBar& b, const Args& a) {
+  WString name = a.StringValue();
+  CheckArgument(!name.empty());
+  b.State().nameLocal = name;
+}
+
+void GetControls(CommandBar& b, const Args&, Result& r) {
+  r.SetObject(&b.ControlsObject());
+}
+
+void PutEnabled(CommandBar& b, const Args& a) {
+  b.State().enabled = a.BoolValue();
+}
+
+void PutVisible(CommandBar& b, const Args& a) {
+  const bool v = a.BoolValue();
+  if (v == b.State().visible) return;
+  CheckNotProtected(b, msoBarNoChangeVisible, "Visible");
+  // A popup menu shows only through ShowPopup.
+  if (b.State().type == kPopupBar) MethodFailed("Visible", "CommandBar");
+  b.State().visible = v;
+}
+
+void PutPosition(CommandBar& b, const Args& a) {
+  const int p = a.IntValue();
+  CheckArgument(p >= msoBarLeft && p <= msoBarMenuBar);
+  if (p == b.State().position) return;
+  CheckNotProtected(b, msoBarNoChangeDock, "Position");
+  // A menu bar stays one, a popup stays one, and no toolbar becomes either.
+  if (b.State().type == kPopupBar) {
+    CheckArgument(p == msoBarPopup);
+  } else if (b.State().type == kMenuBar) {
+    CheckArgument(p != msoBarPopup);
+  } else {
+    CheckArgument(p <= msoBarFloating);
+  }
+  if (p == msoBarLeft || p == msoBarRight) CheckNotProtected(b, msoBarNoVerticalDock, "Position");
+  if (p == msoBarTop || p == msoBarBottom) {
+    CheckNotProtected(b, msoBarNoHorizontalDock, "Position");
+  }
+  b.State().position = p;
+}
+
+void PutLeft(CommandBar& b, const Args& a) {
+  CheckNotProtected(b, msoBarNoMove, "Left");
+  b.State().left = a.IntValue();
+}
+
+void PutTop(CommandBar& b, const Args& a) {
+  CheckNotProtected(b, msoBarNoMove, "Top");
+  b.State().top = a.IntValue();
+}
+
+void PutRowIndex(CommandBar& b, const Args& a) {
+  const int row = a.IntValue();
+  CheckArgument(row >= -1);  // msoBarRowLast is -1
+  b.State().rowIndex = row;
+}
+
+void PutProtection(CommandBar& b, const Args& a) {
+  const int p = a.IntValue();
+  CheckArgument(p >= msoBarNoProtection && p <= kFullProtection);
+  b.State().protection = p;
+}
+
+void GetIndex(CommandBar& b, const Args&, Result& r) {
+  int index = 0;
+  if (CommandBars* bars = b.Collection()) {
+    for (size_t i = 0; i < bars->Bars().size(); ++i) {
+      if (bars->Bars()[i].get() == &b) index = static_cast<int>(i + 1);
+    }
+  }
+  r.SetInt(index);
+}
+
+void GetWidth(CommandBar& b, const Args&, Result& r) {
+  r.SetInt(static_cast<int32_t>(b.Items().size() * 23 + 10));
+}
+
+void GetHeight(CommandBar&, const Args&, Result& r) {
+  r.SetInt(26);
+}
+
+void GetParent(CommandBar& b, const Args&, Result& r) {
+  if (b.Collection()) {
+    r.SetObject(b.Collection());
+  } else if (b.OwnerPopup()) {
+    r.SetObject(b.OwnerPopup());
+  } else {
+    r.SetObject(nullptr);
+  }
+}
+
+void GetApplication(CommandBar& b, const Args&, Result& r) {
+  CommandBars* root = b.Root();
+  r.SetDispatch(root ? root->Host().ApplicationDispatch() : nullptr);
+}
+
+void CallDelete(CommandBar& b, const Args&, Result&) {
+  if (b.State().builtIn || b.Collection() == nullptr) MethodFailed("Delete", "CommandBar");
+  b.Collection()->RemoveBar(b);
+}
+
+void CallReset(CommandBar& b, const Args&, Result&) {
+  b.ResetToCatalogue();
+}
+
+void CallFindControl(CommandBar& b, const Args& a, Result& r) {
+  ControlQuery q;
+  WString tag;
+  if (a.Has(0)) q.type = a.Int(0);
+  if (a.Has(1)) q.id = a.Int(1);
+  if (a.Has(2)) {
+    tag = a.String(2);
+    q.tag = &tag;
+  }
+  q.visibleOnly = a.Bool(3, false);
+  q.recursive = a.Bool(4, false);
+  r.SetObject(b.FindControl(q));
+}
+
+void CallShowPopup(CommandBar& b, const Args&, Result&) {
+  if (b.State().type != kPopupBar) MethodFailed("ShowPopup", "CommandBar");
+}
+
+}  // namespace
+
 const MemberTable& CommandBar::Members() const {
   using B = MemberTableBuilder<CommandBar>;
   static const MemberTable table =
-      B().Property(
-             "Name", [](CommandBar& b, const Args&, Result& r) { r.SetString(b.state_.name); },
-             [](CommandBar& b, const Args& a) {
-               if (b.state_.builtIn) MethodFailed("Name", "CommandBar");
-               WString name = a.StringValue();
-               CheckArgument(!name.empty());
-               if (CommandBars* bars = b.collection_) {
-                 CommandBar* other = bars->Find(name);
-                 CheckArgument(other == nullptr || other == &b);
-               }
-               b.state_.name = name;
-             })
-          .Property(
-              "NameLocal",
-              [](CommandBar& b, const Args&, Result& r) { r.SetString(b.state_.nameLocal); },
-              [](CommandBar& b, const Args& a) {
-                WString name = a.StringValue();
-                CheckArgument(!name.empty());
-                b.state_.nameLocal = name;
-              })
-          .Property("BuiltIn",
-                    [](CommandBar& b, const Args&, Result& r) { r.SetBool(b.state_.builtIn); })
-          .Property("Controls",
-                    [](CommandBar& b, const Args&, Result& r) { r.SetObject(&b.ControlsObject()); })
-          .Property(
-              "Enabled", [](CommandBar& b, const Args&, Result& r) { r.SetBool(b.state_.enabled); },
-              [](CommandBar& b, const Args& a) { b.state_.enabled = a.BoolValue(); })
-          .Property(
-              "Visible", [](CommandBar& b, const Args&, Result& r) { r.SetBool(b.state_.visible); },
-              [](CommandBar& b, const Args& a) {
-                const bool v = a.BoolValue();
-                if (v == b.state_.visible) return;
-                b.CheckNotProtected(8, "Visible");
-                // A popup menu shows only through ShowPopup.
-                if (b.state_.type == 2) MethodFailed("Visible", "CommandBar");
-                b.state_.visible = v;
-              })
-          .Property(
-              "Position",
-              [](CommandBar& b, const Args&, Result& r) { r.SetInt(b.state_.position); },
-              [](CommandBar& b, const Args& a) {
-                const int p = a.IntValue();
-                CheckArgument(p >= 0 && p <= 6);
-                if (p == b.state_.position) return;
-                b.CheckNotProtected(16, "Position");
-                // A menu bar stays one, a popup stays one, and no toolbar becomes either.
-                if (b.state_.type == 2) {
-                  CheckArgument(p == 5);
-                } else if (b.state_.type == 1) {
-                  CheckArgument(p != 5);
-                } else {
-                  CheckArgument(p <= 4);
-                }
-                if (p == 0 || p == 2) b.CheckNotProtected(32, "Position");
-                if (p == 1 || p == 3) b.CheckNotProtected(64, "Position");
-                b.state_.position = p;
-              })
-          .Property(
-              "Left", [](CommandBar& b, const Args&, Result& r) { r.SetInt(b.state_.left); },
-              [](CommandBar& b, const Args& a) {
-                b.CheckNotProtected(4, "Left");
-                b.state_.left = a.IntValue();
-              })
-          .Property(
-              "Top", [](CommandBar& b, const Args&, Result& r) { r.SetInt(b.state_.top); },
-              [](CommandBar& b, const Args& a) {
-                b.CheckNotProtected(4, "Top");
-                b.state_.top = a.IntValue();
-              })
-          .Property(
-              "RowIndex",
-              [](CommandBar& b, const Args&, Result& r) { r.SetInt(b.state_.rowIndex); },
-              [](CommandBar& b, const Args& a) {
-                const int row = a.IntValue();
-                CheckArgument(row >= -1);  // msoBarRowLast is -1
-                b.state_.rowIndex = row;
-              })
-          .Property(
-              "Protection",
-              [](CommandBar& b, const Args&, Result& r) { r.SetInt(b.state_.protection); },
-              [](CommandBar& b, const Args& a) {
-                const int p = a.IntValue();
-                CheckArgument(p >= 0 && p <= 127);
-                b.state_.protection = p;
-              })
-          .Property("Type", [](CommandBar& b, const Args&, Result& r) { r.SetInt(b.state_.type); })
-          .Property("Index",
-                    [](CommandBar& b, const Args&, Result& r) {
-                      int index = 0;
-                      if (CommandBars* bars = b.collection_) {
-                        for (size_t i = 0; i < bars->Bars().size(); ++i) {
-                          if (bars->Bars()[i].get() == &b) index = static_cast<int>(i + 1);
-                        }
-                      }
-                      r.SetInt(index);
-                    })
-          .Property("Width",
-                    [](CommandBar& b, const Args&, Result& r) {
-                      r.SetInt(static_cast<int32_t>(b.controls_.size() * 23 + 10));
-                    })
-          .Property("Height",
-                    [](CommandBar& b, const Args&, Result& r) {
-                      (void)b;
-                      r.SetInt(26);
-                    })
-          .Property("Parent",
-                    [](CommandBar& b, const Args&, Result& r) {
-                      if (b.collection_) {
-                        r.SetObject(b.collection_);
-                      } else if (b.ownerPopup_) {
-                        r.SetObject(b.ownerPopup_);
-                      } else {
-                        r.SetObject(nullptr);
-                      }
-                    })
-          .Property("Application",
-                    [](CommandBar& b, const Args&, Result& r) {
-                      CommandBars* root = b.Root();
-                      r.SetDispatch(root ? root->Host().ApplicationDispatch() : nullptr);
-                    })
-          .Call("Delete", {},
-                [](CommandBar& b, const Args&, Result&) {
-                  if (b.state_.builtIn || b.collection_ == nullptr)
-                    MethodFailed("Delete", "CommandBar");
-                  b.collection_->RemoveBar(b);
-                })
-          .Call("Reset", {}, [](CommandBar& b, const Args&, Result&) { b.ResetToCatalogue(); })
-          .Call("FindControl", {"Type", "Id", "Tag", "Visible", "Recursive"},
-                [](CommandBar& b, const Args& a, Result& r) {
-                  ControlQuery q;
-                  WString tag;
-                  if (a.Has(0)) q.type = a.Int(0);
-                  if (a.Has(1)) q.id = a.Int(1);
-                  if (a.Has(2)) {
-                    tag = a.String(2);
-                    q.tag = &tag;
-                  }
-                  q.visibleOnly = a.Bool(3, false);
-                  q.recursive = a.Bool(4, false);
-                  r.SetObject(b.FindControl(q));
-                })
-          .Call("ShowPopup", {"x", "y"},
-                [](CommandBar& b, const Args&, Result&) {
-                  if (b.state_.type != 2) MethodFailed("ShowPopup", "CommandBar");
-                })
+      B().Property("Name", GetText<&BarState::name>, PutName)
+          .Property("NameLocal", GetText<&BarState::nameLocal>, PutNameLocal)
+          .Property("BuiltIn", GetFlag<&BarState::builtIn>)
+          .Property("Controls", GetControls)
+          .Property("Enabled", GetFlag<&BarState::enabled>, PutEnabled)
+          .Property("Visible", GetFlag<&BarState::visible>, PutVisible)
+          .Property("Position", GetNumber<&BarState::position>, PutPosition)
+          .Property("Left", GetNumber<&BarState::left>, PutLeft)
+          .Property("Top", GetNumber<&BarState::top>, PutTop)
+          .Property("RowIndex", GetNumber<&BarState::rowIndex>, PutRowIndex)
+          .Property("Protection", GetNumber<&BarState::protection>, PutProtection)
+          .Property("Type", GetNumber<&BarState::type>)
+          .Property("Index", GetIndex)
+          .Property("Width", GetWidth)
+          .Property("Height", GetHeight)
+          .Property("Parent", GetParent)
+          .Property("Application", GetApplication)
+          .Call("Delete", {}, CallDelete)
+          .Call("Reset", {}, CallReset)
+          .Call("FindControl", {"Type", "Id", "Tag", "Visible", "Recursive"}, CallFindControl)
+          .Call("ShowPopup", {"x", "y"}, CallShowPopup)
           .Build();
   return table;
 }

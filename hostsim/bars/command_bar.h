@@ -19,14 +19,14 @@ struct BarState {
   WString nameLocal;
   bool builtIn = false;
   bool temporary = false;
-  int type = 0;  // 0 normal, 1 menu bar, 2 popup
-  int position = 4;
+  int type = kNormalBar;  // BarType
+  int position = hostmodel::msoBarFloating;
   bool visible = false;
   bool enabled = true;
   int left = 0;
   int top = 0;
   int rowIndex = 0;
-  int protection = 0;
+  int protection = hostmodel::msoBarNoProtection;  // MsoBarProtection flags
 };
 
 class CommandBar : public HostObject {
@@ -82,7 +82,6 @@ class CommandBar : public HostObject {
   void OnDiscard() noexcept override;
 
  private:
-  void CheckNotProtected(int flag, const char* what) const;
   BarState state_;
   std::vector<Ref<Control>> controls_;
   CommandBars* collection_ = nullptr;

@@ -35,7 +35,7 @@ CommandBar* CommandBars::Find(WStringView name) const noexcept {
 }
 
 CommandBar& CommandBars::AddBar(WString name, int position, bool menuBar, bool temporary) {
-  CheckArgument(position >= 0 && position <= 6);
+  CheckArgument(position >= hostmodel::msoBarLeft && position <= hostmodel::msoBarMenuBar);
   if (name.empty()) {
     for (int n = 1;; ++n) {
       WString candidate = Widen("Custom " + std::to_string(n));
@@ -51,8 +51,8 @@ CommandBar& CommandBars::AddBar(WString name, int position, bool menuBar, bool t
   s.name = name;
   s.nameLocal = name;
   s.temporary = temporary;
-  s.position = menuBar ? 6 : position;
-  s.type = menuBar ? 1 : position == 5 ? 2 : 0;
+  s.position = menuBar ? hostmodel::msoBarMenuBar : position;
+  s.type = menuBar ? kMenuBar : position == hostmodel::msoBarPopup ? kPopupBar : kNormalBar;
   s.visible = false;  // a new bar shows only when told to
   return AdoptBar(MakeRef<CommandBar>(SharedSession(), std::move(s)));
 }
@@ -163,6 +163,39 @@ CommandBar& ItemOf(const CommandBars& self, const Args& a) {
 
 }  // namespace
 
+namespace {
+
+// Every control that matches, as a collection; Nothing when none does.
+void CallFindControls(CommandBars& s, const Args& a, Result& r) {
+  WString tag;
+  const ControlQuery q = QueryFrom(a, tag, 0);
+  std::vector<Ref<Control>> found;
+  s.ForEachControl([&](Control& c) {
+    if (q.Matches(c)) found.emplace_back(&c);
+    return true;
+  });
+  if (found.empty()) {
+    r.SetObject(nullptr);
+    return;
+  }
+  auto list = MakeRef<ControlCollection>(s.SharedSession(), std::move(found));
+  r.SetObject(list.get());
+}
+
+// The first visible menu bar.
+void GetActiveMenuBar(CommandBars& s, const Args&, Result& r) {
+  CommandBar* menu = nullptr;
+  for (const auto& b : s.Bars()) {
+    if (b->State().type == kMenuBar && b->State().visible) {
+      menu = b.get();
+      break;
+    }
+  }
+  r.SetObject(menu);
+}
+
+}  // namespace
+
 const MemberTable& CommandBars::Members() const {
   static const MemberTable table =
       MemberTableBuilder<CommandBars>()
@@ -172,8 +205,8 @@ const MemberTable& CommandBars::Members() const {
                                 Result& r) { r.SetInt(static_cast<int32_t>(s.bars_.size())); })
           .Call("Add", {"Name", "Position", "MenuBar", "Temporary"},
                 [](CommandBars& s, const Args& a, Result& r) {
-                  CommandBar& bar =
-                      s.AddBar(a.String(0, {}), a.Int(1, 4), a.Bool(2, false), a.Bool(3, false));
+                  CommandBar& bar = s.AddBar(a.String(0, {}), a.Int(1, hostmodel::msoBarFloating),
+                                             a.Bool(2, false), a.Bool(3, false));
                   r.SetObject(&bar);
                 })
           .Call("FindControl", {"Type", "Id", "Tag", "Visible"},
@@ -182,33 +215,8 @@ const MemberTable& CommandBars::Members() const {
                   const ControlQuery q = QueryFrom(a, tag, 0);
                   r.SetObject(s.FindFirst(q));
                 })
-          .Call("FindControls", {"Type", "Id", "Tag", "Visible"},
-                [](CommandBars& s, const Args& a, Result& r) {
-                  WString tag;
-                  const ControlQuery q = QueryFrom(a, tag, 0);
-                  std::vector<Ref<Control>> found;
-                  s.ForEachControl([&](Control& c) {
-                    if (q.Matches(c)) found.emplace_back(&c);
-                    return true;
-                  });
-                  if (found.empty()) {
-                    r.SetObject(nullptr);
-                    return;
-                  }
-                  auto list = MakeRef<ControlCollection>(s.SharedSession(), std::move(found));
-                  r.SetObject(list.get());
-                })
-          .Property("ActiveMenuBar",
-                    [](CommandBars& s, const Args&, Result& r) {
-                      CommandBar* menu = nullptr;
-                      for (const auto& b : s.bars_) {
-                        if (b->State().type == 1 && b->State().visible) {
-                          menu = b.get();
-                          break;
-                        }
-                      }
-                      r.SetObject(menu);
-                    })
+          .Call("FindControls", {"Type", "Id", "Tag", "Visible"}, CallFindControls)
+          .Property("ActiveMenuBar", GetActiveMenuBar)
           .Property("Application", [](CommandBars& s, const Args&,
                                       Result& r) { r.SetDispatch(s.host_.ApplicationDispatch()); })
           .Property("Parent", [](CommandBars& s, const Args&,

@@ -43,18 +43,16 @@ Control::Control(std::shared_ptr<Session> session, ControlState state)
     : HostObject(std::move(session)), state_(std::move(state)) {}
 
 Ref<Control> Control::Make(std::shared_ptr<Session> session, ControlState state) {
-  switch (state.type) {
-    case 1:
-      return Ref<Control>(new ButtonControl(std::move(session), std::move(state)));
-    case 2:
-    case 3:
-    case 4:
-      return Ref<Control>(new ComboBoxControl(std::move(session), std::move(state)));
-    case 10:
-      return Ref<Control>(new PopupControl(std::move(session), std::move(state)));
-    default:
-      return Ref<Control>(new Control(std::move(session), std::move(state)));
+  if (state.type == hostmodel::msoControlButton) {
+    return Ref<Control>(new ButtonControl(std::move(session), std::move(state)));
   }
+  if (IsComboBoxType(state.type)) {
+    return Ref<Control>(new ComboBoxControl(std::move(session), std::move(state)));
+  }
+  if (state.type == hostmodel::msoControlPopup) {
+    return Ref<Control>(new PopupControl(std::move(session), std::move(state)));
+  }
+  return Ref<Control>(new Control(std::move(session), std::move(state)));
 }
 
 ControlState Control::FromCatalogue(const BuiltInControlDef& def) {
@@ -64,24 +62,16 @@ ControlState Control::FromCatalogue(const BuiltInControlDef& def) {
   s.builtIn = true;
   s.caption = Widen(def.caption);
   s.tooltip = Widen(def.tooltip);
-  s.faceId = def.faceId == 0 && def.type == 1 ? def.id : def.faceId;
-  if (def.type == 2 || def.type == 3 || def.type == 4) s.width = 100;
+  s.faceId = def.faceId == 0 && def.type == hostmodel::msoControlButton ? def.id : def.faceId;
+  if (IsComboBoxType(def.type)) s.width = 100;
   return s;
 }
 
 std::string Control::ClassName() const {
-  switch (state_.type) {
-    case 1:
-      return "CommandBarButton";
-    case 2:
-    case 3:
-    case 4:
-      return "CommandBarComboBox";
-    case 10:
-      return "CommandBarPopup";
-    default:
-      return "CommandBarControl";
-  }
+  if (state_.type == hostmodel::msoControlButton) return "CommandBarButton";
+  if (IsComboBoxType(state_.type)) return "CommandBarComboBox";
+  if (state_.type == hostmodel::msoControlPopup) return "CommandBarPopup";
+  return "CommandBarControl";
 }
 
 std::string Control::TraceName() const {
@@ -191,23 +181,128 @@ void GetNumber(Control& c, const Args&, Result& r) {
 
 }  // namespace
 
+namespace {
+
+// The members every control has, as Control::BaseMembers lists them.
+
+void GetTooltip(Control& c, const Args&, Result& r) {
+  // An unset tooltip shows the caption.
+  const ControlState& s = c.State();
+  r.SetString(s.tooltip.empty() ? StripAccelerator(s.caption) : s.tooltip);
+}
+
+void PutHelpContextId(Control& c, const Args& a) {
+  c.State().helpContextId = a.IntValue();
+}
+
+void PutPriority(Control& c, const Args& a) {
+  const int p = a.IntValue();
+  CheckArgument(p >= 0 && p <= 7);
+  c.State().priority = p;
+}
+
+void PutWidth(Control& c, const Args& a) {
+  const int w = a.IntValue();
+  CheckArgument(w >= 0 && w <= 32767);
+  c.State().width = w;
+}
+
+void PutHeight(Control& c, const Args& a) {
+  const int h = a.IntValue();
+  CheckArgument(h >= 0 && h <= 32767);
+  c.State().height = h;
+}
+
+void GetIndex(Control& c, const Args&, Result& r) {
+  r.SetInt(c.Bar() ? c.Bar()->IndexOf(c) : 0);
+}
+
+void GetIsPriorityDropped(Control&, const Args&, Result& r) {
+  r.SetBool(false);
+}
+
+void GetParent(Control& c, const Args&, Result& r) {
+  r.SetObject(c.Bar());
+}
+
+void GetApplication(Control& c, const Args&, Result& r) {
+  CommandBars* root = c.Root();
+  r.SetDispatch(root ? root->Host().ApplicationDispatch() : nullptr);
+}
+
+void CallDelete(Control& c, const Args& a, Result&) {
+  CommandBar* bar = c.Bar();
+  if (bar == nullptr) MethodFailed("Delete", c.ClassName());
+  const bool forSession = a.Bool(0, false);
+  const int index = bar->IndexOf(c);
+  if (forSession && !c.IsTemporary()) bar->SessionDeletions().push_back({index, c.State()});
+  Ref<Control> gone = bar->Detach(c);
+  gone->DiscardTree();
+}
+
+void CallReset(Control& c, const Args&, Result&) {
+  c.ResetBuiltIn();
+}
+
+void CallExecute(Control& c, const Args&, Result&) {
+  c.UserClick();
+}
+
+void CallSetFocus(Control&, const Args&, Result&) {}
+
+// The bar a Move or Copy names, the control's own when it names none.
+CommandBar* TargetBar(const Control& c, const Args& a) {
+  if (!a.Has(0)) return c.Bar();
+  return dynamic_cast<CommandBar*>(HostObject::FromUnknown(a.Dispatch(0)));
+}
+
+void CallMove(Control& c, const Args& a, Result& r) {
+  CommandBar* from = c.Bar();
+  if (from == nullptr) MethodFailed("Move", c.ClassName());
+  CommandBar* to = TargetBar(c, a);
+  if (a.Has(0)) CheckArgument(to != nullptr && !to->Discarded());
+  CheckArgument(!InTree(to, &c));  // a popup cannot go into its own menu
+  Control* anchor = nullptr;
+  if (a.Has(1)) {
+    const int before = a.Int(1);
+    CheckArgument(before >= 1 && static_cast<size_t>(before) <= to->Items().size() + 1);
+    if (static_cast<size_t>(before) <= to->Items().size()) {
+      anchor = to->Items()[static_cast<size_t>(before - 1)].get();
+    }
+  }
+  if (anchor == &c) {
+    r.SetObject(&c);
+    return;
+  }
+  Ref<Control> moving = from->Detach(c);
+  to->Insert(moving, anchor ? to->IndexOf(*anchor) : 0);
+  if (to->IsTemporary()) moving->State().temporary = true;
+  r.SetObject(moving.get());
+}
+
+void CallCopy(Control& c, const Args& a, Result& r) {
+  CommandBar* to = TargetBar(c, a);
+  CheckArgument(to != nullptr && !to->Discarded());
+  int before = 0;
+  if (a.Has(1)) {
+    before = a.Int(1);
+    CheckArgument(before >= 1);
+  }
+  Control& copy = to->Insert(CloneTree(c), before);
+  r.SetObject(&copy);
+}
+
+}  // namespace
+
 const MemberTable& Control::BaseMembers() {
   static const MemberTable table =
       CB().Property("Caption", GetText<&ControlState::caption>, PutText<&ControlState::caption>)
           .Property("Tag", GetText<&ControlState::tag>, PutText<&ControlState::tag>)
-          .Property(
-              "TooltipText",
-              [](Control& c, const Args&, Result& r) {
-                // An unset tooltip shows the caption.
-                const ControlState& s = c.State();
-                r.SetString(s.tooltip.empty() ? StripAccelerator(s.caption) : s.tooltip);
-              },
-              PutText<&ControlState::tooltip>)
+          .Property("TooltipText", GetTooltip, PutText<&ControlState::tooltip>)
           .Property("DescriptionText", GetText<&ControlState::description>,
                     PutText<&ControlState::description>)
           .Property("HelpFile", GetText<&ControlState::helpFile>, PutText<&ControlState::helpFile>)
-          .Property("HelpContextId", GetNumber<&ControlState::helpContextId>,
-                    [](Control& c, const Args& a) { c.State().helpContextId = a.IntValue(); })
+          .Property("HelpContextId", GetNumber<&ControlState::helpContextId>, PutHelpContextId)
           .Property("Parameter", GetText<&ControlState::parameter>,
                     PutText<&ControlState::parameter>)
           .Property("OnAction", GetText<&ControlState::onAction>, PutText<&ControlState::onAction>)
@@ -215,93 +310,22 @@ const MemberTable& Control::BaseMembers() {
                     PutFlag<&ControlState::beginGroup>)
           .Property("Enabled", GetFlag<&ControlState::enabled>, PutFlag<&ControlState::enabled>)
           .Property("Visible", GetFlag<&ControlState::visible>, PutFlag<&ControlState::visible>)
-          .Property("Priority", GetNumber<&ControlState::priority>,
-                    [](Control& c, const Args& a) {
-                      const int p = a.IntValue();
-                      CheckArgument(p >= 0 && p <= 7);
-                      c.State().priority = p;
-                    })
-          .Property("Width", GetNumber<&ControlState::width>,
-                    [](Control& c, const Args& a) {
-                      const int w = a.IntValue();
-                      CheckArgument(w >= 0 && w <= 32767);
-                      c.State().width = w;
-                    })
-          .Property("Height", GetNumber<&ControlState::height>,
-                    [](Control& c, const Args& a) {
-                      const int h = a.IntValue();
-                      CheckArgument(h >= 0 && h <= 32767);
-                      c.State().height = h;
-                    })
+          .Property("Priority", GetNumber<&ControlState::priority>, PutPriority)
+          .Property("Width", GetNumber<&ControlState::width>, PutWidth)
+          .Property("Height", GetNumber<&ControlState::height>, PutHeight)
           .Property("Id", GetNumber<&ControlState::id>)
           .Property("Type", GetNumber<&ControlState::type>)
           .Property("BuiltIn", GetFlag<&ControlState::builtIn>)
-          .Property("Index", [](Control& c, const Args&,
-                                Result& r) { r.SetInt(c.Bar() ? c.Bar()->IndexOf(c) : 0); })
-          .Property("IsPriorityDropped", [](Control&, const Args&, Result& r) { r.SetBool(false); })
-          .Property("Parent", [](Control& c, const Args&, Result& r) { r.SetObject(c.Bar()); })
-          .Property("Application",
-                    [](Control& c, const Args&, Result& r) {
-                      CommandBars* root = c.Root();
-                      r.SetDispatch(root ? root->Host().ApplicationDispatch() : nullptr);
-                    })
-          .Call("Delete", {"Temporary"},
-                [](Control& c, const Args& a, Result&) {
-                  CommandBar* bar = c.Bar();
-                  if (bar == nullptr) MethodFailed("Delete", c.ClassName());
-                  const bool forSession = a.Bool(0, false);
-                  const int index = bar->IndexOf(c);
-                  if (forSession && !c.IsTemporary()) {
-                    bar->SessionDeletions().push_back({index, c.State()});
-                  }
-                  Ref<Control> gone = bar->Detach(c);
-                  gone->DiscardTree();
-                })
-          .Call("Reset", {}, [](Control& c, const Args&, Result&) { c.ResetBuiltIn(); })
-          .Call("Execute", {}, [](Control& c, const Args&, Result&) { c.UserClick(); })
-          .Call("SetFocus", {}, [](Control&, const Args&, Result&) {})
-          .Call("Move", {"Bar", "Before"},
-                [](Control& c, const Args& a, Result& r) {
-                  CommandBar* from = c.Bar();
-                  if (from == nullptr) MethodFailed("Move", c.ClassName());
-                  CommandBar* to = from;
-                  if (a.Has(0)) {
-                    to = dynamic_cast<CommandBar*>(HostObject::FromUnknown(a.Dispatch(0)));
-                    CheckArgument(to != nullptr && !to->Discarded());
-                  }
-                  CheckArgument(!InTree(to, &c));  // a popup cannot go into its own menu
-                  Control* anchor = nullptr;
-                  if (a.Has(1)) {
-                    const int before = a.Int(1);
-                    CheckArgument(before >= 1 &&
-                                  static_cast<size_t>(before) <= to->Items().size() + 1);
-                    if (static_cast<size_t>(before) <= to->Items().size()) {
-                      anchor = to->Items()[static_cast<size_t>(before - 1)].get();
-                    }
-                  }
-                  if (anchor == &c) {
-                    r.SetObject(&c);
-                    return;
-                  }
-                  Ref<Control> moving = from->Detach(c);
-                  to->Insert(moving, anchor ? to->IndexOf(*anchor) : 0);
-                  if (to->IsTemporary()) moving->State().temporary = true;
-                  r.SetObject(moving.get());
-                })
-          .Call("Copy", {"Bar", "Before"},
-                [](Control& c, const Args& a, Result& r) {
-                  CommandBar* to = c.Bar();
-                  if (a.Has(0))
-                    to = dynamic_cast<CommandBar*>(HostObject::FromUnknown(a.Dispatch(0)));
-                  CheckArgument(to != nullptr && !to->Discarded());
-                  int before = 0;
-                  if (a.Has(1)) {
-                    before = a.Int(1);
-                    CheckArgument(before >= 1);
-                  }
-                  Control& copy = to->Insert(CloneTree(c), before);
-                  r.SetObject(&copy);
-                })
+          .Property("Index", GetIndex)
+          .Property("IsPriorityDropped", GetIsPriorityDropped)
+          .Property("Parent", GetParent)
+          .Property("Application", GetApplication)
+          .Call("Delete", {"Temporary"}, CallDelete)
+          .Call("Reset", {}, CallReset)
+          .Call("Execute", {}, CallExecute)
+          .Call("SetFocus", {}, CallSetFocus)
+          .Call("Move", {"Bar", "Before"}, CallMove)
+          .Call("Copy", {"Bar", "Before"}, CallCopy)
           .Build();
   return table;
 }

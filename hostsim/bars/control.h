@@ -98,9 +98,6 @@ class ComboBoxControl : public Control {
 
  private:
   void RaiseChange();
-  // Office's refusals: calls that shape a built-in box's list, or an edit box's (absent) list.
-  void RefuseOnBuiltIn(const char* member) const;
-  void RefuseOnEdit(const char* member) const;
   EventSource events_{*this};
   ConnectionPoint* changePoint_;
 };

@@ -66,8 +66,9 @@ const MemberTable& ControlCollection::Members() const {
                 [](ControlCollection& c, const Args& a, Result& r) {
                   if (c.bar_ == nullptr) MethodFailed("Add", "CommandBarControls");
                   if (a.Has(3)) CheckArgument(a.Int(3) >= 1);
-                  Control& added = c.bar_->AddControl(a.Int(0, -1), a.Int(1, 1), a.String(2, {}),
-                                                      a.Int(3, 0), a.Bool(4, false));
+                  Control& added =
+                      c.bar_->AddControl(a.Int(0, -1), a.Int(1, kCustomControlId), a.String(2, {}),
+                                         a.Int(3, 0), a.Bool(4, false));
                   r.SetObject(&added);
                 })
           .Property("Parent",

@@ -4,13 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "hostmodel/office.h"
 #include "hostsim/object/text.h"
 
 namespace mev::hostsim {
 
+// Edits, drop-downs and combo boxes: the controls of the _CommandBarComboBox family.
+inline bool IsComboBoxType(int type) noexcept {
+  return type == hostmodel::msoControlEdit || type == hostmodel::msoControlDropdown ||
+         type == hostmodel::msoControlComboBox;
+}
+
+// The ID of every control of an add-in's own; built-in controls have IDs above it.
+inline constexpr int kCustomControlId = 1;
+
 struct ControlState {
-  int type = 1;  // MsoControlType
-  int id = 1;    // 1 for every control of an add-in's own
+  int type = hostmodel::msoControlButton;  // MsoControlType
+  int id = kCustomControlId;
   bool builtIn = false;
   bool temporary = false;
   WString caption;
@@ -30,12 +40,12 @@ struct ControlState {
   // Buttons.
   int faceId = 0;
   WString shortcutText;
-  int state = 0;  // MsoButtonState
-  int style = 0;  // MsoButtonStyle
-  int hyperlinkType = 0;
+  int state = hostmodel::msoButtonUp;
+  int style = hostmodel::msoButtonAutomatic;
+  int hyperlinkType = hostmodel::msoCommandBarButtonHyperlinkNone;
   std::string face;  // where the face came from: "", "picture", "picture+mask", "pasted"
   // Combo boxes.
-  int comboStyle = 0;
+  int comboStyle = hostmodel::msoComboNormal;
   WString text;
   int dropDownLines = 0;
   int dropDownWidth = 0;

@@ -12,8 +12,8 @@ PopupControl::PopupControl(std::shared_ptr<Session> session, ControlState state)
   s.nameLocal = s.name;
   s.builtIn = state_.builtIn;
   s.temporary = state_.temporary;
-  s.type = 2;
-  s.position = 5;
+  s.type = kPopupBar;
+  s.position = hostmodel::msoBarPopup;
   menu_ = MakeRef<CommandBar>(SharedSession(), std::move(s));
   menu_->AttachTo(this);
 }

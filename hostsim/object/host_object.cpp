@@ -92,108 +92,118 @@ HRESULT HostObject::Fail(HRESULT code, const std::string& message,
   return DISP_E_EXCEPTION;
 }
 
+namespace {
+
+// Which part of a member a call reaches: the flags ask, the member may not have it.
+enum class Access { kNone, kGet, kPut, kCall };
+
+Access AccessFor(const MemberDef* member, WORD flags) noexcept {
+  if (member == nullptr) return Access::kNone;
+  if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0) {
+    return member->put ? Access::kPut : Access::kNone;
+  }
+  if ((flags & DISPATCH_PROPERTYGET) && member->get) return Access::kGet;
+  if ((flags & DISPATCH_METHOD) && member->call) return Access::kCall;
+  if ((flags & DISPATCH_METHOD) && member->get) return Access::kGet;
+  return Access::kNone;
+}
+
+CallKind KindOf(Access access) noexcept {
+  if (access == Access::kPut) return CallKind::kPut;
+  return access == Access::kGet ? CallKind::kGet : CallKind::kMethod;
+}
+
+// Runs the member; on success the result (and its text in the trace) goes to the caller.
+void CallMember(HostObject& self, const MemberDef& member, Access access, const Args& args,
+                VARIANT* result, TraceEntry& entry) {
+  // A caller may pass its own result variant uninitialised-but-empty; fill a local one and
+  // hand it over only on success, so a failure leaves the caller's slot untouched.
+  Variant local;
+  Result out(result ? local.get() : nullptr);
+  // Members may raise events that call back into the host; keep this object alive.
+  Ref<HostObject> keep(&self);
+  switch (access) {
+    case Access::kGet:
+      member.get(self, args, out);
+      break;
+    case Access::kPut:
+      member.put(self, args);
+      break;
+    case Access::kCall:
+      member.call(self, args, out);
+      break;
+    case Access::kNone:
+      break;
+  }
+  if (result) {
+    entry.outcome = V_VT(local.get()) == VT_EMPTY ? std::string() : DescribeVariant(local.get());
+    *result = *local.get();
+    V_VT(local.get()) = VT_EMPTY;
+  }
+}
+
+}  // namespace
+
 HRESULT HostObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                            EXCEPINFO* excep, UINT* argErr) noexcept {
-  // The trace entry is filled step by step and written whatever the outcome.
+  // The entry is filled as the call goes and written once, whatever the outcome.
   TraceEntry entry;
-  Session& session = GetSession();
+  const HRESULT h = Dispatch(id, flags, params, result, excep, argErr, entry);
   try {
-    entry.ordinal = session.NextOrdinal();
+    GetSession().Trace().Add(std::move(entry));
+  } catch (...) {
+  }
+  return h;
+}
+
+HRESULT HostObject::Dispatch(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
+                             EXCEPINFO* excep, UINT* argErr, TraceEntry& entry) noexcept {
+  try {
+    entry.ordinal = GetSession().NextOrdinal();
     entry.object = TraceName();
     if (argErr) *argErr = 0;
     const MemberDef* member = Members().Find(id);
-    const bool wantsPut = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
-    enum { kNone, kGet, kPut, kCall } how = kNone;
-    if (member) {
-      if (wantsPut) {
-        if (member->put) how = kPut;
-      } else if ((flags & DISPATCH_PROPERTYGET) && member->get) {
-        how = kGet;
-      } else if ((flags & DISPATCH_METHOD) && member->call) {
-        how = kCall;
-      } else if ((flags & DISPATCH_METHOD) && member->get) {
-        how = kGet;
-      }
+    const Access access = AccessFor(member, flags);
+    entry.member = member ? std::string(member->name) : "#" + std::to_string(id);
+    entry.kind = KindOf(access);
+    if (access == Access::kNone) {
+      return Refuse(entry, DISP_E_MEMBERNOTFOUND, "no such member", nullptr);
     }
-    if (member) {
-      entry.member = std::string(member->name);
-    } else {
-      entry.member.assign(1, '#').append(std::to_string(id));
-    }
-    entry.kind = how == kPut ? CallKind::kPut : how == kGet ? CallKind::kGet : CallKind::kMethod;
-    if (how == kNone) {
-      entry.result = DISP_E_MEMBERNOTFOUND;
-      entry.outcome = "no such member";
-      session.Trace().Add(std::move(entry));
-      return DISP_E_MEMBERNOTFOUND;
-    }
-    Args args(params, member->params, how == kPut);
+    const Args args(params, member->params, access == Access::kPut);
     entry.args = args.Describe();
-
-    if (!session.Faults().Empty()) {
-      if (auto rule =
-              session.Faults().Match(entry.ordinal, ClassName(), entry.object, entry.member)) {
-        entry.injected = true;
-        entry.result = rule->code;
-        HRESULT h = rule->code;
-        if (rule->message) {
-          entry.outcome = *rule->message;
-          h = Fail(rule->code, *rule->message, excep);
-        }
-        session.Trace().Add(std::move(entry));
-        return h;
-      }
-    }
-    if (discarded_) {
-      entry.result = hr::kDiscarded;
-      entry.outcome = "Object required";
-      session.Trace().Add(std::move(entry));
-      return Fail(hr::kDiscarded, "Object required", excep);
-    }
-
-    // A caller may pass its own result variant uninitialised-but-empty; fill a local one and
-    // hand it over only on success, so a failure leaves the caller's slot untouched.
-    Variant local;
-    Result out(result ? local.get() : nullptr);
-    // Members may raise events that call back into the host; keep this object alive.
-    Ref<HostObject> keep(this);
-    switch (how) {
-      case kGet:
-        member->get(*this, args, out);
-        break;
-      case kPut:
-        member->put(*this, args);
-        break;
-      case kCall:
-        member->call(*this, args, out);
-        break;
-      case kNone:
-        break;
-    }
-    if (result) {
-      entry.outcome = V_VT(local.get()) == VT_EMPTY ? std::string() : DescribeVariant(local.get());
-      *result = *local.get();
-      V_VT(local.get()) = VT_EMPTY;
-    }
-    session.Trace().Add(std::move(entry));
+    if (const std::optional<HRESULT> refused = Refusal(entry, excep)) return *refused;
+    CallMember(*this, *member, access, args, result, entry);
     return S_OK;
   } catch (const HostError& e) {
-    entry.result = e.Code();
-    entry.outcome = e.what();
-    try {
-      session.Trace().Add(std::move(entry));
-    } catch (...) {
-    }
-    return Fail(e.Code(), e.what(), excep);
+    return Refuse(entry, e.Code(), e.what(), excep);
   } catch (...) {
-    const HRESULT h = CurrentExceptionToHResult(GetSession().Source(), excep);
-    entry.result = h;
-    try {
-      session.Trace().Add(std::move(entry));
-    } catch (...) {
-    }
-    return h;
+    entry.result = CurrentExceptionToHResult(GetSession().Source(), excep);
+    return entry.result;
   }
+}
+
+std::optional<HRESULT> HostObject::Refusal(TraceEntry& entry, EXCEPINFO* excep) {
+  FaultPlan& faults = GetSession().Faults();
+  if (!faults.Empty()) {
+    if (auto rule = faults.Match(entry.ordinal, ClassName(), entry.object, entry.member)) {
+      entry.injected = true;
+      if (rule->message) return Refuse(entry, rule->code, *rule->message, excep);
+      entry.result = rule->code;
+      return rule->code;
+    }
+  }
+  if (discarded_) return Refuse(entry, hr::kDiscarded, "Object required", excep);
+  return std::nullopt;
+}
+
+HRESULT HostObject::Refuse(TraceEntry& entry, HRESULT code, const std::string& message,
+                           EXCEPINFO* excep) const noexcept {
+  entry.result = code;
+  try {
+    entry.outcome = message;
+  } catch (...) {
+  }
+  return Fail(code, message, excep);
 }
 
 void HostObject::Discard() noexcept {

@@ -6,6 +6,7 @@
 // A derived class gives its ClassName(), its MemberTable (built once, usually a function-local
 // static built with MemberTableBuilder<Derived>) and its IIDs. Members raise HostError to fail.
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -63,6 +64,14 @@ class HostObject : public IDispatch, public CountedObject {
   virtual void OnDiscard() noexcept {}
 
  private:
+  // Invoke's parts: Dispatch finds the member, converts the arguments and calls it, filling
+  // the trace entry that Invoke writes; Refusal is a fault rule's or the discarded object's
+  // answer before the member runs; Refuse and Fail report an error to the caller.
+  HRESULT Dispatch(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
+                   UINT* argErr, TraceEntry& entry) noexcept;
+  std::optional<HRESULT> Refusal(TraceEntry& entry, EXCEPINFO* excep);
+  HRESULT Refuse(TraceEntry& entry, HRESULT code, const std::string& message,
+                 EXCEPINFO* excep) const noexcept;
   HRESULT Fail(HRESULT code, const std::string& message, EXCEPINFO* excep) const noexcept;
   bool discarded_ = false;
 };

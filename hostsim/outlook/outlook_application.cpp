@@ -1,7 +1,7 @@
 #include "hostsim/outlook/outlook_application.h"
 
 #include "hostmodel/outlook.h"
-#include "hostsim/app/office_host.h"
+#include "hostsim/host/office_host.h"
 #include "hostsim/object/host_error.h"
 #include "hostsim/object/variant.h"
 #include "hostsim/outlook/outlook_model.h"

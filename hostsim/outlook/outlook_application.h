@@ -3,9 +3,9 @@
 // Nothing when absent), Explorers, Inspectors, GetNamespace("MAPI"), CreateItem, and the
 // application events on ApplicationEvents_11 (its default source) and the older
 // ApplicationEvents_10 and ApplicationEvents, which answer the same dispatch IDs.
-#include "hostsim/app/application.h"
-#include "hostsim/apps/event_args.h"
+#include "hostsim/host/application.h"
 #include "hostsim/object/connection_point.h"
+#include "hostsim/object/event_args.h"
 
 namespace mev::hostsim::outlook {
 

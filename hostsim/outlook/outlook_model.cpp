@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "hostmodel/outlook.h"
-#include "hostsim/app/office_host.h"
+#include "hostsim/host/office_host.h"
 #include "hostsim/object/host_error.h"
 #include "hostsim/outlook/outlook_application.h"
 
@@ -401,6 +401,7 @@ std::vector<WString> OutlookModel::OpenOptions() {
   if (app_) app_->Events().Raise(ol::dispid::kOptionsPagesAdd, args);
   std::vector<WString> titles = pages->Titles();
   Note("the Options dialog shows " + std::to_string(titles.size()) + " page(s) of add-ins");
+  lastPages_ = titles;
   return titles;
 }
 
@@ -410,6 +411,7 @@ std::vector<WString> OutlookModel::OpenFolderProperties(Folder& folder) {
   std::vector<WString> titles = pages->Titles();
   Note("the Properties of " + Narrow(folder.Path()) + " show " + std::to_string(titles.size()) +
        " page(s) of add-ins");
+  lastPages_ = titles;
   return titles;
 }
 

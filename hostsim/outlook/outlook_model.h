@@ -4,11 +4,13 @@
 // folders and views, select, send, add items, open the options pages). Every user action
 // raises Outlook's events in Outlook's order and honours the handlers' Cancel.
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "hostsim/app/host_model.h"
-#include "hostsim/apps/event_table_raiser.h"
+#include "hostsim/eventhosts/event_table_raiser.h"
+#include "hostsim/host/host_action.h"
+#include "hostsim/host/host_model.h"
 #include "hostsim/outlook/outlook_profile.h"
 #include "hostsim/outlook/store_objects.h"
 #include "hostsim/outlook/window_objects.h"
@@ -78,14 +80,17 @@ class OutlookModel : public HostModel {
   Item* FindItem(const ItemKind* kind, WStringView subject) const noexcept;
   const std::vector<WString>& SentSubjects() const noexcept { return sent_; }
 
-  // Dialogs: the pages that the add-ins added, or nullopt when Outlook is not running.
+  // Dialogs: the pages that the add-ins added, also kept as the last dialog's.
   std::vector<WString> OpenOptions();
   std::vector<WString> OpenFolderProperties(Folder& folder);
+  const std::vector<WString>& LastPages() const noexcept { return lastPages_; }
   // New mail arrives in the Inbox: ItemAdd, then NewMail.
   void ReceiveMail(WString subject);
 
   void Note(const std::string& line) const;
   std::string NextEntryId();
+  // What the scenario's "raise" left, for "expect event".
+  EventTableRaiser& Raiser() noexcept { return raiser_; }
 
  private:
   void BuildStore();
@@ -115,5 +120,8 @@ class OutlookModel : public HostModel {
   bool quitting_ = false;
   uint64_t nextEntryId_ = 0;
 };
+
+// The scenario lines that Outlook knows (outlook_actions.cpp).
+std::span<const HostVerb<OutlookModel>> OutlookVerbs();
 
 }  // namespace mev::hostsim::outlook

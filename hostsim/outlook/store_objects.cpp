@@ -166,83 +166,121 @@ void Item::SetCustomProperty(WString name) {
   RaiseNamed(ol::dispid::kItemCustomPropertyChange, name);
 }
 
+namespace {
+
+// The item's members, as Item::Members lists them.
+
+void GetClass(Item& i, const Args&, Result& r) {
+  r.SetInt(i.Kind().objectClass);
+}
+
+void GetSubject(Item& i, const Args&, Result& r) {
+  r.SetString(i.Subject());
+}
+
+void PutSubject(Item& i, const Args& a) {
+  i.SetSubject(a.StringValue());
+}
+
+void GetMessageClass(Item& i, const Args&, Result& r) {
+  r.SetString(Widen(i.Kind().messageClass));
+}
+
+void GetApplication(Item& i, const Args&, Result& r) {
+  r.SetObject(i.Model().App());
+}
+
+void GetNameSpace(Item& i, const Args&, Result& r) {
+  r.SetObject(i.Model().Space());
+}
+
+void GetParent(Item& i, const Args&, Result& r) {
+  i.Model();  // a detached item has no parent to give
+  r.SetObject(i.Parent());
+}
+
+void GetEntryId(Item& i, const Args&, Result& r) {
+  r.SetString(Widen(std::to_string(reinterpret_cast<uintptr_t>(&i))));
+}
+
+void GetSent(Item& i, const Args&, Result& r) {
+  r.SetBool(i.Sent());
+}
+
+void GetUnread(Item& i, const Args&, Result& r) {
+  r.SetBool(i.Unread());
+}
+
+void PutUnread(Item& i, const Args& a) {
+  i.SetUnread(a.BoolValue());
+}
+
+void GetInspector(Item& i, const Args&, Result& r) {
+  OutlookModel& m = i.Model();
+  Inspector* insp = m.InspectorOf(i);
+  if (insp == nullptr) insp = m.OpenInspector(i, false);
+  r.SetObject(insp);
+}
+
+void CallDisplay(Item& i, const Args&, Result&) {
+  OutlookModel& m = i.Model();
+  if (Inspector* insp = m.InspectorOf(i)) {
+    m.Activate(*insp);
+  } else {
+    m.OpenInspector(i, true);
+  }
+}
+
+void CallClose(Item& i, const Args&, Result&) {
+  OutlookModel& m = i.Model();
+  if (Inspector* insp = m.InspectorOf(i)) {
+    m.Close(*insp, true);
+  } else {
+    i.RaiseCancellable(ol::dispid::kItemClose);
+  }
+}
+
+void CallSave(Item& i, const Args&, Result&) {
+  if (!i.Model().Save(i)) throw HostError(hr::kMethodFailed, "The operation was cancelled.");
+}
+
+void CallSend(Item& i, const Args&, Result&) {
+  if (!i.Model().Send(i)) throw HostError(hr::kMethodFailed, "The operation was cancelled.");
+}
+
+void CallDelete(Item& i, const Args&, Result&) {
+  i.Model().Delete(i);
+}
+
+template <DISPID Event>
+void CallRespond(Item& i, const Args&, Result& r) {
+  const char* prefix = Event == ol::dispid::kItemForward ? "FW: " : "RE: ";
+  r.SetObject(Responded(i.Respond(Event, Widen(prefix))).get());
+}
+
+}  // namespace
+
 const MemberTable& Item::Members() const {
   using B = MemberTableBuilder<Item>;
-  static const MemberTable table =
-      B().Property("Class", [](Item& i, const Args&, Result& r) { r.SetInt(i.kind_->objectClass); })
-          .Property(
-              "Subject", [](Item& i, const Args&, Result& r) { r.SetString(i.subject_); },
-              [](Item& i, const Args& a) { i.SetSubject(a.StringValue()); })
-          .Property("MessageClass", [](Item& i, const Args&,
-                                       Result& r) { r.SetString(Widen(i.kind_->messageClass)); })
-          .Property("Application",
-                    [](Item& i, const Args&, Result& r) { r.SetObject(i.Model().App()); })
-          .Property("Session",
-                    [](Item& i, const Args&, Result& r) { r.SetObject(i.Model().Space()); })
-          .Property("Parent",
-                    [](Item& i, const Args&, Result& r) {
-                      i.Model();
-                      r.SetObject(i.folder_);
-                    })
-          .Property("EntryID",
-                    [](Item& i, const Args&, Result& r) {
-                      r.SetString(Widen(std::to_string(reinterpret_cast<uintptr_t>(&i))));
-                    })
-          .Property("Sent", [](Item& i, const Args&, Result& r) { r.SetBool(i.sent_); })
-          .Property(
-              "UnRead", [](Item& i, const Args&, Result& r) { r.SetBool(i.unread_); },
-              [](Item& i, const Args& a) { i.unread_ = a.BoolValue(); })
-          .Property("GetInspector",
-                    [](Item& i, const Args&, Result& r) {
-                      OutlookModel& m = i.Model();
-                      Inspector* insp = m.InspectorOf(i);
-                      if (insp == nullptr) insp = m.OpenInspector(i, false);
-                      r.SetObject(insp);
-                    })
-          .Call("Display", {"Modal"},
-                [](Item& i, const Args&, Result&) {
-                  OutlookModel& m = i.Model();
-                  if (Inspector* insp = m.InspectorOf(i)) {
-                    m.Activate(*insp);
-                  } else {
-                    m.OpenInspector(i, true);
-                  }
-                })
-          .Call("Close", {"SaveMode"},
-                [](Item& i, const Args&, Result&) {
-                  OutlookModel& m = i.Model();
-                  if (Inspector* insp = m.InspectorOf(i)) {
-                    m.Close(*insp, true);
-                  } else {
-                    i.RaiseCancellable(ol::dispid::kItemClose);
-                  }
-                })
-          .Call("Save", {},
-                [](Item& i, const Args&, Result&) {
-                  if (!i.Model().Save(i)) {
-                    throw HostError(hr::kMethodFailed, "The operation was cancelled.");
-                  }
-                })
-          .Call("Send", {},
-                [](Item& i, const Args&, Result&) {
-                  if (!i.Model().Send(i)) {
-                    throw HostError(hr::kMethodFailed, "The operation was cancelled.");
-                  }
-                })
-          .Call("Delete", {}, [](Item& i, const Args&, Result&) { i.Model().Delete(i); })
-          .Call("Reply", {},
-                [](Item& i, const Args&, Result& r) {
-                  r.SetObject(Responded(i.Respond(ol::dispid::kItemReply, Widen("RE: "))).get());
-                })
-          .Call("ReplyAll", {},
-                [](Item& i, const Args&, Result& r) {
-                  r.SetObject(Responded(i.Respond(ol::dispid::kItemReplyAll, Widen("RE: "))).get());
-                })
-          .Call("Forward", {},
-                [](Item& i, const Args&, Result& r) {
-                  r.SetObject(Responded(i.Respond(ol::dispid::kItemForward, Widen("FW: "))).get());
-                })
-          .Build();
+  static const MemberTable table = B().Property("Class", GetClass)
+                                       .Property("Subject", GetSubject, PutSubject)
+                                       .Property("MessageClass", GetMessageClass)
+                                       .Property("Application", GetApplication)
+                                       .Property("Session", GetNameSpace)
+                                       .Property("Parent", GetParent)
+                                       .Property("EntryID", GetEntryId)
+                                       .Property("Sent", GetSent)
+                                       .Property("UnRead", GetUnread, PutUnread)
+                                       .Property("GetInspector", GetInspector)
+                                       .Call("Display", {"Modal"}, CallDisplay)
+                                       .Call("Close", {"SaveMode"}, CallClose)
+                                       .Call("Save", {}, CallSave)
+                                       .Call("Send", {}, CallSend)
+                                       .Call("Delete", {}, CallDelete)
+                                       .Call("Reply", {}, CallRespond<ol::dispid::kItemReply>)
+                                       .Call("ReplyAll", {}, CallRespond<ol::dispid::kItemReplyAll>)
+                                       .Call("Forward", {}, CallRespond<ol::dispid::kItemForward>)
+                                       .Build();
   return table;
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/apps/event_args.h"
 #include "hostsim/object/connection_point.h"
+#include "hostsim/object/event_args.h"
 #include "hostsim/object/host_object.h"
 #include "hostsim/outlook/item_kinds.h"
 
@@ -29,6 +29,9 @@ class Item : public HostObject {
   bool Sent() const noexcept { return sent_; }
   void MarkSent() noexcept { sent_ = true; }
   bool Unread() const noexcept { return unread_; }
+  void SetUnread(bool unread) noexcept { unread_ = unread; }
+  // The model the item belongs to; raises hr::kDiscarded once the item has been detached.
+  OutlookModel& Model() const;
 
   // Raises one of the item's events; returns the Cancel that the sinks left.
   bool RaiseCancellable(DISPID id);
@@ -47,7 +50,6 @@ class Item : public HostObject {
   void OnDiscard() noexcept override { source_.DropSinks(); }
 
  private:
-  OutlookModel& Model() const;
   OutlookModel* model_;
   const ItemKind* kind_;
   WString subject_;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "hostmodel/outlook.h"
-#include "hostsim/apps/event_args.h"
 #include "hostsim/bars/command_bars.h"
 #include "hostsim/object/connection_point.h"
+#include "hostsim/object/event_args.h"
 #include "hostsim/object/host_object.h"
 #include "hostsim/outlook/store_objects.h"
 

@@ -5,24 +5,47 @@
 #include "hostsim/bars/control.h"
 
 namespace mev::hostsim {
+namespace {
+
+struct PositionWord {
+  int position;
+  std::string_view word;
+};
+
+constexpr PositionWord kPositionWords[] = {
+    {hostmodel::msoBarLeft, "left"},         {hostmodel::msoBarTop, "top"},
+    {hostmodel::msoBarRight, "right"},       {hostmodel::msoBarBottom, "bottom"},
+    {hostmodel::msoBarFloating, "floating"}, {hostmodel::msoBarPopup, "popup"},
+    {hostmodel::msoBarMenuBar, "menubar"},
+};
+
+}  // namespace
 
 std::string PositionName(int position) {
-  static const char* const kNames[] = {"left",     "top",   "right",  "bottom",
-                                       "floating", "popup", "menubar"};
-  return position >= 0 && position <= 6 ? kNames[position] : "position " + std::to_string(position);
+  for (const PositionWord& p : kPositionWords) {
+    if (p.position == position) return std::string(p.word);
+  }
+  return "position " + std::to_string(position);
+}
+
+std::optional<int> PositionByName(std::string_view word) {
+  for (const PositionWord& p : kPositionWords) {
+    if (p.word == word) return p.position;
+  }
+  return std::nullopt;
 }
 
 std::string ControlTypeName(int type) {
   switch (type) {
-    case 1:
+    case hostmodel::msoControlButton:
       return "button";
-    case 2:
+    case hostmodel::msoControlEdit:
       return "edit";
-    case 3:
+    case hostmodel::msoControlDropdown:
       return "dropdown";
-    case 4:
+    case hostmodel::msoControlComboBox:
       return "combobox";
-    case 10:
+    case hostmodel::msoControlPopup:
       return "popup";
     default:
       return "control type " + std::to_string(type);
@@ -40,11 +63,13 @@ void RenderControls(const CommandBar& bar, int depth, std::vector<std::string>& 
     if (!s.tag.empty()) line += " tag " + Quote(Narrow(s.tag));
     line += s.visible ? " visible" : " hidden";
     line += s.enabled ? " enabled" : " disabled";
-    if (s.type == 1) {
-      line += s.state == -1 ? " down" : s.state == 2 ? " mixed" : " up";
+    if (s.type == hostmodel::msoControlButton) {
+      line += s.state == hostmodel::msoButtonDown    ? " down"
+              : s.state == hostmodel::msoButtonMixed ? " mixed"
+                                                     : " up";
       if (!s.face.empty()) line += " face " + s.face;
     }
-    if (s.type == 2 || s.type == 3 || s.type == 4) {
+    if (IsComboBoxType(s.type)) {
       line += " text " + Quote(Narrow(s.text)) + " items " + std::to_string(s.list.size());
     }
     if (s.temporary) line += " temporary";

@@ -2,26 +2,13 @@
 // Runs a parsed scenario against a simulated host: actions act as the user, expectations
 // compare what the host shows. The first expectation that does not hold (or action that
 // cannot be done) ends the run; the host is then shut down.
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "hostsim/scenario/run_state.h"
 #include "hostsim/scenario/scenario.h"
 
 namespace mev::hostsim {
-
-class OfficeHost;
-class CommandBar;
-class Control;
-
-struct RunOptions {
-  // Where `register NAME` looks for libraries besides the working folder.
-  std::vector<std::filesystem::path> libraryFolders;
-  bool trace = false;  // print every call into a host object as it happens
-  std::function<void(const std::string&)> print;  // each transcript line; default: none
-};
 
 class ScenarioRunner {
  public:
@@ -36,20 +23,15 @@ class ScenarioRunner {
   bool RunOne(const Command& command);
   // Quits the host when it still runs.
   void Finish();
-  OfficeHost* Host() const noexcept { return host_.get(); }
-  const std::vector<std::string>& Output() const noexcept { return output_; }
+  OfficeHost* Host() const noexcept { return state_.Host(); }
+  const std::vector<std::string>& Output() const noexcept { return state_.Output(); }
 
  private:
-  void Execute(const Command& c);
-  void Print(const std::string& line);
-  OfficeHost& RequireHost(const Command& c);
-  CommandBar& FindBar(const Command& c);
-  Control* FindControl(const Command& c, bool required);
+  // Runs the line's verb; false, with the failure kept and printed, when it did not hold.
+  bool RunLine(const Command& c, bool byHand);
 
-  RunOptions options_;
-  std::unique_ptr<OfficeHost> host_;
+  RunState state_;
   std::string failure_;
-  std::vector<std::string> output_;
 };
 
 }  // namespace mev::hostsim

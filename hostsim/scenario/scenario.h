@@ -1,7 +1,7 @@
 #pragma once
-// The scenario language: one action or expectation per line (see docs/scenarios.md). A
-// scenario is parsed whole before it runs, so a malformed line stops it before anything
-// happened.
+// The scenario language: one action or expectation per line (see docs/scenarios.md), each
+// line a verb of the table in verbs.h or one of a host's own. A scenario is parsed whole
+// before it runs, so a malformed line stops it before anything happened.
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,46 +12,16 @@
 
 namespace mev::hostsim {
 
-enum class Verb {
-  kHost,
-  kRegister,
-  kUnregister,
-  kStart,
-  kStartAutomation,
-  kQuit,
-  kConnectAddIn,
-  kDisconnectAddIn,
-  kClick,
-  kType,
-  kChoose,
-  kAnswer,
-  kExpectMessage,
-  kExpectNoMessage,
-  kExpectBar,
-  kExpectNoBar,
-  kExpectControl,
-  kExpectNoControl,
-  kExpectRegistry,
-  kExpectNoRegistry,
-  kExpectLoaded,
-  kExpectNotLoaded,
-  kExpectReferences,
-  kExpectCalls,
-  kExpectTranscript,
-  kShow,
-  kFail,
-  kSetRegistry,
-  kHostAction,  // a line of the host's own model (HostModel::Act)
-};
+struct ScenarioVerb;
 
 struct Command {
   int line = 0;
-  std::string source;  // the line as written
-  Verb verb = Verb::kShow;
-  std::string name;               // host, library, ProgID, bar, member
-  std::vector<std::string> path;  // controls below the bar
-  std::string text;               // typed text, message, caption, registry string
-  int number = 0;                 // version, list index, reference count, DWORD, call count
+  std::string source;                  // the line as written
+  const ScenarioVerb* verb = nullptr;  // its entry in the table of verbs (verbs.h)
+  std::string name;                    // host, library, ProgID, bar, member
+  std::vector<std::string> path;       // controls below the bar
+  std::string text;                    // typed text, message, caption, registry string
+  int number = 0;                      // version, list index, reference count, DWORD, call count
   bool hasNumber = false;
   std::optional<bool> visible;
   std::optional<bool> enabled;

@@ -1,22 +1,15 @@
 #include "hostsim/word/word_model.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "hostmodel/word.h"
-#include "hostsim/app/office_host.h"
-#include "hostsim/apps/host_action.h"
+#include "hostsim/host/office_host.h"
 #include "hostsim/object/host_error.h"
-#include "hostsim/scenario/tokenizer.h"
 
 namespace mev::hostsim::word {
 namespace {
 
 namespace wd = hostmodel::word;
-
-[[noreturn]] void Fail(const std::string& why) {
-  throw std::runtime_error(why);
-}
 
 }  // namespace
 
@@ -165,48 +158,6 @@ bool WordModel::Save(WordDocument& document) {
   host_.Note(saved ? "Word saves " + Narrow(document.Name())
                    : "an add-in stopped the saving of " + Narrow(document.Name()));
   return saved;
-}
-
-void WordModel::Act(const std::vector<Token>& line) {
-  const std::optional<HostAction> parsed = ReadHostAction(line);
-  if (!parsed) Fail("not an action of Word");
-  const HostAction& a = *parsed;
-  const std::string& v = a.verb;
-  if (v == "raise" || v == "expect event") {
-    Fail("use the user's actions for Word's events: new document, activate document, ...");
-  }
-  if (!app_ || !host_.Running()) Fail("Word is not running");
-  auto doc = [&](const std::string& name) -> WordDocument& {
-    WordDocument* d = Find(Widen(name));
-    if (d == nullptr) Fail("no document " + Quote(name));
-    return *d;
-  };
-  if (v == "new document") {
-    NewDocument(Widen(a.Arg(0)), false);
-  } else if (v == "open document") {
-    NewDocument(Widen(a.Arg(0)), true);
-  } else if (v == "activate document") {
-    Activate(doc(a.Arg(0)));
-  } else if (v == "activate no document") {
-    ActivateNoDocument();
-  } else if (v == "close document") {
-    Close(doc(a.Arg(0)));
-  } else if (v == "save document") {
-    Save(doc(a.Arg(0)));
-  } else if (v == "expect document") {
-    if (active_ == nullptr ||
-        !EqualsNoCase(WStringView(active_->Name()), WStringView(Widen(a.Arg(0))))) {
-      Fail(active_ ? Narrow(active_->Name()) + " is active" : "no document is active");
-    }
-  } else if (v == "expect no document") {
-    if (active_) Fail(Narrow(active_->Name()) + " is active");
-  } else if (v == "expect documents") {
-    if (documents_.size() != static_cast<size_t>(a.Number(0))) {
-      Fail(std::to_string(documents_.size()) + " open");
-    }
-  } else {
-    Fail("Word does not know \"" + v + "\"");
-  }
 }
 
 }  // namespace mev::hostsim::word

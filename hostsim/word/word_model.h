@@ -1,9 +1,11 @@
 #pragma once
 // The simulated Word: its documents, the active one, the normal template, and what the user
 // does with them (new, open, activate, close, save), raising Word's application events.
+#include <span>
 #include <vector>
 
-#include "hostsim/app/host_model.h"
+#include "hostsim/host/host_action.h"
+#include "hostsim/host/host_model.h"
 #include "hostsim/word/word_objects.h"
 
 namespace mev::hostsim::word {
@@ -58,5 +60,8 @@ class WordModel : public HostModel {
   Ref<WordTemplate> normal_;
   int nextNumber_ = 1;
 };
+
+// The scenario lines that Word knows (word_actions.cpp).
+std::span<const HostVerb<WordModel>> WordVerbs();
 
 }  // namespace mev::hostsim::word

@@ -1,7 +1,7 @@
 #include "hostsim/word/word_objects.h"
 
 #include "hostmodel/word.h"
-#include "hostsim/app/office_host.h"
+#include "hostsim/host/office_host.h"
 #include "hostsim/object/host_error.h"
 #include "hostsim/object/variant.h"
 #include "hostsim/word/word_model.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/app/application.h"
-#include "hostsim/apps/event_args.h"
 #include "hostsim/bars/command_bars.h"
+#include "hostsim/host/application.h"
 #include "hostsim/object/connection_point.h"
+#include "hostsim/object/event_args.h"
 #include "hostsim/object/host_object.h"
 
 namespace mev::hostsim::word {

@@ -31,25 +31,25 @@ class EventsTest : public HostTest {
   static Control& AsControl(IDispatch* d) {
     return *dynamic_cast<Control*>(HostObject::FromUnknown(d));
   }
-  TestSink clickSink{IidOf<hostmodel::_CommandBarButtonEvents>()};
-  TestSink otherSink{IidOf<hostmodel::_CommandBarButtonEvents>()};
+  TestSink clickSink_{IidOf<hostmodel::_CommandBarButtonEvents>()};
+  TestSink otherSink_{IidOf<hostmodel::_CommandBarButtonEvents>()};
 };
 
 TEST_F(EventsTest, AClickReachesTheSinksOfEveryControlWithTheSameTag) {
   Held first = AddButton("Standard", "First", "shared");
   Held second = AddButton("Formatting", "Second", "shared");
   Held other = AddButton("Formatting", "Other", "other");
-  ASSERT_TRUE(clickSink.AdviseTo(first.get()));
-  ASSERT_TRUE(otherSink.AdviseTo(other.get()));
+  ASSERT_TRUE(clickSink_.AdviseTo(first.get()));
+  ASSERT_TRUE(otherSink_.AdviseTo(other.get()));
   AsControl(second.get()).UserClick();
-  ASSERT_EQ(clickSink.calls.size(), 1u);
+  ASSERT_EQ(clickSink_.calls.size(), 1u);
   // Click(Ctrl, CancelDefault) arrives last argument first; Ctrl is the clicked control.
-  EXPECT_EQ(clickSink.calls[0], "1: &False <CommandBarButton \"Second\" tag \"shared\">");
-  EXPECT_EQ(clickSink.lastCtrl, second.get());
-  EXPECT_TRUE(otherSink.calls.empty());
+  EXPECT_EQ(clickSink_.calls[0], "1: &False <CommandBarButton \"Second\" tag \"shared\">");
+  EXPECT_EQ(clickSink_.lastCtrl, second.get());
+  EXPECT_TRUE(otherSink_.calls.empty());
   AsControl(other.get()).UserClick();
-  EXPECT_EQ(otherSink.calls.size(), 1u);
-  EXPECT_EQ(clickSink.calls.size(), 1u);
+  EXPECT_EQ(otherSink_.calls.size(), 1u);
+  EXPECT_EQ(clickSink_.calls.size(), 1u);
 }
 
 TEST_F(EventsTest, CancelDefaultStopsTheBuiltInActionOfEveryCopyOfTheControl) {
@@ -121,12 +121,12 @@ TEST_F(EventsTest, TypingAndChoosingRaiseChangeOnEveryComboBoxWithTheTag) {
 TEST_F(EventsTest, ASinkOfAControlThatIsDeletedIsReleasedAndHearsNothingMore) {
   Held button = AddButton("Standard", "Short lived", "gone");
   Held twin = AddButton("Formatting", "Twin", "gone");
-  ASSERT_TRUE(clickSink.AdviseTo(button.get()));
-  EXPECT_EQ(clickSink.refs, 1u);
+  ASSERT_TRUE(clickSink_.AdviseTo(button.get()));
+  EXPECT_EQ(clickSink_.refs, 1u);
   ASSERT_TRUE(Call(button.get(), "Delete").ok());
-  EXPECT_EQ(clickSink.refs, 0u);
+  EXPECT_EQ(clickSink_.refs, 0u);
   AsControl(twin.get()).UserClick();
-  EXPECT_TRUE(clickSink.calls.empty());
+  EXPECT_TRUE(clickSink_.calls.empty());
 }
 
 }  // namespace

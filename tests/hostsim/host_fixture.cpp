@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "hostsim/app/application.h"
 #include "hostsim/bars/command_bars.h"
+#include "hostsim/host/application.h"
 #include "hostsim/scenario/library.h"
 #include "platform/os/machine.h"
 #include "platform/os/registry.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "hostsim/app/office_host.h"
+#include "hostsim/host/office_host.h"
 #include "tests/hostsim/dispatch_call.h"
 
 namespace mev::hostsim::testing {

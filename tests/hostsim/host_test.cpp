@@ -7,11 +7,11 @@
 
 #include <fstream>
 
-#include "hostsim/app/application.h"
-#include "hostsim/app/profile.h"
 #include "hostsim/bars/command_bar.h"
 #include "hostsim/bars/command_bars.h"
 #include "hostsim/bars/control.h"
+#include "hostsim/host/application.h"
+#include "hostsim/host/profile.h"
 #include "platform/os/registry.h"
 #include "platform/os/win_api.h"
 #include "tests/hostsim/host_fixture.h"

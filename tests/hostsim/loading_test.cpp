@@ -5,10 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "hostsim/app/application.h"
-#include "hostsim/app/com_addins.h"
 #include "hostsim/bars/command_bar.h"
 #include "hostsim/bars/command_bars.h"
+#include "hostsim/host/application.h"
+#include "hostsim/host/com_addins.h"
 #include "platform/os/registry.h"
 #include "tests/hostsim/host_fixture.h"
 

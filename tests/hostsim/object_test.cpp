@@ -35,23 +35,23 @@ class Gadget : public HostObject {
   }
   ~Gadget() override { --gLiveGadgets; }
   std::string ClassName() const override { return "Gadget"; }
-  std::string TraceName() const override { return "Gadget " + Quote(Narrow(name_)); }
+  std::string TraceName() const override { return "Gadget " + Quote(Narrow(name)); }
   ConnectionPoint& Point() { return *point_; }
-  WString name_ = Widen("g");
-  int size_ = 0;
+  WString name = Widen("g");
+  int size = 0;
 
  protected:
   const MemberTable& Members() const override {
     static const MemberTable table =
         MemberTableBuilder<Gadget>()
             .Property(
-                "Name", [](Gadget& g, const Args&, Result& r) { r.SetString(g.name_); },
-                [](Gadget& g, const Args& a) { g.name_ = a.StringValue(); })
+                "Name", [](Gadget& g, const Args&, Result& r) { r.SetString(g.name); },
+                [](Gadget& g, const Args& a) { g.name = a.StringValue(); })
             .Property(
-                "Size", [](Gadget& g, const Args&, Result& r) { r.SetInt(g.size_); },
+                "Size", [](Gadget& g, const Args&, Result& r) { r.SetInt(g.size); },
                 [](Gadget& g, const Args& a) {
                   if (a.IntValue() < 0) throw HostError(hr::kInvalidArgument, "negative");
-                  g.size_ = a.IntValue();
+                  g.size = a.IntValue();
                 })
             .Call("Join", {"First", "Second", "Third"},
                   [](Gadget&, const Args& a, Result& r) {
@@ -67,7 +67,7 @@ class Gadget : public HostObject {
             .Call("Child", {},
                   [](Gadget& g, const Args&, Result& r) {
                     auto child = MakeRef<Gadget>(g.SharedSession());
-                    child->name_ = Widen("child");
+                    child->name = Widen("child");
                     r.SetObject(child.get());
                   })
             .Build();
@@ -124,19 +124,21 @@ class Sink : public IDispatch {
     if (onCall) onCall();
     return result;
   }
-  IID iid_;
   ULONG refs = 0;
   std::vector<std::string> calls;
   bool setCancel = false;
   HRESULT result = S_OK;
   std::function<void()> onCall;
+
+ private:
+  IID iid_;
 };
 
 class ObjectTest : public ::testing::Test {
  protected:
-  std::shared_ptr<Session> session = std::make_shared<Session>();
-  Ref<Gadget> gadget = MakeRef<Gadget>(session);
-  IDispatch* disp() { return gadget.get(); }
+  std::shared_ptr<Session> session_ = std::make_shared<Session>();
+  Ref<Gadget> gadget_ = MakeRef<Gadget>(session_);
+  IDispatch* disp() { return gadget_.get(); }
 };
 
 TEST_F(ObjectTest, NamesResolveWithoutRegardToCaseAndUnknownOnesFail) {
@@ -210,39 +212,39 @@ TEST_F(ObjectTest, QueryInterfaceAnswersTheIdentifyingIidsWithTheDispatchPart) {
   static_cast<IUnknown*>(p)->Release();
   EXPECT_EQ(disp()->QueryInterface(IidOf<IOther>(), &p), E_NOINTERFACE);
   EXPECT_EQ(p, nullptr);
-  EXPECT_EQ(HostObject::FromUnknown(disp()), gadget.get());
-  EXPECT_EQ(session->HeldReferences(), 0u);
+  EXPECT_EQ(HostObject::FromUnknown(disp()), gadget_.get());
+  EXPECT_EQ(session_->HeldReferences(), 0u);
 }
 
 TEST_F(ObjectTest, TheTraceRecordsEveryCallWithArgumentsAndOutcome) {
   Put(disp(), "Name", "box");
   Get(disp(), "Name");
   Put(disp(), "Size", -5);
-  const auto& e = session->Trace().Entries();
+  const auto& e = session_->Trace().Entries();
   ASSERT_EQ(e.size(), 3u);
   EXPECT_EQ(CallTrace::Format(e[0]), "#1 Gadget \"g\".Name = \"box\"");
   EXPECT_EQ(CallTrace::Format(e[1]), "#2 Gadget \"box\".Name -> \"box\"");
   EXPECT_EQ(CallTrace::Format(e[2]), "#3 Gadget \"box\".Size = -5 failed 0x800A0005: negative");
-  EXPECT_EQ(session->Trace().CountOf("name"), 2u);
-  EXPECT_EQ(session->Trace().CountOf("Size", "Gadget"), 1u);
+  EXPECT_EQ(session_->Trace().CountOf("name"), 2u);
+  EXPECT_EQ(session_->Trace().CountOf("Size", "Gadget"), 1u);
 }
 
 TEST_F(ObjectTest, InjectedFaultsPickCallsByOrdinalMemberAndObject) {
   FaultRule byOrdinal;
   byOrdinal.ordinal = 2;
   byOrdinal.code = E_ACCESSDENIED;
-  session->Faults().Add(byOrdinal);
+  session_->Faults().Add(byOrdinal);
   FaultRule byMember;
   byMember.member = "size";
   byMember.object = "Gadget";
   byMember.code = static_cast<HRESULT>(0x800A03EC);
   byMember.message = "The host says no";
   byMember.remaining = 1;
-  session->Faults().Add(byMember);
+  session_->Faults().Add(byMember);
   FaultRule otherObject;
   otherObject.member = "Name";
   otherObject.object = "Widget";
-  session->Faults().Add(otherObject);
+  session_->Faults().Add(otherObject);
 
   EXPECT_TRUE(Get(disp(), "Name").ok());              // #1
   EXPECT_EQ(Get(disp(), "Name").hr, E_ACCESSDENIED);  // #2, the plain HRESULT
@@ -252,22 +254,22 @@ TEST_F(ObjectTest, InjectedFaultsPickCallsByOrdinalMemberAndObject) {
   EXPECT_EQ(raised.error, "The host says no");
   EXPECT_TRUE(Get(disp(), "Size").ok());  // its one turn is used
   EXPECT_TRUE(Get(disp(), "Name").ok());  // the rule for another object does not apply
-  EXPECT_TRUE(session->Trace().Entries()[1].injected);
-  EXPECT_EQ(gadget->size_, 0);
+  EXPECT_TRUE(session_->Trace().Entries()[1].injected);
+  EXPECT_EQ(gadget_->size, 0);
 }
 
 TEST_F(ObjectTest, ADiscardedObjectFailsEveryCallButStaysCountable) {
   Sink sink(IidOf<IGadgetEvents>());
   DWORD cookie = 0;
-  ASSERT_EQ(gadget->Point().Advise(&sink, &cookie), S_OK);
-  gadget->Discard();
+  ASSERT_EQ(gadget_->Point().Advise(&sink, &cookie), S_OK);
+  gadget_->Discard();
   EXPECT_EQ(sink.refs, 0u);  // the host lets go of the sinks
   for (const char* member : {"Name", "Size", "Join"}) {
     auto r = Call(disp(), member, {"x"});
     EXPECT_EQ(r.hr, DISP_E_EXCEPTION) << member;
     EXPECT_EQ(r.scode, hr::kDiscarded) << member;
   }
-  EXPECT_EQ(gadget->Point().Advise(&sink, &cookie), CONNECT_E_CANNOTCONNECT);
+  EXPECT_EQ(gadget_->Point().Advise(&sink, &cookie), CONNECT_E_CANNOTCONNECT);
   disp()->AddRef();
   EXPECT_EQ(disp()->Release(), 0u);
 }
@@ -278,18 +280,18 @@ TEST_F(ObjectTest, TheLedgerCountsOnlyReferencesHeldThroughCom) {
     testing::Held child(Call(disp(), "Child"));
     ASSERT_TRUE(child);
     EXPECT_EQ(gLiveGadgets, before + 1);
-    EXPECT_EQ(session->HeldReferences(), 1u);
-    EXPECT_THAT(session->HeldObjects(), ElementsAre("Gadget \"child\""));
+    EXPECT_EQ(session_->HeldReferences(), 1u);
+    EXPECT_THAT(session_->HeldObjects(), ElementsAre("Gadget \"child\""));
     child.get()->AddRef();
-    EXPECT_THAT(session->HeldObjects(), ElementsAre("Gadget \"child\" x2"));
+    EXPECT_THAT(session_->HeldObjects(), ElementsAre("Gadget \"child\" x2"));
     child.get()->Release();
   }
   // The caller let go and the host kept nothing: the object is gone.
-  EXPECT_EQ(session->HeldReferences(), 0u);
+  EXPECT_EQ(session_->HeldReferences(), 0u);
   EXPECT_EQ(gLiveGadgets, before);
   // The host's own references do not count.
-  Ref<Gadget> extra = gadget;
-  EXPECT_EQ(session->HeldReferences(), 0u);
+  Ref<Gadget> extra = gadget_;
+  EXPECT_EQ(session_->HeldReferences(), 0u);
 }
 
 class ConnectionPointTest : public ObjectTest {
@@ -312,7 +314,7 @@ class ConnectionPointTest : public ObjectTest {
     V_BOOLREF(&args[0]) = &cancel;
     V_VT(&args[1]) = VT_I4;
     V_I4(&args[1]) = 5;
-    gadget->Point().Raise(1, args);
+    gadget_->Point().Raise(1, args);
   }
 };
 
@@ -330,23 +332,23 @@ TEST_F(ConnectionPointTest, AdviseAsksTheSinkForTheEventInterface) {
   EXPECT_EQ(cp->Unadvise(cookie), S_OK);
   EXPECT_EQ(cp->Unadvise(cookie), CONNECT_E_NOCONNECTION);
   EXPECT_EQ(right.refs, 0u);
-  EXPECT_EQ(session->HeldReferences(), 1u);  // the point itself, held by this "add-in"
+  EXPECT_EQ(session_->HeldReferences(), 1u);  // the point itself, held by this "add-in"
   cp->Release();
-  EXPECT_EQ(session->HeldReferences(), 0u);
+  EXPECT_EQ(session_->HeldReferences(), 0u);
 }
 
 TEST_F(ConnectionPointTest, EventsGoToEverySinkLastArgumentFirstAndByRefValuesCarryOver) {
   Sink first(IidOf<IGadgetEvents>()), second(IidOf<IGadgetEvents>()), third(IidOf<IGadgetEvents>());
   DWORD c1 = 0, c2 = 0, c3 = 0;
-  gadget->Point().Advise(&first, &c1);
-  gadget->Point().Advise(&second, &c2);
-  gadget->Point().Advise(&third, &c3);
+  gadget_->Point().Advise(&first, &c1);
+  gadget_->Point().Advise(&second, &c2);
+  gadget_->Point().Advise(&third, &c3);
   std::vector<std::string> failures;
-  session->SetEventFailureHandler([&](const std::string& t) { failures.push_back(t); });
+  session_->SetEventFailureHandler([&](const std::string& t) { failures.push_back(t); });
   first.setCancel = true;
   first.result = E_FAIL;  // a failing sink does not stop the others
   // The second sink unadvises the third while the event is on its way.
-  second.onCall = [&] { gadget->Point().Unadvise(c3); };
+  second.onCall = [&] { gadget_->Point().Unadvise(c3); };
   VARIANT_BOOL cancel = VARIANT_FALSE;
   RaiseClick(cancel);
   EXPECT_THAT(first.calls, ElementsAre("1: &False 5"));
@@ -355,7 +357,7 @@ TEST_F(ConnectionPointTest, EventsGoToEverySinkLastArgumentFirstAndByRefValuesCa
   EXPECT_EQ(cancel, VARIANT_TRUE);
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_THAT(failures[0], ::testing::HasSubstr("0x80004005"));
-  gadget->Point().DropSinks();
+  gadget_->Point().DropSinks();
   EXPECT_EQ(first.refs + second.refs + third.refs, 0u);
 }
 

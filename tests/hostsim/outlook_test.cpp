@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "hostmodel/outlook.h"
-#include "hostsim/app/application.h"
+#include "hostsim/host/application.h"
 #include "hostsim/outlook/outlook_model.h"
 #include "tests/hostsim/event_log.h"
 #include "tests/hostsim/host_fixture.h"
@@ -52,7 +52,7 @@ class OutlookTest : public HostTest {
   Item& MailIn(int folderId, const char* subject) {
     return Model().AddItem(*Model().DefaultFolder(folderId), *KindByWord("mail"), Widen(subject));
   }
-  EventLog log;
+  EventLog log_;
 };
 
 TEST_F(OutlookTest, DefaultFoldersHaveTheirPathsAndParentsUpToTheNameSpace) {
@@ -172,14 +172,14 @@ TEST_F(OutlookTest, WindowEventsComeInOutlooksOrder) {
   Host().Start(false);
   Held explorer = ActiveExplorer();
   ASSERT_TRUE(
-      log.Sink("Explorers", ol::kExplorersEvents).AdviseTo(Held(Get(App(), "Explorers")).get()));
-  ASSERT_TRUE(
-      log.Sink("Inspectors", ol::kInspectorsEvents).AdviseTo(Held(Get(App(), "Inspectors")).get()));
-  ASSERT_TRUE(log.Sink("Explorer1", ol::kExplorerEvents).AdviseTo(explorer.get()));
-  LogSink& inspectorSink = log.Sink("Inspector1", ol::kInspectorEvents);
+      log_.Sink("Explorers", ol::kExplorersEvents).AdviseTo(Held(Get(App(), "Explorers")).get()));
+  ASSERT_TRUE(log_.Sink("Inspectors", ol::kInspectorsEvents)
+                  .AdviseTo(Held(Get(App(), "Inspectors")).get()));
+  ASSERT_TRUE(log_.Sink("Explorer1", ol::kExplorerEvents).AdviseTo(explorer.get()));
+  LogSink& inspectorSink = log_.Sink("Inspector1", ol::kInspectorEvents);
   // The add-in advises on the new inspector while it hears NewInspector, as trackers do.
-  log.Sink("Inspectors", ol::kInspectorsEvents);
-  LogSink& newInspector = log.Sink("Inspectors", ol::kInspectorsEvents);
+  log_.Sink("Inspectors", ol::kInspectorsEvents);
+  LogSink& newInspector = log_.Sink("Inspectors", ol::kInspectorsEvents);
   newInspector.reaction = [&](const std::string& event) {
     if (event != "NewInspector") return;
     Held insp(Get(App(), "Inspectors"));
@@ -189,26 +189,26 @@ TEST_F(OutlookTest, WindowEventsComeInOutlooksOrder) {
 
   Item& mail = MailIn(ol::olFolderInbox, "Hello");
   Model().OpenInspector(mail, true);
-  EXPECT_THAT(log.Names(), ElementsAre("Inspectors.NewInspector", "Inspectors.NewInspector",
-                                       "Explorer1.Deactivate", "Inspector1.Activate"));
-  EXPECT_THAT(log.lines[0], HasSubstr("<Inspector \"Hello\">"));
+  EXPECT_THAT(log_.Names(), ElementsAre("Inspectors.NewInspector", "Inspectors.NewInspector",
+                                        "Explorer1.Deactivate", "Inspector1.Activate"));
+  EXPECT_THAT(log_.lines[0], HasSubstr("<Inspector \"Hello\">"));
   EXPECT_EQ(HostObject::FromUnknown(Get(App(), "ActiveWindow").Object())->ClassName(), "Inspector");
   // The explorer is still the active explorer, behind the inspector.
   EXPECT_EQ(Get(App(), "ActiveExplorer").Object(), explorer.get());
 
-  log.Clear();
+  log_.Clear();
   Model().Activate(*Model().OpenExplorers()[0]);
-  EXPECT_THAT(log.Names(), ElementsAre("Inspector1.Deactivate", "Explorer1.Activate"));
+  EXPECT_THAT(log_.Names(), ElementsAre("Inspector1.Deactivate", "Explorer1.Activate"));
 
-  log.Clear();
+  log_.Clear();
   Model().OpenExplorer(*Model().DefaultFolder(ol::olFolderContacts), true);
-  EXPECT_THAT(log.Names(), ElementsAre("Explorers.NewExplorer", "Explorer1.Deactivate"));
+  EXPECT_THAT(log_.Names(), ElementsAre("Explorers.NewExplorer", "Explorer1.Deactivate"));
 
   // Closing the active inspector brings the window behind it back.
   Model().Activate(*Model().OpenInspectors()[0]);
-  log.Clear();
+  log_.Clear();
   Model().Close(*Model().OpenInspectors()[0], true);
-  EXPECT_THAT(log.Names(), ElementsAre("Inspector1.Deactivate", "Inspector1.Close"));
+  EXPECT_THAT(log_.Names(), ElementsAre("Inspector1.Deactivate", "Inspector1.Close"));
   EXPECT_EQ(Get(App(), "ActiveInspector").Object(), nullptr);
 }
 
@@ -262,13 +262,13 @@ TEST_F(OutlookTest, EachWindowHasItsOwnBarsAndAClosedWindowsBarsFail) {
 TEST_F(OutlookTest, AHandlersCancelStopsTheFolderAndViewSwitch) {
   Host().Start(false);
   Held explorer = ActiveExplorer();
-  LogSink& sink = log.Sink("Explorer", ol::kExplorerEvents);
+  LogSink& sink = log_.Sink("Explorer", ol::kExplorerEvents);
   ASSERT_TRUE(sink.AdviseTo(explorer.get()));
   Folder& contacts = *Model().DefaultFolder(ol::olFolderContacts);
   Explorer& e = *Model().OpenExplorers()[0];
   for (bool cancel : {true, false}) {
     SCOPED_TRACE(cancel);
-    log.Clear();
+    log_.Clear();
     sink.cancel = cancel ? std::set<std::string>{"BeforeFolderSwitch", "BeforeViewSwitch"}
                          : std::set<std::string>{};
     EXPECT_EQ(e.SwitchFolder(contacts), !cancel);
@@ -277,28 +277,28 @@ TEST_F(OutlookTest, AHandlersCancelStopsTheFolderAndViewSwitch) {
     EXPECT_EQ(shown, cancel ? "Inbox" : "Contacts");
     EXPECT_EQ(Get(explorer.get(), "CurrentView").String(), cancel ? "Messages" : "By Company");
     if (cancel) {
-      EXPECT_THAT(log.Names(),
+      EXPECT_THAT(log_.Names(),
                   ElementsAre("Explorer.BeforeFolderSwitch", "Explorer.BeforeViewSwitch"));
     } else {
-      EXPECT_THAT(log.Names(), ElementsAre("Explorer.BeforeFolderSwitch", "Explorer.FolderSwitch",
-                                           "Explorer.BeforeViewSwitch", "Explorer.ViewSwitch"));
-      EXPECT_THAT(log.lines[0], HasSubstr("<MAPIFolder \"Contacts\">"));
-      EXPECT_THAT(log.lines[2], HasSubstr("\"By Company\""));
+      EXPECT_THAT(log_.Names(), ElementsAre("Explorer.BeforeFolderSwitch", "Explorer.FolderSwitch",
+                                            "Explorer.BeforeViewSwitch", "Explorer.ViewSwitch"));
+      EXPECT_THAT(log_.lines[0], HasSubstr("<MAPIFolder \"Contacts\">"));
+      EXPECT_THAT(log_.lines[2], HasSubstr("\"By Company\""));
     }
   }
   // An add-in sets CurrentFolder: the same events.
-  log.Clear();
+  log_.Clear();
   ASSERT_TRUE(Put(explorer.get(), "CurrentFolder",
                   Arg(static_cast<IDispatch*>(DefaultFolder(ol::olFolderInbox).get())))
                   .ok());
-  EXPECT_THAT(log.Names(), ElementsAre("Explorer.BeforeFolderSwitch", "Explorer.FolderSwitch"));
+  EXPECT_THAT(log_.Names(), ElementsAre("Explorer.BeforeFolderSwitch", "Explorer.FolderSwitch"));
   // Selecting items raises SelectionChange and shows in Selection.
-  log.Clear();
+  log_.Clear();
   MailIn(ol::olFolderInbox, "A");
   MailIn(ol::olFolderInbox, "B");
   const auto& items = Model().DefaultFolder(ol::olFolderInbox)->ItemList().All();
   e.Select({items[1]});
-  EXPECT_THAT(log.Names(), ElementsAre("Explorer.SelectionChange"));
+  EXPECT_THAT(log_.Names(), ElementsAre("Explorer.SelectionChange"));
   Held selection(Get(explorer.get(), "Selection"));
   EXPECT_EQ(Get(selection.get(), "Count").Int(), 1);
   EXPECT_EQ(Get(Held(Get(selection.get(), "Item", {1})).get(), "Subject").String(), "B");
@@ -356,53 +356,53 @@ TEST_F(OutlookTest, ItemsOfEveryClassAnswerTheirClass) {
 TEST_F(OutlookTest, ItemEventsOpenCloseAndPropertyChanges) {
   Host().Start(false);
   Item& mail = MailIn(ol::olFolderInbox, "Hi");
-  LogSink& sink = log.Sink("Mail", ol::kItemEvents);
+  LogSink& sink = log_.Sink("Mail", ol::kItemEvents);
   ASSERT_TRUE(sink.AdviseTo(&mail));
   sink.cancel = {"Open"};
   EXPECT_EQ(Model().OpenInspector(mail, true), nullptr);
-  EXPECT_THAT(log.Names(), ElementsAre("Mail.Read", "Mail.Open"));
+  EXPECT_THAT(log_.Names(), ElementsAre("Mail.Read", "Mail.Open"));
   EXPECT_TRUE(Model().OpenInspectors().empty());
 
   sink.cancel = {"Close"};
   Inspector* insp = Model().OpenInspector(mail, true);
   ASSERT_NE(insp, nullptr);
-  log.Clear();
+  log_.Clear();
   EXPECT_FALSE(Call(insp, "Close", {0}).ok() && Model().OpenInspectors().empty());
-  EXPECT_THAT(log.Names(), ElementsAre("Mail.Close"));
+  EXPECT_THAT(log_.Names(), ElementsAre("Mail.Close"));
   EXPECT_EQ(Model().OpenInspectors().size(), 1u);
   sink.cancel.clear();
-  log.Clear();
+  log_.Clear();
   ASSERT_TRUE(Put(&mail, "Subject", "Hello").ok());
-  EXPECT_THAT(log.lines, ElementsAre("Mail.PropertyChange(\"Subject\")"));
-  log.Clear();
+  EXPECT_THAT(log_.lines, ElementsAre("Mail.PropertyChange(\"Subject\")"));
+  log_.Clear();
   mail.SetCustomProperty(Widen("Priority"));
-  EXPECT_THAT(log.lines, ElementsAre("Mail.CustomPropertyChange(\"Priority\")"));
-  log.Clear();
+  EXPECT_THAT(log_.lines, ElementsAre("Mail.CustomPropertyChange(\"Priority\")"));
+  log_.Clear();
   sink.cancel = {"Forward"};
   CallResult forward = Call(&mail, "Forward");
   EXPECT_FALSE(forward.ok());
   sink.cancel.clear();
   Held reply(Call(&mail, "Reply"));
   EXPECT_EQ(Get(reply.get(), "Subject").String(), "RE: Hello");
-  EXPECT_THAT(log.Names(), ElementsAre("Mail.Forward", "Mail.Reply"));
+  EXPECT_THAT(log_.Names(), ElementsAre("Mail.Forward", "Mail.Reply"));
   // The item's Write on Save, then the folder's ItemChange.
-  LogSink& items = log.Sink("Inbox", ol::kItemsEvents);
+  LogSink& items = log_.Sink("Inbox", ol::kItemsEvents);
   ASSERT_TRUE(items.AdviseTo(&Model().DefaultFolder(ol::olFolderInbox)->ItemList()));
-  log.Clear();
+  log_.Clear();
   ASSERT_TRUE(Call(&mail, "Save").ok());
-  EXPECT_THAT(log.Names(), ElementsAre("Mail.Write", "Inbox.ItemChange"));
+  EXPECT_THAT(log_.Names(), ElementsAre("Mail.Write", "Inbox.ItemChange"));
 }
 
 TEST_F(OutlookTest, SendingRaisesItemSendAndHonoursEitherCancel) {
   Host().Start(false);
-  LogSink& app = log.Sink("App", ol::kApplicationEvents11);
+  LogSink& app = log_.Sink("App", ol::kApplicationEvents11);
   ASSERT_TRUE(app.AdviseTo(App()));
-  LogSink& sent = log.Sink("Sent", ol::kItemsEvents);
+  LogSink& sent = log_.Sink("Sent", ol::kItemsEvents);
   ASSERT_TRUE(sent.AdviseTo(&Model().DefaultFolder(ol::olFolderSentMail)->ItemList()));
-  LogSink& drafts = log.Sink("Drafts", ol::kItemsEvents);
+  LogSink& drafts = log_.Sink("Drafts", ol::kItemsEvents);
   ASSERT_TRUE(drafts.AdviseTo(&Model().DefaultFolder(ol::olFolderDrafts)->ItemList()));
   Item& mail = MailIn(ol::olFolderDrafts, "Report");
-  LogSink& item = log.Sink("Mail", ol::kItemEvents);
+  LogSink& item = log_.Sink("Mail", ol::kItemEvents);
   ASSERT_TRUE(item.AdviseTo(&mail));
   Model().OpenInspector(mail, true);
 
@@ -416,19 +416,19 @@ TEST_F(OutlookTest, SendingRaisesItemSendAndHonoursEitherCancel) {
   };
   for (const auto& c : cancels) {
     SCOPED_TRACE(c.who);
-    log.Clear();
+    log_.Clear();
     c.sink->cancel = {c.sink == &app ? "ItemSend" : "Send"};
     EXPECT_FALSE(Model().Send(mail));
     c.sink->cancel.clear();
-    EXPECT_EQ(log.Names(), c.events);
+    EXPECT_EQ(log_.Names(), c.events);
     EXPECT_TRUE(Model().SentSubjects().empty());
     EXPECT_EQ(Model().OpenInspectors().size(), 1u);
   }
-  log.Clear();
+  log_.Clear();
   ASSERT_TRUE(Call(&mail, "Send").ok());
-  EXPECT_THAT(log.Names(),
+  EXPECT_THAT(log_.Names(),
               ElementsAre("Mail.Send", "App.ItemSend", "Drafts.ItemRemove", "Sent.ItemAdd"));
-  EXPECT_THAT(log.lines[1], HasSubstr("<MailItem \"Report\">"));
+  EXPECT_THAT(log_.lines[1], HasSubstr("<MailItem \"Report\">"));
   EXPECT_THAT(Model().SentSubjects(), ElementsAre(Widen("Report")));
   EXPECT_TRUE(Model().OpenInspectors().empty()) << "the sent mail's inspector closes";
   EXPECT_EQ(Model().DefaultFolder(ol::olFolderSentMail)->ItemList().FindBySubject(Widen("Report")),
@@ -439,8 +439,8 @@ TEST_F(OutlookTest, SendingRaisesItemSendAndHonoursEitherCancel) {
 
 TEST_F(OutlookTest, TheOptionsAndFolderPropertiesDialogsCollectTheAddInsPages) {
   Host().Start(false);
-  LogSink& app = log.Sink("App", ol::kApplicationEvents11);
-  LogSink& space = log.Sink("NameSpace", ol::kNameSpaceEvents);
+  LogSink& app = log_.Sink("App", ol::kApplicationEvents11);
+  LogSink& space = log_.Sink("NameSpace", ol::kNameSpaceEvents);
   ASSERT_TRUE(app.AdviseTo(App()));
   ASSERT_TRUE(space.AdviseTo(Space().get()));
   // The add-in adds its page while it hears the event; Pages is its first argument.
@@ -457,28 +457,28 @@ TEST_F(OutlookTest, TheOptionsAndFolderPropertiesDialogsCollectTheAddInsPages) {
   addPage(app, "Test Options");
   addPage(space, "Test Folder");
   EXPECT_THAT(Model().OpenOptions(), ElementsAre(Widen("Test Options")));
-  EXPECT_THAT(log.lines, ElementsAre("App.OptionsPagesAdd(<PropertyPages>)"));
-  log.Clear();
+  EXPECT_THAT(log_.lines, ElementsAre("App.OptionsPagesAdd(<PropertyPages>)"));
+  log_.Clear();
   EXPECT_THAT(Model().OpenFolderProperties(*Model().DefaultFolder(ol::olFolderInbox)),
               ElementsAre(Widen("Test Folder")));
-  EXPECT_THAT(log.lines,
+  EXPECT_THAT(log_.lines,
               ElementsAre("NameSpace.OptionsPagesAdd(<PropertyPages>, <MAPIFolder \"Inbox\">)"));
 }
 
 TEST_F(OutlookTest, SinksOnTheOlderEventInterfacesHearTheSameEvents) {
   Host().Start(false);
-  LogSink& app = log.Sink("App", ol::kApplicationEvents);
+  LogSink& app = log_.Sink("App", ol::kApplicationEvents);
   ASSERT_TRUE(app.AdviseTo(App()));
-  LogSink& app10 = log.Sink("App10", ol::kApplicationEvents);
+  LogSink& app10 = log_.Sink("App10", ol::kApplicationEvents);
   ASSERT_TRUE(app10.AdviseTo(App(), &IidOf<ol::ApplicationEvents_10>()));
   Held explorer = ActiveExplorer();
-  LogSink& exp = log.Sink("Explorer", ol::kExplorerEvents);
+  LogSink& exp = log_.Sink("Explorer", ol::kExplorerEvents);
   ASSERT_TRUE(exp.AdviseTo(explorer.get(), &IidOf<ol::ExplorerEvents_10>()));
-  LogSink& old = log.Sink("OldExplorer", ol::kExplorerEvents);
+  LogSink& old = log_.Sink("OldExplorer", ol::kExplorerEvents);
   ASSERT_TRUE(old.AdviseTo(explorer.get()));
   Model().ReceiveMail(Widen("News"));
   Model().OpenExplorers()[0]->SwitchFolder(*Model().DefaultFolder(ol::olFolderTasks));
-  EXPECT_THAT(log.Names(),
+  EXPECT_THAT(log_.Names(),
               ElementsAre("App10.NewMail", "App.NewMail", "Explorer.BeforeFolderSwitch",
                           "OldExplorer.BeforeFolderSwitch", "Explorer.FolderSwitch",
                           "OldExplorer.FolderSwitch"));
@@ -494,13 +494,13 @@ TEST_F(OutlookTest, SinksOnTheOlderEventInterfacesHearTheSameEvents) {
 
 TEST_F(OutlookTest, StartupAndQuitReachTheApplicationsSinks) {
   Host().Start(false);
-  LogSink& app = log.Sink("App", ol::kApplicationEvents11);
+  LogSink& app = log_.Sink("App", ol::kApplicationEvents11);
   ASSERT_TRUE(app.AdviseTo(App()));
   Held explorer = ActiveExplorer();
-  ASSERT_TRUE(log.Sink("Explorer", ol::kExplorerEvents).AdviseTo(explorer.get()));
+  ASSERT_TRUE(log_.Sink("Explorer", ol::kExplorerEvents).AdviseTo(explorer.get()));
   Host().Quit();
   // Outlook closes its windows before it says it quits.
-  EXPECT_THAT(log.Names(), ElementsAre("Explorer.Deactivate", "Explorer.Close", "App.Quit"));
+  EXPECT_THAT(log_.Names(), ElementsAre("Explorer.Deactivate", "Explorer.Close", "App.Quit"));
   EXPECT_EQ(Get(explorer.get(), "CurrentFolder").scode, kObjectRequired);
 }
 

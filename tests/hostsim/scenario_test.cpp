@@ -4,11 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <set>
+#include <span>
 #include <sstream>
+#include <string_view>
 
+#include "hostsim/eventhosts/event_host_model.h"
+#include "hostsim/outlook/outlook_model.h"
 #include "hostsim/scenario/library.h"
 #include "hostsim/scenario/runner.h"
 #include "hostsim/scenario/scenario.h"
+#include "hostsim/scenario/verbs.h"
+#include "hostsim/word/word_model.h"
 #include "tests/hostsim/host_fixture.h"
 
 namespace mev::hostsim::testing {
@@ -74,6 +82,81 @@ TEST(ScenarioParseTest, QuotedWordsPathsAndStatesAreRead) {
   EXPECT_EQ(commands[6].fault.code, static_cast<HRESULT>(0x800A03EC));
   EXPECT_EQ(*commands[6].fault.message, "no");
   EXPECT_EQ(commands[6].fault.remaining, 1);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(ScenarioVerbsTest, EveryVerbIsNamedOnceAndDocumentedWithItsArguments) {
+  const std::string docs = ReadFile(MEV_HOSTSIM_DOCS);
+  ASSERT_FALSE(docs.empty());
+  std::set<std::string_view> names;
+  for (const ScenarioVerb& verb : ScenarioVerbs()) {
+    EXPECT_TRUE(names.insert(verb.name).second) << verb.name;
+    EXPECT_NE(verb.parse, nullptr) << verb.name;
+    EXPECT_NE(verb.run, nullptr) << verb.name;
+    EXPECT_FALSE(verb.help.empty()) << verb.name;
+    std::string synopsis(verb.name);
+    if (!verb.shape.empty()) synopsis.append(" ").append(verb.shape);
+    EXPECT_NE(docs.find("`" + synopsis + "`"), std::string::npos) << synopsis;
+  }
+}
+
+// Each host's table: its names once, each documented; a name that several hosts know has one
+// shape, so that reading a line does not depend on the order of the tables.
+template <class Model>
+void CheckHostTable(std::span<const HostVerb<Model>> verbs, const std::string& docs,
+                    std::map<std::string_view, std::string_view>& shapes) {
+  std::set<std::string_view> names;
+  for (const HostVerb<Model>& verb : verbs) {
+    EXPECT_TRUE(names.insert(verb.name).second) << verb.name;
+    EXPECT_NE(verb.act, nullptr) << verb.name;
+    EXPECT_FALSE(verb.help.empty()) << verb.name;
+    EXPECT_NE(docs.find(std::string(verb.name) + (verb.shape.empty() ? "" : " ")),
+              std::string::npos)
+        << verb.name;
+    const auto [known, added] = shapes.emplace(verb.name, verb.shape);
+    EXPECT_EQ(known->second, verb.shape) << verb.name;
+  }
+}
+
+TEST(ScenarioVerbsTest, EveryHostVerbIsDocumentedAndOneNameHasOneShape) {
+  const std::string docs = ReadFile(MEV_HOSTSIM_DOCS);
+  std::map<std::string_view, std::string_view> shapes;
+  CheckHostTable(outlook::OutlookVerbs(), docs, shapes);
+  CheckHostTable(word::WordVerbs(), docs, shapes);
+  CheckHostTable(EventHostVerbs(), docs, shapes);
+  EXPECT_EQ(AllHostVerbs().size(), shapes.size());
+  for (const ScenarioVerb& verb : ScenarioVerbs()) {
+    // A host's line is read before the table's verbs: it may not take one's name.
+    EXPECT_EQ(shapes.count(verb.name), 0u) << verb.name;
+  }
+}
+
+TEST(ScenarioVerbsTest, EachVerbIsReadByItsNameAndTheLongestNameWins) {
+  struct Case {
+    const char* line;
+    const char* verb;
+  };
+  const Case cases[] = {
+      {"start", "start"},
+      {"start automation", "start automation"},
+      {"connect addin X", "connect addin"},
+      {"expect message \"m\"", "expect message"},
+      {"expect no message", "expect no message"},
+      {"expect not loaded X", "expect not loaded"},
+      {"expect no registry HKCU\\X", "expect no registry"},
+      {"\"show\"", "show"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Command> command = ParseCommand(1, c.line);
+    ASSERT_TRUE(command.has_value()) << c.line;
+    EXPECT_EQ(command->verb->name, c.verb) << c.line;
+  }
 }
 
 class ScenarioRunTest : public HostTest {

@@ -67,13 +67,15 @@ class TestSink : public IDispatch {
   }
   ~TestSink() { Unadvise(); }
 
-  IID iid_;
   ULONG refs = 0;
   std::vector<std::string> calls;
   IDispatch* lastCtrl = nullptr;  // not held
   bool setCancel = false;
   IConnectionPoint* point = nullptr;
   DWORD cookie = 0;
+
+ private:
+  IID iid_;
 };
 
 }  // namespace mev::hostsim::testing

@@ -23,11 +23,11 @@ class WordTest : public HostTest {
   WordTest() { MakeHost("word"); }
   WordModel& Model() { return *static_cast<WordModel*>(Host().Model()); }
   LogSink& AppSink(const IID* iid = nullptr) {
-    LogSink& s = log.Sink("Word", wd::kApplicationEvents2);
+    LogSink& s = log_.Sink("Word", wd::kApplicationEvents2);
     EXPECT_TRUE(s.AdviseTo(App(), iid));
     return s;
   }
-  EventLog log;
+  EventLog log_;
 };
 
 TEST_F(WordTest, ActivatingADocumentWindowRaisesWindowActivateWithItsDocumentAndWindow) {
@@ -36,46 +36,47 @@ TEST_F(WordTest, ActivatingADocumentWindowRaisesWindowActivateWithItsDocumentAnd
   EXPECT_EQ(Get(docs.get(), "Count").Int(), 1) << "Word starts with a blank document";
   Held report(Call(docs.get(), "Open", {"Report.doc"}));
   ASSERT_TRUE(report);
-  EXPECT_THAT(log.lines,
-              ElementsAre("Word.DocumentOpen(<Document \"Report.doc\">)",
-                          "Word.WindowDeactivate(<Document \"Document1\">, <Window \"Document1\">)",
-                          "Word.DocumentChange",
-                          "Word.WindowActivate(<Document \"Report.doc\">, <Window \"Report.doc\">)"));
-  log.Clear();
+  EXPECT_THAT(
+      log_.lines,
+      ElementsAre("Word.DocumentOpen(<Document \"Report.doc\">)",
+                  "Word.WindowDeactivate(<Document \"Document1\">, <Window \"Document1\">)",
+                  "Word.DocumentChange",
+                  "Word.WindowActivate(<Document \"Report.doc\">, <Window \"Report.doc\">)"));
+  log_.Clear();
   Held first(Get(docs.get(), "Item", {1}));
   Held window(Get(first.get(), "ActiveWindow"));
   ASSERT_TRUE(Call(window.get(), "Activate").ok());
-  EXPECT_THAT(log.Names(), ElementsAre("Word.WindowDeactivate", "Word.DocumentChange",
-                                       "Word.WindowActivate"));
-  EXPECT_EQ(log.lines[2], "Word.WindowActivate(<Document \"Document1\">, <Window \"Document1\">)");
+  EXPECT_THAT(log_.Names(),
+              ElementsAre("Word.WindowDeactivate", "Word.DocumentChange", "Word.WindowActivate"));
+  EXPECT_EQ(log_.lines[2], "Word.WindowActivate(<Document \"Document1\">, <Window \"Document1\">)");
   EXPECT_EQ(Get(App(), "ActiveDocument").Object(), first.get());
   // Activating the active one again says nothing.
-  log.Clear();
+  log_.Clear();
   ASSERT_TRUE(Call(first.get(), "Activate").ok());
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE(log_.lines.empty());
   // Word's frame with no document in it.
   Model().ActivateNoDocument();
-  EXPECT_THAT(log.lines, ElementsAre("Word.WindowActivate(Nothing, Nothing)"));
+  EXPECT_THAT(log_.lines, ElementsAre("Word.WindowActivate(Nothing, Nothing)"));
 }
 
 TEST_F(WordTest, EveryEventInterfaceVersionIsAnswered) {
   const IID* versions[] = {&IidOf<wd::ApplicationEvents2>(), &IidOf<wd::ApplicationEvents3>(),
                            &IidOf<wd::ApplicationEvents4>()};
   for (const IID* iid : versions) {
-    log.Clear();
-    LogSink& s = log.Sink("Word", wd::kApplicationEvents2);
+    log_.Clear();
+    LogSink& s = log_.Sink("Word", wd::kApplicationEvents2);
     ASSERT_TRUE(s.AdviseTo(App(), iid));
     Model().NewDocument(WString(), false);
-    EXPECT_EQ(log.Names().front(), "Word.NewDocument");
-    EXPECT_EQ(log.Names().back(), "Word.WindowActivate");
+    EXPECT_EQ(log_.Names().front(), "Word.NewDocument");
+    EXPECT_EQ(log_.Names().back(), "Word.WindowActivate");
     s.Unadvise();
   }
   // The first interface has only Startup, Quit and DocumentChange.
-  log.Clear();
-  LogSink& first = log.Sink("Word", wd::kApplicationEvents);
+  log_.Clear();
+  LogSink& first = log_.Sink("Word", wd::kApplicationEvents);
   ASSERT_TRUE(first.AdviseTo(App()));
   Model().NewDocument(Widen("Memo"), false);
-  EXPECT_THAT(log.Names(), ElementsAre("Word.DocumentChange"));
+  EXPECT_THAT(log_.Names(), ElementsAre("Word.DocumentChange"));
 }
 
 TEST_F(WordTest, ADocumentsBarsLiveWithItAndGoWhenItCloses) {
@@ -113,13 +114,14 @@ TEST_F(WordTest, CloseAndSaveHonourCancelAndTheLastCloseLeavesNoActiveDocument) 
   EXPECT_FALSE(Model().Save(first));
   EXPECT_EQ(Model().Documents().size(), 1u);
   sink.cancel.clear();
-  log.Clear();
+  log_.Clear();
   EXPECT_TRUE(Model().Save(first));
-  EXPECT_THAT(log.lines, ElementsAre("Word.DocumentBeforeSave(<Document \"Document1\">, &False, &False)"));
-  log.Clear();
+  EXPECT_THAT(log_.lines,
+              ElementsAre("Word.DocumentBeforeSave(<Document \"Document1\">, &False, &False)"));
+  log_.Clear();
   EXPECT_TRUE(Model().Close(first));
-  EXPECT_THAT(log.Names(), ElementsAre("Word.DocumentBeforeClose", "Word.WindowDeactivate",
-                                       "Word.DocumentChange"));
+  EXPECT_THAT(log_.Names(), ElementsAre("Word.DocumentBeforeClose", "Word.WindowDeactivate",
+                                        "Word.DocumentChange"));
   // Word refuses ActiveDocument without a document, as it does.
   CallResult none = Get(App(), "ActiveDocument");
   EXPECT_FALSE(none.ok());
@@ -146,7 +148,7 @@ TEST_F(WordTest, TheNormalTemplateSavesAndCanBeMadeToFail) {
 TEST_F(WordTest, QuitRaisesQuitAndAnAutomationStartHasNoDocument) {
   AppSink();
   Host().Quit();
-  EXPECT_THAT(log.Names(), ElementsAre("Word.Quit"));
+  EXPECT_THAT(log_.Names(), ElementsAre("Word.Quit"));
   MakeHost("word", 11, false);
   Host().Start(true);
   EXPECT_EQ(Get(Held(Get(App(), "Documents")).get(), "Count").Int(), 0);

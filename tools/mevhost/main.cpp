@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -73,52 +74,63 @@ int Shell(mev::hostsim::RunOptions options) {
   return allHeld ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("mevhost %s (%s)\n", mev::PlatformVersion(), mev::PlatformName());
-    return 0;
-  }
-  if (argc < 2) return Usage();
-  const bool shell = std::strcmp(argv[1], "shell") == 0;
-  if (!shell && (argc < 3 || std::strcmp(argv[1], "run") != 0)) return Usage();
+// The command line: `run FILE` or `shell`, with the options of both.
+struct CommandLine {
+  bool shell = false;
   std::string file;
   mev::hostsim::RunOptions options;
+};
+
+// nullopt for a wrong command line. --machine takes effect at once.
+std::optional<CommandLine> ParseCommandLine(int argc, char** argv) {
+  if (argc < 2) return std::nullopt;
+  CommandLine line;
+  line.shell = std::strcmp(argv[1], "shell") == 0;
+  if (!line.shell && (argc < 3 || std::strcmp(argv[1], "run") != 0)) return std::nullopt;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--trace") == 0) {
-      options.trace = true;
+      line.options.trace = true;
     } else if (std::strcmp(argv[i], "--machine") == 0 && i + 1 < argc) {
       mev::os::SetMachineDirectory(argv[++i]);
-    } else if (file.empty()) {
-      file = argv[i];
+    } else if (line.file.empty()) {
+      line.file = argv[i];
     } else {
-      return Usage();
+      return std::nullopt;
     }
   }
-  if (shell) {
-    if (!file.empty()) return Usage();
-    return Shell(std::move(options));
-  }
-  if (file.empty()) return Usage();
+  // The shell reads standard input; run needs its file.
+  if (line.shell != line.file.empty()) return std::nullopt;
+  return line;
+}
 
-  std::stringstream text;
-  std::filesystem::path scenarioFolder;
+// The scenario's text ("-": standard input) and the folder it is in; false when the file
+// cannot be read.
+bool ReadScenario(const std::string& file, std::string& text, std::filesystem::path& folder) {
+  std::stringstream in;
   if (file == "-") {
-    text << std::cin.rdbuf();
+    in << std::cin.rdbuf();
   } else {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "mevhost: cannot read %s\n", file.c_str());
-      return 2;
-    }
-    text << in.rdbuf();
-    scenarioFolder = std::filesystem::absolute(file).parent_path();
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) return false;
+    in << stream.rdbuf();
+    folder = std::filesystem::absolute(file).parent_path();
   }
+  text = in.str();
+  return true;
+}
 
+// Runs the scenario in FILE: 0 when every line held, 1 when one failed, 2 when it is
+// malformed or cannot be read.
+int RunFile(const std::string& file, mev::hostsim::RunOptions options) {
+  std::string text;
+  std::filesystem::path scenarioFolder;
+  if (!ReadScenario(file, text, scenarioFolder)) {
+    std::fprintf(stderr, "mevhost: cannot read %s\n", file.c_str());
+    return 2;
+  }
   std::vector<mev::hostsim::Command> commands;
   try {
-    commands = mev::hostsim::ParseScenario(text.str());
+    commands = mev::hostsim::ParseScenario(text);
   } catch (const mev::hostsim::ScenarioError& e) {
     std::fprintf(stderr, "mevhost: %s: malformed scenario, %s\n", file.c_str(), e.what());
     return 2;
@@ -133,9 +145,23 @@ int main(int argc, char** argv) {
   {
     mev::hostsim::ScenarioRunner runner(std::move(options));
     result = runner.Run(commands);
-    if (result != 0)
+    if (result != 0) {
       std::fprintf(stderr, "mevhost: %s: %s\n", file.c_str(), runner.Failure().c_str());
+    }
   }
   CoUninitialize();
   return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("mevhost %s (%s)\n", mev::PlatformVersion(), mev::PlatformName());
+    return 0;
+  }
+  std::optional<CommandLine> line = ParseCommandLine(argc, argv);
+  if (!line) return Usage();
+  if (line->shell) return Shell(std::move(line->options));
+  return RunFile(line->file, std::move(line->options));
 }

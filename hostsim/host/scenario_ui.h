@@ -5,7 +5,7 @@
 #include <deque>
 #include <string>
 
-#include "hostsim/app/transcript.h"
+#include "hostsim/host/transcript.h"
 #include "platform/os/ui_responder.h"
 
 namespace mev::hostsim {

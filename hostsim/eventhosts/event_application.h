@@ -5,9 +5,9 @@
 // table, raised by the user's "raise".
 #include <vector>
 
-#include "hostsim/app/application.h"
-#include "hostsim/apps/event_args.h"
+#include "hostsim/host/application.h"
 #include "hostsim/object/connection_point.h"
+#include "hostsim/object/event_args.h"
 #include "platform/com/com.h"
 
 namespace mev::hostsim {

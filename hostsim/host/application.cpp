@@ -1,9 +1,9 @@
-#include "hostsim/app/application.h"
+#include "hostsim/host/application.h"
 
 #include "hostmodel/outlook.h"
-#include "hostsim/app/com_addins.h"
-#include "hostsim/app/office_host.h"
 #include "hostsim/bars/command_bars.h"
+#include "hostsim/host/com_addins.h"
+#include "hostsim/host/office_host.h"
 
 namespace mev::hostsim {
 namespace {
@@ -35,9 +35,43 @@ const MemberTable& Application::Members() const {
   return BaseMembers(host_ == nullptr || host_->Config().hasCommandBars);
 }
 
+namespace {
+
+// The application's own collection is the main window's.
+void GetCommandBars(Application& a, const Args&, Result& r) {
+  CommandBars* mainBars = nullptr;
+  for (const auto& w : Live(a.HostOrNull()).Windows()) {
+    if (w.kind == WindowKind::kMain && w.bars) {
+      mainBars = w.bars.get();
+      break;
+    }
+  }
+  r.SetObject(mainBars);
+}
+
+void GetActiveWindow(Application& a, const Args&, Result& r) {
+  OfficeHost& host = Live(a.HostOrNull());
+  HostWindow* w = host.ActiveWindow();
+  if (w == nullptr) {
+    r.SetObject(nullptr);
+    return;
+  }
+  size_t index = static_cast<size_t>(w - host.Windows().data());
+  const bool outlook = host.Config().host == hostmodel::Host::Outlook;
+  const bool inspector = w->kind == WindowKind::kInspector;
+  const IID* iid = outlook ? (inspector ? &IidOf<hostmodel::outlook::_Inspector>()
+                                        : &IidOf<hostmodel::outlook::_Explorer>())
+                           : nullptr;
+  std::string name = outlook ? (inspector ? "Inspector" : "Explorer") : "Window";
+  auto window = MakeRef<WindowObject>(a, index, iid, name);
+  r.SetObject(window.get());
+}
+
+}  // namespace
+
 const MemberTable& Application::BaseMembers(bool withCommandBars) {
   using B = MemberTableBuilder<Application>;
-  auto build = [](bool bars) {
+  auto build = [](bool hasBars) {
     B b;
     b.Property("Name", [](Application& a, const Args&,
                           Result& r) { r.SetString(Widen(Live(a.host_).Config().displayName)); })
@@ -57,38 +91,9 @@ const MemberTable& Application::BaseMembers(bool withCommandBars) {
             [](Application&, const Args& a) { (void)a.BoolValue(); })
         .Call("Quit", {"SaveChanges", "OriginalFormat", "RouteDocument"},
               [](Application& a, const Args&, Result&) { Live(a.host_).RequestQuit(); });
-    if (bars) {
-      b.Property("CommandBars", [](Application& a, const Args&, Result& r) {
-        OfficeHost& host = Live(a.host_);
-        // The application's own collection is the main window's.
-        const auto& windows = host.Windows();
-        CommandBars* bars = nullptr;
-        for (const auto& w : windows) {
-          if (w.kind == WindowKind::kMain && w.bars) {
-            bars = w.bars.get();
-            break;
-          }
-        }
-        r.SetObject(bars);
-      });
-      b.Property("ActiveWindow", [](Application& a, const Args&, Result& r) {
-        OfficeHost& host = Live(a.host_);
-        HostWindow* w = host.ActiveWindow();
-        if (w == nullptr) {
-          r.SetObject(nullptr);
-          return;
-        }
-        size_t index = static_cast<size_t>(w - host.Windows().data());
-        const bool outlook = host.Config().host == hostmodel::Host::Outlook;
-        const IID* iid =
-            outlook ? (w->kind == WindowKind::kInspector ? &IidOf<hostmodel::outlook::_Inspector>()
-                                                         : &IidOf<hostmodel::outlook::_Explorer>())
-                    : nullptr;
-        std::string name =
-            outlook ? (w->kind == WindowKind::kInspector ? "Inspector" : "Explorer") : "Window";
-        auto window = MakeRef<WindowObject>(a, index, iid, name);
-        r.SetObject(window.get());
-      });
+    if (hasBars) {
+      b.Property("CommandBars", GetCommandBars);
+      b.Property("ActiveWindow", GetActiveWindow);
     }
     return b.Build();
   };
@@ -118,10 +123,8 @@ const MemberTable& WindowObject::Members() const {
                      if (!window.bars) throw HostError(hr::kDiscarded, "Object required");
                      r.SetObject(window.bars.get());
                    })
-          .Property("Caption",
-                    [](WindowObject& w, const Args&, Result& r) {
-                      r.SetString(Widen(w.Window().caption));
-                    })
+          .Property("Caption", [](WindowObject& w, const Args&,
+                                  Result& r) { r.SetString(Widen(w.Window().caption)); })
           .Property("Application",
                     [](WindowObject& w, const Args&, Result& r) { r.SetObject(w.app_.get()); })
           .Build();

@@ -1,13 +1,13 @@
-#include "hostsim/app/office_host.h"
+#include "hostsim/host/office_host.h"
 
 #include <cstdio>
 #include <unordered_set>
 
-#include "hostsim/app/application.h"
-#include "hostsim/app/com_addins.h"
-#include "hostsim/app/host_class_factory.h"
-#include "hostsim/app/profile.h"
 #include "hostsim/bars/command_bars.h"
+#include "hostsim/host/application.h"
+#include "hostsim/host/com_addins.h"
+#include "hostsim/host/host_class_factory.h"
+#include "hostsim/host/profile.h"
 #include "hostsim/object/boundary.h"
 #include "platform/os/registry.h"
 #include "platform/os/top_level_window.h"
@@ -18,6 +18,14 @@ namespace {
 using hostmodel::ext_ConnectMode;
 using hostmodel::ext_DisconnectMode;
 using hostmodel::IDTExtensibility2;
+
+// LoadBehavior as Office reads and writes it: the low bit says the add-in is loaded, the rest
+// when it loads.
+constexpr int kLoaded = 1;
+constexpr int kLoadAtStartup = 3;   // at every start, loaded
+constexpr int kLoadOnDemand = 8;    // when asked for, not loaded
+constexpr int kLoadedOnDemand = 9;  // when asked for, loaded
+constexpr int kLoadFirstTime = 16;  // at the next start, then on demand
 
 std::string Hex(HRESULT hr) {
   char buf[16];
@@ -225,10 +233,10 @@ void OfficeHost::Start(bool automation) {
   std::vector<AddInSlot*> started;
   for (auto& slot : addIns_) {
     const int lb = slot->loadBehavior;
-    if (lb != 3 && lb != 16) continue;
+    if (lb != kLoadAtStartup && lb != kLoadFirstTime) continue;
     if (Connect(*slot, hostmodel::ext_cm_Startup)) {
       started.push_back(slot.get());
-      if (lb == 16) WriteLoadBehavior(*slot, 9);  // loaded once at the first start
+      if (lb == kLoadFirstTime) WriteLoadBehavior(*slot, kLoadedOnDemand);
     }
   }
   for (AddInSlot* slot : started) {
@@ -340,7 +348,7 @@ bool OfficeHost::Connect(AddInSlot& slot, ext_ConnectMode mode) {
     ReportFailure(slot, "loading (the ProgID is not registered)", h);
   }
   if (addIn == nullptr) {
-    if (slot.loadBehavior & 1) WriteLoadBehavior(slot, slot.loadBehavior & ~1);
+    if (slot.loadBehavior & kLoaded) WriteLoadBehavior(slot, slot.loadBehavior & ~kLoaded);
     return false;
   }
   // Connected from here on, also for the add-in's own calls during OnConnection.
@@ -356,7 +364,7 @@ bool OfficeHost::Connect(AddInSlot& slot, ext_ConnectMode mode) {
     slot.connected = false;
     slot.comAddIn->ClearObject();
     Guarded([&] { return static_cast<HRESULT>(addIn->Release()); });
-    if (slot.loadBehavior & 1) WriteLoadBehavior(slot, slot.loadBehavior & ~1);
+    if (slot.loadBehavior & kLoaded) WriteLoadBehavior(slot, slot.loadBehavior & ~kLoaded);
     return false;
   }
   transcript_.Add("add-in " + Narrow(slot.progId) + " connected");
@@ -409,7 +417,8 @@ void OfficeHost::ConnectAddIn(const WString& progId) {
   if (slot->connected) return;
   // Ticking the box in the COM add-ins list: loaded, and at every start from now on.
   const int lb = slot->loadBehavior;
-  const int wanted = (lb == 8 || lb == 9 || lb == 16) ? 9 : 3;
+  const bool onDemand = lb == kLoadOnDemand || lb == kLoadedOnDemand || lb == kLoadFirstTime;
+  const int wanted = onDemand ? kLoadedOnDemand : kLoadAtStartup;
   if (Connect(*slot, hostmodel::ext_cm_AfterStartup)) WriteLoadBehavior(*slot, wanted);
 }
 
@@ -420,7 +429,7 @@ void OfficeHost::DisconnectAddIn(const WString& progId) {
   }
   if (!slot->connected) return;
   Disconnect(*slot, hostmodel::ext_dm_UserClosed);
-  WriteLoadBehavior(*slot, slot->loadBehavior & ~1);
+  WriteLoadBehavior(*slot, slot->loadBehavior & ~kLoaded);
 }
 
 void OfficeHost::EnsureAddInLoaded(const WString& progId) {
@@ -430,8 +439,8 @@ void OfficeHost::EnsureAddInLoaded(const WString& progId) {
     return;
   }
   if (slot->connected) return;
-  if (Connect(*slot, hostmodel::ext_cm_AfterStartup) && (slot->loadBehavior & 1) == 0) {
-    WriteLoadBehavior(*slot, slot->loadBehavior | 1);
+  if (Connect(*slot, hostmodel::ext_cm_AfterStartup) && (slot->loadBehavior & kLoaded) == 0) {
+    WriteLoadBehavior(*slot, slot->loadBehavior | kLoaded);
   }
 }
 
@@ -467,6 +476,21 @@ void OfficeHost::Quit() {
   if (!running_ || quitting_) return;
   quitting_ = true;
   if (model_) model_->BeginQuit();
+  ShutDownAddIns();
+  if (rotCookie_) {
+    RevokeActiveObject(rotCookie_, nullptr);
+    rotCookie_ = 0;
+  }
+  WriteLedger();
+  SaveProfile();
+  DiscardObjects();
+  running_ = false;
+  quitting_ = false;
+  automation_ = false;
+  transcript_.Add(HostName() + " has quit");
+}
+
+void OfficeHost::ShutDownAddIns() {
   std::vector<AddInSlot*> connected;
   for (auto& slot : addIns_) {
     if (slot->connected) connected.push_back(slot.get());
@@ -480,20 +504,19 @@ void OfficeHost::Quit() {
     if (FAILED(h)) ReportFailure(*slot, "OnBeginShutdown", h);
   }
   for (AddInSlot* slot : connected) Disconnect(*slot, hostmodel::ext_dm_HostShutdown);
+}
 
-  if (rotCookie_) {
-    RevokeActiveObject(rotCookie_, nullptr);
-    rotCookie_ = 0;
-  }
-  // The ledger: what the add-ins still hold of the host's objects now that they are gone.
+void OfficeHost::WriteLedger() {
+  // What the add-ins still hold of the host's objects now that they are gone.
   ledger_ = session_->HeldReferences();
   std::string line = "ledger: " + std::to_string(*ledger_) + " reference" +
                      (*ledger_ == 1 ? "" : "s") + " to host objects still held";
   const auto held = session_->HeldObjects();
   for (size_t i = 0; i < held.size(); ++i) line += (i ? ", " : ": ") + held[i];
   transcript_.Add(line);
+}
 
-  SaveProfile();
+void OfficeHost::DiscardObjects() {
   while (!windows_.empty()) {
     HostWindow w = std::move(windows_.back());
     windows_.pop_back();
@@ -512,10 +535,6 @@ void OfficeHost::Quit() {
   if (app_) app_->Detach();
   comAddIns_.Reset();
   app_.Reset();
-  running_ = false;
-  quitting_ = false;
-  automation_ = false;
-  transcript_.Add(HostName() + " has quit");
 }
 
 }  // namespace mev::hostsim

@@ -1,4 +1,4 @@
-#include "hostsim/apps/event_args.h"
+#include "hostsim/object/event_args.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "hostsim/apps/event_application.h"
+#include "hostsim/eventhosts/event_application.h"
 
 #include <algorithm>
 
 #include "hostmodel/hosts.h"
-#include "hostsim/app/office_host.h"
+#include "hostsim/host/office_host.h"
 #include "hostsim/object/host_error.h"
 #include "hostsim/object/variant.h"
 

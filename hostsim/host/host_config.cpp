@@ -1,4 +1,4 @@
-#include "hostsim/app/host_config.h"
+#include "hostsim/host/host_config.h"
 
 #include "hostsim/object/text.h"
 

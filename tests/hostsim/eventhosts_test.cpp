@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "hostmodel/hosts.h"
-#include "hostsim/app/office_host.h"
-#include "hostsim/apps/apps_model.h"
+#include "hostsim/eventhosts/event_host_model.h"
+#include "hostsim/host/office_host.h"
 #include "tests/hostsim/event_log.h"
 #include "tests/hostsim/host_fixture.h"
 
@@ -18,13 +18,13 @@ using ::testing::HasSubstr;
 
 class AppsTest : public HostTest {
  protected:
-  AppsModel& Model() { return *static_cast<AppsModel*>(Host().Model()); }
+  EventHostModel& Model() { return *static_cast<EventHostModel*>(Host().Model()); }
   const hostmodel::EventInterface& Table() { return *Host().Config().info.applicationEvents; }
   EventTableRaiser::Outcome Raise(const std::string& event, std::vector<std::string> args = {}) {
     return Model().Raiser().Raise(Host(), Host().SharedSession(), Table(), Model().App()->Events(),
                                   event, args);
   }
-  EventLog log;
+  EventLog log_;
 };
 
 // Counts the calls of its one method "Run".
@@ -51,8 +51,8 @@ class CommandTarget : public IDispatch {
     ids[0] = 7;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*,
-                                   EXCEPINFO*, UINT*) noexcept override {
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                   UINT*) noexcept override {
     if (id == 7) ++runs;
     return S_OK;
   }
@@ -61,14 +61,14 @@ class CommandTarget : public IDispatch {
 };
 
 TEST_F(AppsTest, EveryEventOfEveryTableReachesTheSinkWithItsDispatchIdAndArguments) {
-  const char* hosts[] = {"excel", "powerpoint", "project", "frontpage", "mappoint", "visio",
-                         "publisher"};
+  const char* hosts[] = {"excel",    "powerpoint", "project",  "frontpage",
+                         "mappoint", "visio",      "publisher"};
   for (const char* key : hosts) {
     SCOPED_TRACE(key);
     MakeHost(key);
-    log.Clear();
+    log_.Clear();
     const hostmodel::EventInterface& table = Table();
-    LogSink& sink = log.Sink("App", table);
+    LogSink& sink = log_.Sink("App", table);
     ASSERT_TRUE(sink.AdviseTo(App()));
     // The handler writes True into every by-reference Boolean it is given.
     for (const hostmodel::EventInfo& e : table.events) {
@@ -78,11 +78,11 @@ TEST_F(AppsTest, EveryEventOfEveryTableReachesTheSinkWithItsDispatchIdAndArgumen
     }
     for (const hostmodel::EventInfo& e : table.events) {
       SCOPED_TRACE(std::string(e.name));
-      log.Clear();
+      log_.Clear();
       const auto outcome = Raise(std::string(e.name));
-      ASSERT_EQ(log.lines.size(), 1u);
-      EXPECT_EQ(log.Names()[0], "App." + std::string(e.name));
-      const std::string& line = log.lines[0];
+      ASSERT_EQ(log_.lines.size(), 1u);
+      EXPECT_EQ(log_.Names()[0], "App." + std::string(e.name));
+      const std::string& line = log_.lines[0];
       const size_t commas = static_cast<size_t>(std::count(line.begin(), line.end(), ','));
       EXPECT_EQ(e.params.empty() ? 0 : commas + 1, e.params.size()) << line;
       for (const NamedValue& back : outcome) {
@@ -102,22 +102,32 @@ TEST_F(AppsTest, ByReferenceArgumentsComeBackAndShowInTheTranscript) {
     const char* host;
     const char* event;
     std::vector<std::string> args;
-    const char* sinkSets;   // a by-reference Boolean the handler sets
-    const char* expected;   // in the transcript line
+    const char* sinkSets;  // a by-reference Boolean the handler sets
+    const char* expected;  // in the transcript line
   } cases[] = {
       {"project", "ProjectBeforeClose", {"pj=Plan.mpp"}, "Cancel", "-> Cancel=True"},
       {"mappoint", "BeforeClose", {}, "Cancel", "-> Cancel=True"},
-      {"mappoint", "BeforeSave", {"SaveAsUI=True"}, "Cancel", "(True, &False) to 1 sink -> Cancel=True"},
-      {"publisher", "MailMergeDataSourceValidate", {"Doc=Letters.pub"}, "Handled",
+      {"mappoint",
+       "BeforeSave",
+       {"SaveAsUI=True"},
+       "Cancel",
+       "(True, &False) to 1 sink -> Cancel=True"},
+      {"publisher",
+       "MailMergeDataSourceValidate",
+       {"Doc=Letters.pub"},
+       "Handled",
        "-> Handled=True"},
-      {"frontpage", "BeforeWebPublish", {"pWeb=Site", "Destination=ftp://x"}, "Cancel",
+      {"frontpage",
+       "BeforeWebPublish",
+       {"pWeb=Site", "Destination=ftp://x"},
+       "Cancel",
        "Destination=ftp://x, Cancel=True"},
       {"excel", "WorkbookBeforeClose", {"Wb=Book1"}, "Cancel", "(<Book1>, &False)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.host) + " " + c.event);
     MakeHost(c.host);
-    LogSink& sink = log.Sink("App", Table());
+    LogSink& sink = log_.Sink("App", Table());
     ASSERT_TRUE(sink.AdviseTo(App()));
     sink.setBool[c.sinkSets] = true;
     Raise(c.event, c.args);
@@ -138,10 +148,10 @@ TEST_F(AppsTest, ByReferenceArgumentsComeBackAndShowInTheTranscript) {
 
 TEST_F(AppsTest, VisioDeliversDocumentOpenedUnderDispatchIdTwo) {
   MakeHost("visio");
-  LogSink& sink = log.Sink("Visio", Table());
+  LogSink& sink = log_.Sink("Visio", Table());
   ASSERT_TRUE(sink.AdviseTo(App()));
   Raise("DocumentOpened", {"doc=Plan.vsd"});
-  EXPECT_THAT(log.lines, ElementsAre("Visio.DocumentOpened(<Plan.vsd>)"));
+  EXPECT_THAT(log_.lines, ElementsAre("Visio.DocumentOpened(<Plan.vsd>)"));
   EXPECT_EQ(hostmodel::FindEvent(Table().events, std::string_view("DocumentOpened"))->dispid, 2);
 }
 

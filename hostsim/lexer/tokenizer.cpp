@@ -1,4 +1,4 @@
-#include "hostsim/scenario/tokenizer.h"
+#include "hostsim/lexer/tokenizer.h"
 
 namespace mev::hostsim {
 

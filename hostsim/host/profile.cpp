@@ -1,4 +1,4 @@
-#include "hostsim/app/profile.h"
+#include "hostsim/host/profile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -10,7 +10,7 @@
 #include "hostsim/bars/command_bar.h"
 #include "hostsim/bars/command_bars.h"
 #include "hostsim/bars/control.h"
-#include "hostsim/scenario/tokenizer.h"
+#include "hostsim/lexer/tokenizer.h"
 #include "platform/os/machine.h"
 
 namespace mev::hostsim {
@@ -138,10 +138,11 @@ void WriteControls(const CommandBar& bar, int depth, std::vector<std::string>& o
 }
 
 ControlState ReadControl(const LineReader& r) {
+  // A key the profile does not have keeps the default.
   ControlState s;
-  s.type = r.Int("type", 1);
-  s.id = r.Int("id", 1);
-  s.builtIn = r.Flag("builtin", false);
+  s.type = r.Int("type", s.type);
+  s.id = r.Int("id", s.id);
+  s.builtIn = r.Flag("builtin", s.builtIn);
   s.caption = r.Text("caption");
   s.tag = r.Text("tag");
   s.tooltip = r.Text("tooltip");
@@ -149,25 +150,25 @@ ControlState ReadControl(const LineReader& r) {
   s.helpFile = r.Text("helpfile");
   s.parameter = r.Text("parameter");
   s.onAction = r.Text("onaction");
-  s.helpContextId = r.Int("helpcontext", 0);
-  s.priority = r.Int("priority", 0);
-  s.width = r.Int("width", 23);
-  s.height = r.Int("height", 22);
-  s.beginGroup = r.Flag("begingroup", false);
-  s.enabled = r.Flag("enabled", true);
-  s.visible = r.Flag("visible", true);
-  s.faceId = r.Int("faceid", 0);
+  s.helpContextId = r.Int("helpcontext", s.helpContextId);
+  s.priority = r.Int("priority", s.priority);
+  s.width = r.Int("width", s.width);
+  s.height = r.Int("height", s.height);
+  s.beginGroup = r.Flag("begingroup", s.beginGroup);
+  s.enabled = r.Flag("enabled", s.enabled);
+  s.visible = r.Flag("visible", s.visible);
+  s.faceId = r.Int("faceid", s.faceId);
   s.shortcutText = r.Text("shortcut");
-  s.state = r.Int("state", 0);
-  s.style = r.Int("style", 0);
-  s.hyperlinkType = r.Int("hyperlink", 0);
+  s.state = r.Int("state", s.state);
+  s.style = r.Int("style", s.style);
+  s.hyperlinkType = r.Int("hyperlink", s.hyperlinkType);
   s.face = r.Raw("face");
-  s.comboStyle = r.Int("combostyle", 0);
+  s.comboStyle = r.Int("combostyle", s.comboStyle);
   s.text = r.Text("text");
-  s.dropDownLines = r.Int("lines", 0);
-  s.dropDownWidth = r.Int("dropwidth", 0);
-  s.listIndex = r.Int("listindex", 0);
-  s.listHeaderCount = r.Int("headers", -1);
+  s.dropDownLines = r.Int("lines", s.dropDownLines);
+  s.dropDownWidth = r.Int("dropwidth", s.dropDownWidth);
+  s.listIndex = r.Int("listindex", s.listIndex);
+  s.listHeaderCount = r.Int("headers", s.listHeaderCount);
   s.list = r.Items();
   return s;
 }
@@ -234,13 +235,67 @@ void SaveProfile(const std::string& hostKey, WindowKind kind, const CommandBars&
   if (ec) throw ProfileError("cannot replace " + path.string() + ": " + ec.message());
 }
 
+namespace {
+
+BarState ReadBar(const LineReader& r) {
+  BarState s;
+  s.name = r.Text("name");
+  if (s.name.empty()) r.Fail("a bar without a name");
+  s.nameLocal = r.Text("namelocal", s.name);
+  s.builtIn = r.Flag("builtin", false);
+  s.type = r.Int("type", kNormalBar);
+  s.position = r.Int("position", hostmodel::msoBarTop);
+  s.visible = r.Flag("visible", true);
+  s.enabled = r.Flag("enabled", true);
+  s.left = r.Int("left", 0);
+  s.top = r.Int("top", 0);
+  s.rowIndex = r.Int("row", 0);
+  s.protection = r.Int("protection", hostmodel::msoBarNoProtection);
+  return s;
+}
+
+// The bars of one window kind as a profile's section lists them: each bar, then its controls,
+// each at the depth of the bar or popup it goes into.
+class SectionReader {
+ public:
+  explicit SectionReader(CommandBars& bars) : bars_(bars) {}
+
+  void Entry(const std::string& head, const LineReader& r) {
+    if (head == "bar") {
+      loaded_.push_back(MakeRef<CommandBar>(bars_.SharedSession(), ReadBar(r)));
+      menus_.assign(1, loaded_.back().get());
+    } else if (head == "control") {
+      const int depth = r.Int("depth", 0);
+      if (menus_.empty() || depth < 0 || static_cast<size_t>(depth) >= menus_.size()) {
+        r.Fail("a control outside a bar or popup");
+      }
+      menus_.resize(static_cast<size_t>(depth) + 1);
+      Ref<Control> control = Control::Make(bars_.SharedSession(), ReadControl(r));
+      Control& placed = menus_.back()->Insert(control, 0);
+      if (auto* popup = dynamic_cast<PopupControl*>(&placed)) menus_.push_back(&popup->Menu());
+    } else {
+      r.Fail("unknown entry " + head);
+    }
+  }
+
+  void Adopt() {
+    for (auto& bar : loaded_) bars_.AdoptBar(std::move(bar));
+  }
+
+ private:
+  CommandBars& bars_;
+  std::vector<Ref<CommandBar>> loaded_;
+  std::vector<CommandBar*> menus_;  // the menu at each depth
+};
+
+}  // namespace
+
 bool LoadProfile(const std::string& hostKey, WindowKind kind, CommandBars& bars) {
   const auto path = ProfilePath(hostKey);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return false;
   const std::vector<std::string> lines = ReadLines(path);
-  std::vector<Ref<CommandBar>> loaded;
-  std::vector<CommandBar*> menus;  // the menu at each depth
+  SectionReader section(bars);
   bool inSection = false, found = false;
   for (size_t n = 0; n < lines.size(); ++n) {
     const int lineNo = static_cast<int>(n + 1);
@@ -257,48 +312,17 @@ bool LoadProfile(const std::string& hostKey, WindowKind kind, CommandBars& bars)
         if (tokens.size() != 2) LineReader({}, lineNo).Fail("window without a kind");
         inSection = tokens[1].text == KindName(kind);
         found = found || inSection;
-        continue;
-      }
-      if (head == "end") {
+      } else if (head == "end") {
         inSection = false;
-        continue;
-      }
-      if (!inSection) continue;
-      const LineReader r(tokens, lineNo);
-      if (head == "bar") {
-        BarState s;
-        s.name = r.Text("name");
-        if (s.name.empty()) r.Fail("a bar without a name");
-        s.nameLocal = r.Text("namelocal", s.name);
-        s.builtIn = r.Flag("builtin", false);
-        s.type = r.Int("type", 0);
-        s.position = r.Int("position", 1);
-        s.visible = r.Flag("visible", true);
-        s.enabled = r.Flag("enabled", true);
-        s.left = r.Int("left", 0);
-        s.top = r.Int("top", 0);
-        s.rowIndex = r.Int("row", 0);
-        s.protection = r.Int("protection", 0);
-        loaded.push_back(MakeRef<CommandBar>(bars.SharedSession(), std::move(s)));
-        menus.assign(1, loaded.back().get());
-      } else if (head == "control") {
-        const int depth = r.Int("depth", 0);
-        if (menus.empty() || depth < 0 || static_cast<size_t>(depth) >= menus.size()) {
-          r.Fail("a control outside a bar or popup");
-        }
-        menus.resize(static_cast<size_t>(depth) + 1);
-        Ref<Control> control = Control::Make(bars.SharedSession(), ReadControl(r));
-        Control& placed = menus.back()->Insert(control, 0);
-        if (auto* popup = dynamic_cast<PopupControl*>(&placed)) menus.push_back(&popup->Menu());
-      } else {
-        r.Fail("unknown entry " + head);
+      } else if (inSection) {
+        section.Entry(head, LineReader(tokens, lineNo));
       }
     } catch (const ProfileError& e) {
       throw ProfileError(path.string() + " " + e.what());
     }
   }
   if (!found) return false;
-  for (auto& bar : loaded) bars.AdoptBar(std::move(bar));
+  section.Adopt();
   return true;
 }
 

@@ -29,7 +29,7 @@ class HostModel {
   virtual void BeginQuit() {}
   // After the add-ins are gone: the model lets go of its objects.
   virtual void Ended() {}
-  // A scenario line of this host's own (ParseHostAction accepted it); raises
+  // A scenario line of this host's own (ReadHostAction read it); raises
   // std::runtime_error when the action cannot be done or the expectation does not hold.
   virtual void Act(const std::vector<Token>& /*line*/) {
     throw std::runtime_error("this host does not know the action");
@@ -38,9 +38,5 @@ class HostModel {
 
 // The model of the host, nullptr for a host with none.
 std::unique_ptr<HostModel> MakeHostModel(OfficeHost& host);
-
-// Whether a scenario line is a host-specific action; raises ScenarioError (naming `line`)
-// when it is one but malformed.
-bool ParseHostAction(int line, const std::vector<Token>& tokens);
 
 }  // namespace mev::hostsim

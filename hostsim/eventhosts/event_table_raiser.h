@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "hostmodel/event_table.h"
-#include "hostsim/apps/event_args.h"
-#include "hostsim/apps/host_action.h"
+#include "hostsim/host/host_action.h"
+#include "hostsim/object/event_args.h"
 #include "hostsim/object/host_object.h"
 
 namespace mev::hostsim {
 
 class BarHost;
+class OfficeHost;
 
 // An object that an event passes (a document, a project, a shape): its Name is the value the
 // scenario gave, and it answers the member Name and little else.
@@ -49,5 +50,15 @@ class EventTableRaiser {
  private:
   std::map<std::string, Outcome> last_;
 };
+
+// The scenario's "raise EVENT NAME=VALUE..." and "expect event EVENT NAME=VALUE..." on an
+// application's table and points; both raise std::runtime_error for a host without either,
+// and a raise for a host that does not run.
+void RaiseTableEvent(const HostAction& action, OfficeHost& host,
+                     const hostmodel::EventInterface* table, EventPoints* points,
+                     EventTableRaiser& raiser);
+void ExpectTableEvent(const HostAction& action, OfficeHost& host,
+                      const hostmodel::EventInterface* table, EventPoints* points,
+                      const EventTableRaiser& raiser);
 
 }  // namespace mev::hostsim

@@ -1,24 +1,26 @@
 #pragma once
 // The model of the hosts that add-ins reach only through their application events (Excel,
 // PowerPoint, Access, Project, FrontPage, Visio, Publisher) and of MapPoint with its commands.
+#include <span>
 #include <vector>
 
-#include "hostsim/app/host_model.h"
-#include "hostsim/apps/event_application.h"
-#include "hostsim/apps/event_table_raiser.h"
-#include "hostsim/apps/host_action.h"
+#include "hostsim/eventhosts/event_application.h"
+#include "hostsim/eventhosts/event_table_raiser.h"
+#include "hostsim/host/host_action.h"
+#include "hostsim/host/host_model.h"
 
 namespace mev::hostsim {
 
-class AppsModel : public HostModel {
+class EventHostModel : public HostModel {
  public:
-  explicit AppsModel(OfficeHost& host) : host_(host) {}
-  ~AppsModel() override;
+  explicit EventHostModel(OfficeHost& host) : host_(host) {}
+  ~EventHostModel() override;
   Ref<Application> CreateApplication() override;
   void BeginQuit() override;
   void Ended() override;
   void Act(const std::vector<Token>& line) override;
 
+  OfficeHost& Host() const noexcept { return host_; }
   EventApplication* App() const noexcept { return app_; }
   EventTableRaiser& Raiser() noexcept { return raiser_; }
 
@@ -28,9 +30,8 @@ class AppsModel : public HostModel {
   EventTableRaiser raiser_;
 };
 
-// "raise" and "expect event" on an application's table; false for any other action.
-bool ActOnEventTable(const HostAction& action, OfficeHost& host,
-                     const hostmodel::EventInterface* table, EventPoints* points,
-                     EventTableRaiser& raiser);
+// The scenario lines of these hosts: their events, and MapPoint's commands
+// (event_host_actions.cpp).
+std::span<const HostVerb<EventHostModel>> EventHostVerbs();
 
 }  // namespace mev::hostsim

@@ -1,4 +1,4 @@
-#include "hostsim/app/transcript.h"
+#include "hostsim/host/transcript.h"
 
 namespace mev::hostsim {
 

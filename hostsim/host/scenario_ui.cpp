@@ -1,4 +1,4 @@
-#include "hostsim/app/scenario_ui.h"
+#include "hostsim/host/scenario_ui.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "hostsim/app/com_addins.h"
+#include "hostsim/host/com_addins.h"
 
 #include "hostmodel/office.h"
-#include "hostsim/app/application.h"
-#include "hostsim/app/office_host.h"
 #include "hostsim/bars/checks.h"
+#include "hostsim/host/application.h"
+#include "hostsim/host/office_host.h"
 
 namespace mev::hostsim {
 namespace {
@@ -34,75 +34,97 @@ void ComAddInObject::ClearObject() noexcept {
   }
 }
 
+void ComAddInObject::SetAddInObject(IDispatch* object) noexcept {
+  if (object) object->AddRef();
+  ClearObject();
+  object_ = object;
+}
+
+OfficeHost& ComAddInObject::Host() const {
+  return Live(host_);
+}
+
+AddInSlot& ComAddInObject::Slot() const {
+  Live(host_);
+  return *slot_;
+}
+
 std::span<const IID* const> ComAddInObject::Iids() const {
   static const IID* const kIids[] = {&IidOf<hostmodel::COMAddIn>()};
   return kIids;
 }
 
+namespace {
+
+// The add-in's members, as ComAddInObject::Members lists them.
+
+void GetProgId(ComAddInObject& c, const Args&, Result& r) {
+  r.SetString(c.Slot().progId);
+}
+
+void GetDescription(ComAddInObject& c, const Args&, Result& r) {
+  const AddInSlot& slot = c.Slot();
+  r.SetString(Widen(slot.description.empty() ? slot.friendlyName : slot.description));
+}
+
+void PutDescription(ComAddInObject& c, const Args& a) {
+  c.Slot().description = Narrow(a.StringValue());
+}
+
+void GetGuid(ComAddInObject& c, const Args&, Result& r) {
+  CLSID clsid{};
+  OLECHAR text[40] = {};
+  if (SUCCEEDED(CLSIDFromProgID(c.Slot().progId.c_str(), &clsid))) StringFromGUID2(clsid, text, 40);
+  r.SetString(text);
+}
+
+void GetConnect(ComAddInObject& c, const Args&, Result& r) {
+  r.SetBool(c.Slot().connected);
+}
+
+// The user's tick in the COM add-ins list, set by a program.
+void PutConnect(ComAddInObject& c, const Args& a) {
+  OfficeHost& host = c.Host();
+  const bool want = a.BoolValue();
+  if (want == c.Slot().connected) return;
+  const WString progId = c.Slot().progId;
+  if (want) {
+    host.ConnectAddIn(progId);
+  } else {
+    host.DisconnectAddIn(progId);
+  }
+}
+
+void GetAddInObject(ComAddInObject& c, const Args&, Result& r) {
+  c.Host();
+  r.SetDispatch(c.AddInObject());
+}
+
+void PutAddInObject(ComAddInObject& c, const Args& a) {
+  c.Host();
+  c.SetAddInObject(VariantToDispatch(a.Value()));
+}
+
+void GetApplication(ComAddInObject& c, const Args&, Result& r) {
+  r.SetObject(c.Host().App());
+}
+
+void GetParent(ComAddInObject& c, const Args&, Result& r) {
+  r.SetObject(c.Host().ComAddIns());
+}
+
+}  // namespace
+
 const MemberTable& ComAddInObject::Members() const {
   using B = MemberTableBuilder<ComAddInObject>;
-  static const MemberTable table =
-      B().Property("ProgId",
-                   [](ComAddInObject& c, const Args&, Result& r) {
-                     Live(c.host_);
-                     r.SetString(c.slot_->progId);
-                   })
-          .Property(
-              "Description",
-              [](ComAddInObject& c, const Args&, Result& r) {
-                Live(c.host_);
-                r.SetString(Widen(c.slot_->description.empty() ? c.slot_->friendlyName
-                                                               : c.slot_->description));
-              },
-              [](ComAddInObject& c, const Args& a) {
-                Live(c.host_);
-                c.slot_->description = Narrow(a.StringValue());
-              })
-          .Property("Guid",
-                    [](ComAddInObject& c, const Args&, Result& r) {
-                      Live(c.host_);
-                      CLSID clsid{};
-                      OLECHAR text[40] = {};
-                      if (SUCCEEDED(CLSIDFromProgID(c.slot_->progId.c_str(), &clsid))) {
-                        StringFromGUID2(clsid, text, 40);
-                      }
-                      r.SetString(text);
-                    })
-          .Property(
-              "Connect",
-              [](ComAddInObject& c, const Args&, Result& r) {
-                Live(c.host_);
-                r.SetBool(c.slot_->connected);
-              },
-              [](ComAddInObject& c, const Args& a) {
-                OfficeHost& host = Live(c.host_);
-                const bool want = a.BoolValue();
-                if (want == c.slot_->connected) return;
-                const WString progId = c.slot_->progId;
-                if (want) {
-                  host.ConnectAddIn(progId);
-                } else {
-                  host.DisconnectAddIn(progId);
-                }
-              })
-          .Property(
-              "Object",
-              [](ComAddInObject& c, const Args&, Result& r) {
-                Live(c.host_);
-                r.SetDispatch(c.object_);
-              },
-              [](ComAddInObject& c, const Args& a) {
-                Live(c.host_);
-                IDispatch* object = VariantToDispatch(a.Value());
-                if (object) object->AddRef();
-                c.ClearObject();
-                c.object_ = object;
-              })
-          .Property("Application", [](ComAddInObject& c, const Args&,
-                                      Result& r) { r.SetObject(Live(c.host_).App()); })
-          .Property("Parent", [](ComAddInObject& c, const Args&,
-                                 Result& r) { r.SetObject(Live(c.host_).ComAddIns()); })
-          .Build();
+  static const MemberTable table = B().Property("ProgId", GetProgId)
+                                       .Property("Description", GetDescription, PutDescription)
+                                       .Property("Guid", GetGuid)
+                                       .Property("Connect", GetConnect, PutConnect)
+                                       .Property("Object", GetAddInObject, PutAddInObject)
+                                       .Property("Application", GetApplication)
+                                       .Property("Parent", GetParent)
+                                       .Build();
   return table;
 }
 

@@ -1,7 +1,7 @@
-#include "hostsim/app/host_class_factory.h"
+#include "hostsim/host/host_class_factory.h"
 
-#include "hostsim/app/application.h"
-#include "hostsim/app/office_host.h"
+#include "hostsim/host/application.h"
+#include "hostsim/host/office_host.h"
 #include "hostsim/object/boundary.h"
 
 namespace mev::hostsim {
