@@ -2,7 +2,7 @@
 
 #include "hostsim/host/application.h"
 #include "hostsim/host/office_host.h"
-#include "hostsim/object/boundary.h"
+#include "platform/ole/com_boundary.h"
 
 namespace mev::hostsim {
 
@@ -28,14 +28,12 @@ HRESULT HostClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** out
   *out = nullptr;
   if (outer != nullptr) return CLASS_E_NOAGGREGATION;
   if (host_ == nullptr) return hr::kHostStopping;
-  try {
+  return GuardedCall(OLESTR("CreateInstance"), [&] {
     if (!host_->Running()) host_->Start(true);
     Application* app = host_->App();
     if (app == nullptr) return hr::kHostStopping;
     return app->QueryInterface(iid, out);
-  } catch (...) {
-    return CurrentExceptionToHResult("CreateInstance", nullptr);
-  }
+  });
 }
 
 }  // namespace mev::hostsim

@@ -8,7 +8,6 @@
 #include "hostsim/host/com_addins.h"
 #include "hostsim/host/host_class_factory.h"
 #include "hostsim/host/profile.h"
-#include "hostsim/object/boundary.h"
 #include "platform/os/registry.h"
 #include "platform/os/top_level_window.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "hostsim/object/boundary.h"
 #include "hostsim/object/text.h"
+#include "platform/ole/com_boundary.h"
 
 namespace mev::hostsim {
 
@@ -58,7 +58,7 @@ HRESULT HostObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) noexcept {
 
 HRESULT HostObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) noexcept {
   if (names == nullptr || ids == nullptr || count == 0) return E_INVALIDARG;
-  try {
+  return GuardedCall(OLESTR("GetIDsOfNames"), [&] {
     const MemberDef* member = Members().Find(Narrow(names[0]));
     HRESULT result = S_OK;
     ids[0] = member ? member->id : DISPID_UNKNOWN;
@@ -77,9 +77,7 @@ HRESULT HostObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DIS
       if (ids[k] == DISPID_UNKNOWN) result = DISP_E_UNKNOWNNAME;
     }
     return result;
-  } catch (...) {
-    return CurrentExceptionToHResult("GetIDsOfNames", nullptr);
-  }
+  });
 }
 
 HRESULT HostObject::Fail(HRESULT code, const std::string& message,
@@ -158,28 +156,41 @@ HRESULT HostObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* para
 
 HRESULT HostObject::Dispatch(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
                              EXCEPINFO* excep, UINT* argErr, TraceEntry& entry) noexcept {
-  try {
-    entry.ordinal = GetSession().NextOrdinal();
-    entry.object = TraceName();
-    if (argErr) *argErr = 0;
-    const MemberDef* member = Members().Find(id);
-    const Access access = AccessFor(member, flags);
-    entry.member = member ? std::string(member->name) : "#" + std::to_string(id);
-    entry.kind = KindOf(access);
-    if (access == Access::kNone) {
-      return Refuse(entry, DISP_E_MEMBERNOTFOUND, "no such member", nullptr);
+  const auto source = [this] { return Widen(GetSession().Source()); };
+  // A refusal has put its own code into the entry; only a failure that escaped the member
+  // is traced with the answer the boundary gives.
+  bool escaped = true;
+  const HRESULT h = GuardedInvoke(source, excep, [&]() -> HRESULT {
+    HRESULT answer;
+    try {
+      answer = Call(id, flags, params, result, excep, argErr, entry);
+    } catch (const HostError& e) {
+      answer = Refuse(entry, e.Code(), e.what(), excep);
     }
-    const Args args(params, member->params, access == Access::kPut);
-    entry.args = args.Describe();
-    if (const std::optional<HRESULT> refused = Refusal(entry, excep)) return *refused;
-    CallMember(*this, *member, access, args, result, entry);
-    return S_OK;
-  } catch (const HostError& e) {
-    return Refuse(entry, e.Code(), e.what(), excep);
-  } catch (...) {
-    entry.result = CurrentExceptionToHResult(GetSession().Source(), excep);
-    return entry.result;
+    escaped = false;
+    return answer;
+  });
+  if (escaped) entry.result = h;
+  return h;
+}
+
+HRESULT HostObject::Call(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
+                         EXCEPINFO* excep, UINT* argErr, TraceEntry& entry) {
+  entry.ordinal = GetSession().NextOrdinal();
+  entry.object = TraceName();
+  if (argErr) *argErr = 0;
+  const MemberDef* member = Members().Find(id);
+  const Access access = AccessFor(member, flags);
+  entry.member = member ? std::string(member->name) : "#" + std::to_string(id);
+  entry.kind = KindOf(access);
+  if (access == Access::kNone) {
+    return Refuse(entry, DISP_E_MEMBERNOTFOUND, "no such member", nullptr);
   }
+  const Args args(params, member->params, access == Access::kPut);
+  entry.args = args.Describe();
+  if (const std::optional<HRESULT> refused = Refusal(entry, excep)) return *refused;
+  CallMember(*this, *member, access, args, result, entry);
+  return S_OK;
 }
 
 std::optional<HRESULT> HostObject::Refusal(TraceEntry& entry, EXCEPINFO* excep) {

@@ -64,11 +64,14 @@ class HostObject : public IDispatch, public CountedObject {
   virtual void OnDiscard() noexcept {}
 
  private:
-  // Invoke's parts: Dispatch finds the member, converts the arguments and calls it, filling
-  // the trace entry that Invoke writes; Refusal is a fault rule's or the discarded object's
-  // answer before the member runs; Refuse and Fail report an error to the caller.
+  // Invoke's parts: Dispatch is the boundary around Call, which finds the member, converts
+  // the arguments and calls it, filling the trace entry that Invoke writes; Refusal is a
+  // fault rule's or the discarded object's answer before the member runs; Refuse and Fail
+  // report an error to the caller.
   HRESULT Dispatch(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
                    UINT* argErr, TraceEntry& entry) noexcept;
+  HRESULT Call(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
+               UINT* argErr, TraceEntry& entry);
   std::optional<HRESULT> Refusal(TraceEntry& entry, EXCEPINFO* excep);
   HRESULT Refuse(TraceEntry& entry, HRESULT code, const std::string& message,
                  EXCEPINFO* excep) const noexcept;

@@ -6,7 +6,7 @@
 
 #include "framework/addin/addin_process.h"
 #include "framework/addin/framework_errors.h"
-#include "hostsim/app/com_addins.h"
+#include "hostsim/host/com_addins.h"
 #include "platform/ole/com_boundary.h"
 #include "platform/ole/exceptions.h"
 #include "platform/os/message_box.h"

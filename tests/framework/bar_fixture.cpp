@@ -2,7 +2,7 @@
 
 #include "framework/addin/factory.h"
 #include "framework/host/host_calls.h"
-#include "hostsim/app/host_config.h"
+#include "hostsim/host/host_config.h"
 #include "platform/ole/exceptions.h"
 #include "platform/os/registry.h"
 #include "tests/framework/test_addin.h"

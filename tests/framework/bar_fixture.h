@@ -14,10 +14,10 @@
 #include "framework/bars/command_bar.h"
 #include "framework/bars/command_bar_button.h"
 #include "framework/bars/command_bar_controls.h"
-#include "hostsim/app/office_host.h"
 #include "hostsim/bars/command_bar.h"
 #include "hostsim/bars/command_bars.h"
 #include "hostsim/bars/control.h"
+#include "hostsim/host/office_host.h"
 #include "platform/os/ui_responder.h"
 #include "tests/framework/test_machine.h"
 

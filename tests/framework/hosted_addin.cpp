@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "hostsim/app/host_config.h"
+#include "hostsim/host/host_config.h"
 #include "platform/comserver/com_server.h"
 #include "platform/os/registry.h"
 

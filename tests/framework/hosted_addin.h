@@ -8,7 +8,7 @@
 #include <string>
 
 #include "framework/host/host_apps.h"
-#include "hostsim/app/office_host.h"
+#include "hostsim/host/office_host.h"
 #include "tests/framework/test_addin.h"
 #include "tests/framework/test_machine.h"
 

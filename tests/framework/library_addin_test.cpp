@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "hostsim/app/host_config.h"
-#include "hostsim/app/office_host.h"
+#include "hostsim/host/host_config.h"
+#include "hostsim/host/office_host.h"
 #include "platform/comserver/com_class_registration.h"
 #include "platform/os/machine.h"
 #include "platform/os/registry.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/bars/command_bar_controls.h"
-#include "hostsim/scenario/tokenizer.h"
+#include "hostsim/lexer/tokenizer.h"
 #include "hostwrappers/outlook_explorer.h"
 #include "hostwrappers/outlook_inspector.h"
 #include "platform/ole/late_binding.h"

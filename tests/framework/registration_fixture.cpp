@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "hostsim/app/host_config.h"
+#include "hostsim/host/host_config.h"
 #include "platform/comserver/com_class_registration.h"
 #include "platform/comserver/com_server.h"
 #include "platform/ole/com_boundary.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "framework/host/host_apps.h"
-#include "hostsim/app/office_host.h"
+#include "hostsim/host/office_host.h"
 #include "platform/os/registry.h"
 #include "platform/os/ui_responder.h"
 #include "tests/framework/test_addin.h"

@@ -8,7 +8,7 @@
 
 #include "platform/os/machine.h"
 #if defined(_WIN32)
-#include "hostsim/app/host_config.h"
+#include "hostsim/host/host_config.h"
 #include "platform/comserver/com_class_registration.h"
 #endif
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hostsim/app/office_host.h"
+#include "hostsim/host/office_host.h"
 #include "hostsim/scenario/runner.h"
 #include "sample/mevPellorn_IMPL.h"
 #include "tests/framework/test_machine.h"

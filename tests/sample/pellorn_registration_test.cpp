@@ -2,8 +2,8 @@
 // where every host is installed; unregistering removes it again.
 #include <gtest/gtest.h>
 
-#include "hostsim/app/host_config.h"
-#include "hostsim/app/office_host.h"
+#include "hostsim/host/host_config.h"
+#include "hostsim/host/office_host.h"
 #include "platform/comserver/com_class_registration.h"
 #include "platform/comserver/com_server.h"
 #include "platform/os/registry.h"
