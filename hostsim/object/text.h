@@ -11,8 +11,9 @@ namespace mev::hostsim {
 using WString = std::basic_string<OLECHAR>;
 using WStringView = std::basic_string_view<OLECHAR>;
 
-// UTF-8 to UTF-16 and back; malformed input becomes U+FFFD rather than failing, since these
-// texts only feed transcripts and comparisons.
+// UTF-8 to UTF-16 and back, whatever the system's code page (scenarios and transcripts are
+// UTF-8 everywhere); malformed input becomes U+FFFD rather than failing. The platform's
+// conversions, under the names the simulation uses.
 WString Widen(std::string_view utf8);
 std::string Narrow(WStringView wide);
 std::string Narrow(const OLECHAR* wide);  // nullptr gives ""

@@ -229,6 +229,25 @@ TEST_F(ObjectTest, TheTraceRecordsEveryCallWithArgumentsAndOutcome) {
   EXPECT_EQ(session_->Trace().CountOf("Size", "Gadget"), 1u);
 }
 
+TEST_F(ObjectTest, TheTraceIsUtf8WhateverTextTheAddInPasses) {
+  // Letters beyond Latin, and beyond the 16-bit plane, go through as they are; a lone
+  // surrogate (a UTF-16 string cut in half) is written as U+FFFD, so a transcript stays
+  // valid UTF-8.
+  Put(disp(), "Name", "Größe 名前 \xF0\x9D\x84\x9E");
+  WString cut = Widen("a");
+  cut.push_back(static_cast<OLECHAR>(0xD834));
+  cut += Widen("b");
+  gadget_->name = cut;
+  Get(disp(), "Name");
+  const auto& e = session_->Trace().Entries();
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(CallTrace::Format(e[0]), "#1 Gadget \"g\".Name = \"Größe 名前 \xF0\x9D\x84\x9E\"");
+  EXPECT_EQ(CallTrace::Format(e[1]),
+            "#2 Gadget \"a\xEF\xBF\xBD"
+            "b\".Name -> \"a\xEF\xBF\xBD"
+            "b\"");
+}
+
 TEST_F(ObjectTest, InjectedFaultsPickCallsByOrdinalMemberAndObject) {
   FaultRule byOrdinal;
   byOrdinal.ordinal = 2;
