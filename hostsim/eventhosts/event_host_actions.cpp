@@ -92,13 +92,7 @@ std::span<const HostVerb<EventHostModel>> EventHostVerbs() {
 }
 
 void EventHostModel::Act(const std::vector<Token>& line) {
-  const std::optional<HostAction> action = ReadHostAction(line);
-  if (!action) throw std::runtime_error("not an action of " + host_.HostName());
-  const HostVerb<EventHostModel>* verb = FindHostVerb(EventHostVerbs(), action->verb);
-  if (verb == nullptr) {
-    throw std::runtime_error(host_.HostName() + " does not know \"" + action->verb + "\"");
-  }
-  verb->act(*this, *action);
+  ActFromTable(*this, EventHostVerbs(), line, host_.HostName());
 }
 
 }  // namespace mev::hostsim

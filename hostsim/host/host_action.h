@@ -7,6 +7,7 @@
 // table when it is read; a line runs on the model of the scenario's host, which may not know it.
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,13 @@ const HostVerb<Model>* FindHostVerb(std::span<const HostVerb<Model>> verbs,
   return nullptr;
 }
 
+// The action on this line, run on `model` from the host's table `verbs`. Raises
+// std::runtime_error naming the host when the line is no host action, or when the table does
+// not know it (saying first that the host is not running, when `running` is false).
+template <class Model>
+void ActFromTable(Model& model, std::span<const HostVerb<Model>> verbs,
+                  const std::vector<Token>& line, const std::string& host, bool running = true);
+
 // A host verb's words and shape, whichever host's table it comes from.
 struct HostVerbSyntax {
   std::string_view name;
@@ -65,5 +73,18 @@ struct NamedValue {
   std::string value;
 };
 NamedValue SplitNamedValue(const std::string& arg);
+
+template <class Model>
+void ActFromTable(Model& model, std::span<const HostVerb<Model>> verbs,
+                  const std::vector<Token>& line, const std::string& host, bool running) {
+  const std::optional<HostAction> action = ReadHostAction(line);
+  if (!action) throw std::runtime_error("not an action of " + host);
+  const HostVerb<Model>* verb = FindHostVerb(verbs, action->verb);
+  if (verb == nullptr) {
+    if (!running) throw std::runtime_error(host + " is not running");
+    throw std::runtime_error(host + " does not know \"" + action->verb + "\"");
+  }
+  verb->act(model, *action);
+}
 
 }  // namespace mev::hostsim

@@ -373,14 +373,7 @@ std::span<const HostVerb<OutlookModel>> OutlookVerbs() {
 }
 
 void OutlookModel::Act(const std::vector<Token>& line) {
-  const std::optional<HostAction> action = ReadHostAction(line);
-  if (!action) Fail("not an action of Outlook");
-  const HostVerb<OutlookModel>* verb = FindHostVerb(OutlookVerbs(), action->verb);
-  if (verb == nullptr) {
-    if (!Running(*this)) Fail("Outlook is not running");
-    Fail("Outlook does not know \"" + action->verb + "\"");
-  }
-  verb->act(*this, *action);
+  ActFromTable(*this, OutlookVerbs(), line, "Outlook", Running(*this));
 }
 
 }  // namespace mev::hostsim::outlook

@@ -99,14 +99,7 @@ std::span<const HostVerb<WordModel>> WordVerbs() {
 }
 
 void WordModel::Act(const std::vector<Token>& line) {
-  const std::optional<HostAction> action = ReadHostAction(line);
-  if (!action) Fail("not an action of Word");
-  const HostVerb<WordModel>* verb = FindHostVerb(WordVerbs(), action->verb);
-  if (verb == nullptr) {
-    if (!IsRunning(*this)) Fail("Word is not running");
-    Fail("Word does not know \"" + action->verb + "\"");
-  }
-  verb->act(*this, *action);
+  ActFromTable(*this, WordVerbs(), line, "Word", IsRunning(*this));
 }
 
 }  // namespace mev::hostsim::word

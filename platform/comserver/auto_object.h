@@ -68,7 +68,6 @@ class TAutoObject : public ComObjectBase {
   virtual void* FindInterface(REFIID iid) noexcept = 0;
 
   HRESULT InternalQueryInterface(REFIID iid, void** out) noexcept {
-    if (out == nullptr) return E_POINTER;
     return AnswerQuery(FindInterface(iid), out);
   }
   ULONG InternalAddRef() noexcept { return AddReference(); }

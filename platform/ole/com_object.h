@@ -27,7 +27,6 @@ class ComObject : public detail::InterfaceBases<Entries...>, public ComObjectBas
 
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) noexcept override {
-    if (!out) return E_POINTER;
     return AnswerQuery(Find(iid), out);
   }
   ULONG STDMETHODCALLTYPE AddRef() noexcept override { return AddReference(); }
