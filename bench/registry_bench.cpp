@@ -92,4 +92,31 @@ void BM_SaveOneChangeInALargeHive(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveOneChangeInALargeHive)->Unit(benchmark::kMillisecond);
 
+// A program that opens, writes and closes one value at a time, as an installer or a tool does:
+// each close saves. The time per value must not grow with the hive (N values in all).
+void BM_OneValuePerClose(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    TScratchMachine machine;
+    state.ResumeTiming();
+    for (int i = 0; i < count; ++i) {
+      TRegistry reg;
+      reg.OpenKey(kKey, true);
+      reg.WriteInteger(Name("{0000-TAG}", i), i);
+      reg.CloseKey();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["us_per_value"] = benchmark::Counter(
+      static_cast<double>(count) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OneValuePerClose)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -56,7 +56,7 @@ std::string DecodeBytes(std::string_view bytes) {
     return WideToUtf8(wide);
   }
   if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  return std::string(bytes);
+  return SanitizeUtf8(bytes);
 }
 
 // Reads a quoted string starting at s[0] == '"'; returns the text and leaves s after the
@@ -297,12 +297,20 @@ void ParseRegText(std::string_view bytes, const std::function<void(const TRegTex
                        "missing the line \"" + std::string(kRegFileSignature) + "\"");
 }
 
-TRegTextWriter::TRegTextWriter() {
-  text_.append(kRegFileSignature).append("\r\n");
+TRegTextWriter::TRegTextWriter(bool withSignature) {
+  if (withSignature) text_.append(kRegFileSignature).append("\r\n");
 }
 
 void TRegTextWriter::Key(std::string_view fullPath) {
   text_.append("\r\n[").append(fullPath).append("]\r\n");
+}
+
+void TRegTextWriter::DeleteKey(std::string_view fullPath) {
+  text_.append("\r\n[-").append(fullPath).append("]\r\n");
+}
+
+void TRegTextWriter::DeleteValue(std::string_view name) {
+  text_.append(name.empty() ? std::string("@") : Quote(name)).append("=-\r\n");
 }
 
 void TRegTextWriter::Value(std::string_view name, const TRegValue& value) {

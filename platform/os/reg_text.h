@@ -37,16 +37,21 @@ struct TRegTextEntry {
 };
 
 // Reads a whole .reg text (UTF-8 with or without a byte order mark, or UTF-16LE with its byte
-// order mark, as regedit writes it) and hands every statement to the sink. Throws RegTextError
-// with the line number when a line cannot be read; the sink may throw RegTextError too.
+// order mark, as regedit writes it) and hands every statement to the sink. Bytes that are not
+// UTF-8 read as U+FFFD, as Windows converts them, so that what is read is what a save writes.
+// Throws RegTextError with the line number when a line cannot be read; the sink may throw
+// RegTextError too.
 void ParseRegText(std::string_view bytes, const std::function<void(const TRegTextEntry&)>& sink);
 
 // Builds a .reg text. Values go under the key given last.
 class TRegTextWriter {
  public:
-  TRegTextWriter();
+  // A text without the signature line is a fragment, to be appended to a text that has one.
+  explicit TRegTextWriter(bool withSignature = true);
   void Key(std::string_view fullPath);
+  void DeleteKey(std::string_view fullPath);                  // [-path]
   void Value(std::string_view name, const TRegValue& value);  // string data is UTF-8
+  void DeleteValue(std::string_view name);                    // "name"=-
   const std::string& Text() const { return text_; }
   std::string Take() { return std::move(text_); }
 

@@ -117,6 +117,34 @@ void ReplaceFileAtomically(const std::filesystem::path& file, const std::string&
   // file, whole; syncing it would double the cost of every save.
 }
 
+void WriteFileTail(const std::filesystem::path& file, size_t at, const std::string& text,
+                   size_t committedAt, const std::function<void()>& beforeCommit) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) Fail("cannot create the registry folder for", file, ec.value());
+  TFd fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  if (fd.Get() < 0) Fail("cannot write registry journal", file, errno);
+  const off_t start = static_cast<off_t>(at);
+  auto cutBack = MakeScopeExit([&]() noexcept { (void)::ftruncate(fd.Get(), start); });
+  if (::ftruncate(fd.Get(), start) != 0) Fail("cannot write registry journal", file, errno);
+  const auto write = [&](size_t from, size_t to) {
+    while (from < to) {
+      const ssize_t n =
+          ::pwrite(fd.Get(), text.data() + from, to - from, start + static_cast<off_t>(from));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        Fail("cannot write registry journal", file, errno);
+      }
+      from += static_cast<size_t>(n);
+    }
+    if (::fdatasync(fd.Get()) != 0) Fail("cannot write registry journal", file, errno);
+  };
+  write(0, committedAt);
+  if (beforeCommit) beforeCommit();
+  write(committedAt, text.size());
+  cutBack.Release();
+}
+
 THiveLock::THiveLock(const std::filesystem::path& lockFile) {
   std::error_code ec;
   std::filesystem::create_directories(lockFile.parent_path(), ec);

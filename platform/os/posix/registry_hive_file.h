@@ -32,6 +32,13 @@ std::string ReadHiveFile(const std::filesystem::path& file, TFileStamp& stamp);
 void ReplaceFileAtomically(const std::filesystem::path& file, const std::string& text,
                            const std::function<void(const std::filesystem::path&)>& beforeRename);
 
+// Writes text into file at offset at, cutting off whatever stood from there on: first its first
+// committedAt bytes, synced, then beforeCommit is called, then the rest, synced. So the rest (an
+// end line) is never on disk before what it closes. On failure the file is cut back to at, as
+// far as it can be, and ERegistryException is thrown (or what beforeCommit threw).
+void WriteFileTail(const std::filesystem::path& file, size_t at, const std::string& text,
+                   size_t committedAt, const std::function<void()>& beforeCommit);
+
 // An exclusive flock on a lock file beside the hive (the hive file itself is replaced on every
 // save, so it cannot carry the lock).
 class THiveLock {

@@ -1,73 +1,196 @@
 #include "platform/os/posix/registry_store.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/os/machine.h"
 #include "platform/os/posix/registry_hive_file.h"
+#include "platform/os/posix/registry_journal.h"
 #include "platform/os/posix/registry_tree.h"
 #include "platform/os/reg_text.h"
 #include "platform/os/registry_error.h"
 
 namespace mev::os::posix {
 
+// Below this size a hive is written in full at every save, without a journal: the file is
+// then always whole regedit text, and the save costs no more than a journal append would.
+constexpr size_t kSmallHive = 64 * 1024;
+
 struct TRegistryStore::THive {
   TRegRoot Root;
   std::string RootName;
   std::filesystem::path File;
+  std::filesystem::path JournalFile;
   std::filesystem::path LockFile;
   std::unique_ptr<TRegNode> Tree;
-  TFileStamp Stamp;  // of the file that Tree was read from (or written to)
+  TFileStamp Stamp;  // of the hive file that Tree was read from (or written to)
+  uint64_t Generation = 0;
+  // The journal as far as Tree holds it: its file, and the bytes of its complete batches.
+  TFileStamp JournalStamp;
+  size_t JournalTaken = 0;
+  int JournalLines = 0;         // lines in those bytes, for errors
+  bool JournalCurrent = false;  // it follows this generation of the hive
   bool Loaded = false;
-  std::vector<TRegOp> Journal;  // this process's changes not yet on disk
-  std::string Damage;           // why the file cannot be read, while it stays as it is
+  std::vector<TRegOp> Pending;  // this process's changes not yet on disk
+  std::string Damage;           // why the files cannot be read, while they stay as they are
   TFileStamp DamageStamp;
+  TFileStamp DamageJournalStamp;
 
-  // Reads the file again when it is not the one that Tree came from, and applies the pending
-  // changes to what was read.
+  [[noreturn]] void Damaged(const std::filesystem::path& file, const RegTextError& e,
+                            const TFileStamp& stamp, const TFileStamp& journalStamp) {
+    Damage = "registry hive " + file.string() + " is damaged at line " + std::to_string(e.Line()) +
+             ": " + e.Reason() + " (the file is left as it is; repair or remove it)";
+    DamageStamp = stamp;
+    DamageJournalStamp = journalStamp;
+    throw ERegistryException(Damage);
+  }
+
+  // Brings Tree up to what is on disk: only the journal's new batches when the hive file is
+  // the one Tree came from, else everything again. This process's pending changes are applied
+  // again after what others wrote, so that they stay the latest.
   void Refresh(bool force = false) {
-    if (Loaded && !force && StampOf(File) == Stamp) return;
+    if (Loaded && !force && StampOf(File) == Stamp && ReadJournalTail()) return;
     TFileStamp stamp;
     const std::string text = ReadHiveFile(File, stamp);
-    if (!Damage.empty() && stamp == DamageStamp) throw ERegistryException(Damage);
+    TFileStamp journalStamp;
+    const std::string journal = ReadHiveFile(JournalFile, journalStamp);
+    if (!Damage.empty() && stamp == DamageStamp && journalStamp == DamageJournalStamp)
+      throw ERegistryException(Damage);
     std::unique_ptr<TRegNode> tree;
+    uint64_t generation = 0;
     try {
       if (stamp.Exists) {
+        generation = CheckHiveMark(text);
         tree = ParseHive(text, RootName);
       } else {
         tree = std::make_unique<TRegNode>();  // no file yet: an empty hive
         tree->Name = RootName;
       }
     } catch (const RegTextError& e) {
-      Damage = "registry hive " + File.string() + " is damaged at line " +
-               std::to_string(e.Line()) + ": " + e.Reason() +
-               " (the file is left as it is; repair or remove it)";
-      DamageStamp = stamp;
-      throw ERegistryException(Damage);
+      Damaged(File, e, stamp, journalStamp);
+    }
+    uint64_t journalGeneration = 0;
+    size_t header = 0;
+    JournalCurrent = journalStamp.Exists && ReadJournalHeader(journal, journalGeneration, header) &&
+                     journalGeneration == generation;
+    JournalTaken = 0;
+    JournalLines = 0;
+    if (JournalCurrent) {
+      try {
+        JournalTaken =
+            header + ReadJournalBatches(std::string_view(journal).substr(header), RootName, 3,
+                                        [&](const TRegOp& op) { ApplyOp(*tree, op); });
+      } catch (const RegTextError& e) {
+        Damaged(JournalFile, e, stamp, journalStamp);
+      }
+      JournalLines = CountLines(std::string_view(journal).substr(0, JournalTaken));
     }
     Damage.clear();
-    for (const TRegOp& op : Journal) ApplyOp(*tree, op);
+    for (const TRegOp& op : Pending) ApplyOp(*tree, op);
     Tree = std::move(tree);
     Stamp = stamp;
+    Generation = generation;
+    JournalStamp = journalStamp;
     Loaded = true;
+  }
+
+  // Applies the journal's batches that were completed since Tree was read. False when the
+  // journal is not the one read before, or shrank: everything must be read again.
+  bool ReadJournalTail() {
+    const TFileStamp now = StampOf(JournalFile);
+    if (now == JournalStamp) return true;
+    if (!now.Exists || !JournalStamp.Exists || now.Inode != JournalStamp.Inode ||
+        now.Device != JournalStamp.Device || !JournalCurrent ||
+        static_cast<size_t>(now.Size) < JournalTaken) {
+      return false;
+    }
+    TFileStamp read;
+    const std::string journal = ReadHiveFile(JournalFile, read);
+    if (read.Inode != JournalStamp.Inode || journal.size() < JournalTaken) return false;
+    const std::string_view tail = std::string_view(journal).substr(JournalTaken);
+    size_t taken = 0;
+    bool any = false;
+    try {
+      taken = ReadJournalBatches(tail, RootName, JournalLines + 1, [&](const TRegOp& op) {
+        ApplyOp(*Tree, op);
+        any = true;
+      });
+    } catch (const RegTextError&) {
+      return false;  // read everything again, which reports the damage
+    }
+    if (any) {
+      for (const TRegOp& op : Pending) ApplyOp(*Tree, op);
+    }
+    JournalLines += CountLines(tail.substr(0, taken));
+    JournalTaken += taken;
+    JournalStamp = read;
+    return true;
   }
 
   void Record(TRegOp op) {
     ApplyOp(*Tree, op);
-    Journal.push_back(std::move(op));
+    Pending.push_back(std::move(op));
   }
 
   void Save(const TSaveHook& hook) {
-    if (Journal.empty()) return;
+    if (Pending.empty()) return;
     THiveLock lock(LockFile);
-    // Another process may have written since this one last read: read its version and apply
-    // this process's changes to it, so that both survive.
-    if (StampOf(File) != Stamp) Refresh(true);
-    const std::string text = SerializeHive(*Tree, RootName);
+    // Another process may have written since this one last read: take its changes in first,
+    // so that both survive.
+    Refresh();
+    const std::string batch = JournalBatch(Pending, RootName);
+    const size_t hiveSize = Stamp.Exists ? static_cast<size_t>(Stamp.Size) : 0;
+    const size_t journalSize = JournalCurrent ? JournalTaken : 0;
+    if (hiveSize + journalSize + batch.size() <= kSmallHive ||
+        journalSize + batch.size() > std::max(hiveSize, kSmallHive)) {
+      Fold(hook);
+    } else {
+      Append(batch, hook);
+    }
+    Pending.clear();
+  }
+
+  // Writes the whole hive as the next generation; the journal it replaces goes.
+  void Fold(const TSaveHook& hook) {
+    const std::string text = SerializeHive(*Tree, RootName, Generation + 1);
     ReplaceFileAtomically(File, text, [&](const std::filesystem::path& temporary) {
       if (hook) hook(temporary, File);
     });
     Stamp = StampOf(File);
-    Journal.clear();
+    ++Generation;
+    // Should this fail, the journal's generation tells that it is stale.
+    std::error_code ignored;
+    std::filesystem::remove(JournalFile, ignored);
+    JournalStamp = {};
+    JournalCurrent = false;
+    JournalTaken = 0;
+    JournalLines = 0;
+  }
+
+  void Append(const std::string& batch, const TSaveHook& hook) {
+    std::string text;
+    size_t at = JournalTaken;
+    if (!JournalCurrent) {  // none yet, or one that follows an older hive
+      text = JournalHeader(Generation);
+      at = 0;
+      JournalLines = 0;
+    }
+    text += batch;
+    // The end line goes last: a batch is in the journal only once it is whole.
+    const size_t bodySize = text.size() - kJournalBatchEnd.size();
+    WriteFileTail(JournalFile, at, text, bodySize, [&] {
+      if (hook) hook(JournalFile, File);
+    });
+    JournalStamp = StampOf(JournalFile);
+    JournalLines += CountLines(text);
+    JournalTaken = at + text.size();
+    JournalCurrent = true;
+  }
+
+  static int CountLines(std::string_view text) {
+    int lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
   }
 };
 
@@ -132,6 +255,7 @@ TRegistryStore::THive& TRegistryStore::Hive(TRegRoot root) {
     hive->RootName = RootName(root);
     const std::filesystem::path folder = RegistryDirectory();
     hive->File = folder / (hive->RootName + ".reg");
+    hive->JournalFile = folder / (hive->RootName + ".reg.journal");
     hive->LockFile = folder / (hive->RootName + ".lock");
   }
   hive->Refresh();
@@ -335,7 +459,7 @@ TRegistryStore::TResult TRegistryStore::ValueNames(TRegRoot root, std::string_vi
 void TRegistryStore::Flush() {
   std::lock_guard lock(mutex_);
   for (auto& hive : hives_) {
-    if (hive && !hive->Journal.empty()) hive->Save(saveHook_);
+    if (hive && !hive->Pending.empty()) hive->Save(saveHook_);
   }
 }
 
@@ -345,7 +469,7 @@ void TRegistryStore::Reset() {
   for (auto& hive : hives_) {
     if (!hive) continue;
     try {
-      if (!hive->Journal.empty()) hive->Save(saveHook_);
+      if (!hive->Pending.empty()) hive->Save(saveHook_);
     } catch (const std::exception& e) {
       failures += e.what();
     }

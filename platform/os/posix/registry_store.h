@@ -1,6 +1,7 @@
 #pragma once
 // The registry of the simulated machine: the hives HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE,
-// each kept in memory and persisted as one .reg text file in <machine>/registry. One store
+// each kept in memory and persisted as one .reg text file in <machine>/registry, with, for a
+// large hive, the journal of its latest changes beside it (registry_journal.h). One store
 // serves the whole process (it lives in the shared platform library), so every registry
 // object of the process sees every change at once.
 //
@@ -8,8 +9,10 @@
 // replaced it. Changes are written back by Flush (TRegistry flushes when it closes a key):
 // under an exclusive lock on <hive>.lock the file is read again if it changed, this process's
 // pending changes are applied to it once more (so that nothing another process wrote is lost),
-// and the result replaces the file atomically (temporary file, fsync, rename). A hive file
-// that cannot be read raises an error naming the file and the line, and is never written.
+// and either the result replaces the file atomically (temporary file, fsync, rename), or, for a
+// large hive, the changes are appended to its journal, so that a save costs what it changes and
+// not what the hive holds. A hive file or journal that cannot be read raises an error naming
+// the file and the line, and is never written.
 //
 // HKEY_CLASSES_ROOT is the merged view of HKEY_CURRENT_USER\Software\Classes over
 // HKEY_LOCAL_MACHINE\Software\Classes: a key exists when it exists in either, and values and

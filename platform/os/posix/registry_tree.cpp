@@ -1,5 +1,6 @@
 #include "platform/os/posix/registry_tree.h"
 
+#include "platform/os/posix/registry_journal.h"
 #include "platform/os/reg_names.h"
 #include "platform/os/reg_text.h"
 
@@ -56,7 +57,19 @@ void ApplyOp(TRegNode& root, const TRegOp& op) {
   }
 }
 
+void CheckKeyNames(const std::vector<std::string>& path, int line) {
+  for (const std::string& part : path) {
+    for (char c : part) {
+      if (static_cast<unsigned char>(c) < 0x20) {
+        throw RegTextError(line, c == '\0' ? "a key name with a NUL character"
+                                           : "a key name with a control character");
+      }
+    }
+  }
+}
+
 std::unique_ptr<TRegNode> ParseHive(std::string_view text, std::string_view rootName) {
+  CheckHiveMark(text);
   auto root = std::make_unique<TRegNode>();
   root->Name = std::string(rootName);
   TRegNode* current = nullptr;
@@ -71,6 +84,7 @@ std::unique_ptr<TRegNode> ParseHive(std::string_view text, std::string_view root
                                              std::string(rootName));
         }
         parts.erase(parts.begin());
+        CheckKeyNames(parts, entry.Line);
         if (entry.Kind == TRegTextEntry::TKind::Key) {
           current = root->FindOrCreate(parts);
         } else {
@@ -108,8 +122,11 @@ void WriteNode(TRegTextWriter& writer, const TRegNode& node, std::string& path) 
 
 }  // namespace
 
-std::string SerializeHive(const TRegNode& root, std::string_view rootName) {
+std::string SerializeHive(const TRegNode& root, std::string_view rootName, uint64_t generation) {
   TRegTextWriter writer;
+  std::string text = writer.Take();
+  text.append(HiveMarkLine(generation)).append("\r\n");
+  writer = TRegTextWriter(false);
   std::string path(rootName);
   if (!root.Values.empty()) {
     writer.Key(path);
@@ -119,7 +136,8 @@ std::string SerializeHive(const TRegNode& root, std::string_view rootName) {
     path.assign(rootName).append("\\").append(child->Name);
     WriteNode(writer, *child, path);
   }
-  return writer.Take();
+  text.append(writer.Text()).append("\r\n").append(kHiveEndLine).append("\r\n");
+  return text;
 }
 
 }  // namespace mev::os::posix

@@ -12,6 +12,7 @@ namespace mev::os::testing {
 namespace {
 
 using posix::TRegistryStore;
+using namespace std::string_view_literals;
 
 std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -50,6 +51,7 @@ TEST_F(RegistryFileTest, AHiveIsRegeditTextThatAPersonCanRead) {
   }
   EXPECT_EQ(ReadAll(HiveFile()),
             "Windows Registry Editor Version 5.00\r\n"
+            "; mevAddIn hive, generation 1: its last line is \"; end of hive\"\r\n"
             "\r\n[HKEY_CURRENT_USER\\Software]\r\n"
             "\r\n[HKEY_CURRENT_USER\\Software\\Vendor]\r\n"
             "\r\n[HKEY_CURRENT_USER\\Software\\Vendor\\Empty]\r\n"
@@ -57,7 +59,8 @@ TEST_F(RegistryFileTest, AHiveIsRegeditTextThatAPersonCanRead) {
             "@=\"default\"\r\n"
             "\"Blob\"=hex:00,7f,ff\r\n"
             "\"FriendlyName\"=\"Pellorn \\\"mail\\\" C:\\\\x\"\r\n"
-            "\"LoadBehavior\"=dword:00000003\r\n");
+            "\"LoadBehavior\"=dword:00000003\r\n"
+            "\r\n; end of hive\r\n");
   EXPECT_FALSE(std::filesystem::exists(HiveFile("HKEY_LOCAL_MACHINE")));
 }
 
@@ -175,14 +178,14 @@ TEST_F(RegistryFileTest, AnInterruptedSaveLeavesThePreviousFileAndKeepsTheChange
 
 struct Damage {
   const char* what;
-  const char* text;
+  std::string_view text;
   int line;
 };
 
 class RegistryDamageTest : public RegistryFileTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(RegistryDamageTest, IsReportedWithFileAndLineAndTheFileIsLeftAlone) {
-  const std::string damaged = GetParam().text;
+  const std::string damaged(GetParam().text);
   WriteAll(HiveFile(), damaged);
   TRegistry reg;
   try {
@@ -234,6 +237,19 @@ const Damage kDamages[] = {
     {"odd string bytes",
      "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\n\"v\"=hex(2):41,00,42\n", 4},
     {"unclosed header", "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A\n", 2},
+    // A file that says it ends with an end line, cut short at a line end: it would read as
+    // whole regedit text, and the next save would write the loss back.
+    {"marked file cut at a line end",
+     "Windows Registry Editor Version 5.00\r\n"
+     "; mevAddIn hive, generation 4: its last line is \"; end of hive\"\r\n"
+     "\r\n[HKEY_CURRENT_USER\\A]\r\n\"v\"=\"1\"\r\n",
+     6},
+    {"marked file with the end line elsewhere",
+     "Windows Registry Editor Version 5.00\n"
+     "; mevAddIn hive, generation 4: its last line is \"; end of hive\"\n"
+     "; end of hive\n[HKEY_CURRENT_USER\\A]\n",
+     5},
+    {"NUL in a key name", "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A\0B]\n"sv, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, RegistryDamageTest, ::testing::ValuesIn(kDamages),
@@ -244,6 +260,30 @@ INSTANTIATE_TEST_SUITE_P(Files, RegistryDamageTest, ::testing::ValuesIn(kDamages
                            }
                            return name;
                          });
+
+// A byte that is not UTF-8 (a file edited with another code page) reads as U+FFFD, as Windows
+// converts it: what this process reads is what the next one reads after a save.
+TEST_F(RegistryFileTest, TextThatIsNotUtf8ReadsAsWhatASaveWrites) {
+  WriteAll(HiveFile(),
+           "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A\xE9]\n"
+           "\"caf\xE9\"=\"na\xEFve \xFF\"\n");
+  const std::string key = "\\A\xEF\xBF\xBD";
+  const std::string name = "caf\xEF\xBF\xBD";
+  const std::string text = "na\xEF\xBF\xBDve \xEF\xBF\xBD";
+  std::string first;
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(key, false));
+    first = reg.ReadString(name);
+    EXPECT_EQ(first, text);
+    reg.WriteString("other", "1");  // a save of the hive
+  }
+  ForgetCache();
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey(key, false));
+  EXPECT_EQ(reg.ReadString(name), first);
+  EXPECT_EQ(reg.ValueNames(), (std::vector<std::string>{name, "other"}));
+}
 
 TEST_F(RegistryFileTest, AHiveDamagedWhileChangesArePendingIsNotWrittenOver) {
   TRegistry reg;

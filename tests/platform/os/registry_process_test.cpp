@@ -83,27 +83,52 @@ TEST_F(RegistryProcessTest, AProcessFindsTheMachineFolderInTheEnvironment) {
   EXPECT_EQ(reg.ReadString("Via"), "environment");
 }
 
-TEST_F(RegistryProcessTest, AProcessThatDiesBetweenWritingAndRenamingLeavesThePreviousFile) {
+// Each runs on a small hive, which a save writes in full, and on a large one, to which a save
+// appends its changes (the journal beside it).
+class RegistrySaveKindTest : public RegistryProcessTest,
+                             public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    RegistryProcessTest::SetUp();
+    if (!GetParam()) return;
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(Base() + "\\Ballast", true));
+    reg.WriteBinaryData("b", std::vector<uint8_t>(25000, 0x5a));
+  }
+  // What is on disk: the hive file, and its journal.
+  std::string OnDisk() const {
+    std::filesystem::path journal = HiveFile();
+    journal += ".journal";
+    return ReadAll(HiveFile()) + ReadAll(journal);
+  }
+};
+
+TEST_P(RegistrySaveKindTest, AProcessThatDiesInTheMiddleOfASaveLeavesWhatWasThere) {
   {
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(Base(), true));
     reg.WriteString("Kept", "old");
   }
-  const std::string before = ReadAll(HiveFile());
+  const std::string before = OnDisk();
+  const std::string hive = ReadAll(HiveFile());
   ASSERT_NE(before.find("\"Kept\"=\"old\""), std::string::npos);
 
   EXPECT_EQ(Child({"crash", Base(), "Lost", "new"}), 3);
 
-  EXPECT_EQ(ReadAll(HiveFile()), before);
+  // The hive file is as it was; a journal may hold the dead writer's unfinished batch.
+  EXPECT_EQ(ReadAll(HiveFile()), hive);
+  EXPECT_EQ(OnDisk().substr(0, before.size()), before);
   EXPECT_EQ(Child({"expect", Base(), "Kept", "old"}), 0);
   EXPECT_EQ(Child({"expect", Base(), "Lost", "new"}), 1);
   // The next save works despite the dead writer's leftovers.
   EXPECT_EQ(Child({"set", Base(), "After", "yes"}), 0);
   EXPECT_EQ(Child({"expect", Base(), "Kept", "old"}), 0);
   EXPECT_EQ(Child({"expect", Base(), "After", "yes"}), 0);
+  EXPECT_EQ(Child({"expect", Base(), "Lost", "new"}), 1);
+  EXPECT_EQ(OnDisk().find("Lost"), std::string::npos);
 }
 
-TEST_F(RegistryProcessTest, TwoProcessesWritingAtOnceLoseNothing) {
+TEST_P(RegistrySaveKindTest, TwoProcessesWritingAtOnceLoseNothing) {
   constexpr int kEach = 60;
   // This process holds a change of its own that is saved only after the others finished.
   TRegistry mine;
@@ -133,6 +158,9 @@ TEST_F(RegistryProcessTest, TwoProcessesWritingAtOnceLoseNothing) {
   }
   EXPECT_EQ(found, 2 * kEach);
 }
+
+INSTANTIATE_TEST_SUITE_P(Hives, RegistrySaveKindTest, ::testing::Bool(),
+                         [](const auto& testInfo) { return testInfo.param ? "Large" : "Small"; });
 
 TEST_F(RegistryProcessTest, ADeletionInOneProcessAndWritesInAnotherBothSurvive) {
   {
