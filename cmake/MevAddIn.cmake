@@ -40,6 +40,10 @@ function(mev_add_addin name)
   if(A_FORMS)
     mev_add_form(${name} ${A_FORMS})
   endif()
+  if(NOT MSVC)
+    # Release DLLs without symbols (a debug build of an add-in is some 50 MB).
+    target_link_options(${name} PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
+  endif()
   if(WIN32)
     if(MSVC)
       # Undecorated entry point names, also on 32-bit Windows.
