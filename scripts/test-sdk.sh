@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The SDK as an add-in author meets it: installs the native build (and, with --windows, the
-# win64 build) into a fresh folder, builds examples/ as a project of its own against it with
+# The SDK as an add-in author meets it: packs the native build (and, with --windows, the
+# win64 build) with cpack and unpacks the archive into a fresh folder, builds examples/ as a
+# project of its own against it with
 # find_package, registers each example with the registration tool and runs its scenario in
 # the simulated Office: natively, and under Wine with the Windows SDK. Reuses the builds that
 # test.sh and test-windows.sh make; builds them when they are missing.
@@ -27,11 +28,21 @@ for scenario in examples/*/*.scenario; do
   examples+=("$(dirname "$scenario")")
 done
 
-# run_examples BIN SDK_BIN SUFFIX RUN...: registers, checks and runs each example's add-in.
+# unpack_sdk BUILD DEST: the SDK archive of a build folder, unpacked into DEST.
+unpack_sdk() {
+  local build=$1 dest=$2 pkg
+  pkg=$(mktemp -d -p "$work")
+  (cd "$build" && cpack -B "$pkg" >/dev/null)
+  mkdir -p "$pkg/unpacked"
+  (cd "$pkg/unpacked" && cmake -E tar xf "$(ls "$pkg"/mevAddIn-SDK-*.tar.gz "$pkg"/mevAddIn-SDK-*.zip 2>/dev/null)")
+  mv "$pkg"/unpacked/mevAddIn-SDK-* "$dest"
+  rm -rf "$pkg"
+}
+
+# run_examples BIN SDK_BIN SUFFIX: registers and unregisters each example's add-in with the
+# registration tool, then runs its scenario (which registers it again) on a fresh machine.
 run_examples() {
-  local bin=$1 tools=$2 suffix=$3
-  shift 3
-  local run=("$@") dir scenario lib name machine
+  local bin=$1 tools=$2 suffix=$3 dir scenario lib name machine
   for dir in "${examples[@]}"; do
     scenario=$(ls "$MEV_ROOT/$dir"/*.scenario)
     name=$(sed -n 's/^register \([A-Za-z0-9_]*\).*/\1/p' "$scenario" | head -1)
@@ -55,15 +66,15 @@ run_examples() {
   done
 }
 
-echo "== the native SDK installed into a fresh folder"
-cmake --install build/debug --prefix "$work/sdk" >/dev/null
+echo "== the native SDK archive unpacked into a fresh folder"
+unpack_sdk build/debug "$work/sdk"
 cmake -S examples -B "$work/examples" -G Ninja -DCMAKE_PREFIX_PATH="$work/sdk" >/dev/null
 cmake --build "$work/examples" -j "$MEV_JOBS"
 run_examples "$work/examples/bin" "$work/sdk/bin" .so
 
 if [ $windows = 1 ]; then
-  echo "== the Windows x86_64 SDK installed into a fresh folder"
-  cmake --install build/win64 --prefix "$work/sdk-win64" >/dev/null
+  echo "== the Windows x86_64 SDK archive unpacked into a fresh folder"
+  unpack_sdk build/win64 "$work/sdk-win64"
   # The forms are converted by the native SDK's mevform.
   cmake -S examples -B "$work/examples-win64" -G Ninja -DCMAKE_PREFIX_PATH="$work/sdk-win64" \
     -DCMAKE_TOOLCHAIN_FILE="$work/sdk-win64/lib/cmake/mevAddIn/toolchain-mingw-x86_64.cmake" \
