@@ -68,3 +68,8 @@ function(mev_add_addin name)
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${map})
   endif()
 endfunction()
+
+# The older name of mev_add_addin, for the build files that still use it.
+function(mev_add_addin_library name)
+  mev_add_addin(${name} ${ARGN})
+endfunction()

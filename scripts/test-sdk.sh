@@ -39,17 +39,26 @@ unpack_sdk() {
   rm -rf "$pkg"
 }
 
-# run_examples BIN SDK_BIN SUFFIX: registers and unregisters each example's add-in with the
-# registration tool, then runs its scenario (which registers it again) on a fresh machine.
+# run_examples BIN SDK_BIN SUFFIX: each example's add-in registered and unregistered by the
+# registration tool, then its scenario on a fresh machine. A scenario that does not register
+# the add-in itself runs with "register" after its "host" line and "unregister" at its end.
 run_examples() {
   local bin=$1 tools=$2 suffix=$3 dir scenario lib name machine
   for dir in "${examples[@]}"; do
     scenario=$(ls "$MEV_ROOT/$dir"/*.scenario)
     name=$(sed -n 's/^register \([A-Za-z0-9_]*\).*/\1/p' "$scenario" | head -1)
+    machine=$(mktemp -d -p "$work")
+    if [ -z "$name" ]; then
+      name=$(sed -n 's/^ *mev_add_addin\(_library\)\?( *\([A-Za-z0-9_]*\).*/\2/p' \
+        "$MEV_ROOT/$dir/CMakeLists.txt" | head -1)
+      sed "0,/^host /{/^host /a register $name
+}" "$scenario" >"$machine/run.scenario"
+      echo "unregister $name" >>"$machine/run.scenario"
+      scenario=$machine/run.scenario
+    fi
     lib=$bin/$name$suffix
     [ -f "$lib" ] || { echo "no add-in $lib for $dir"; return 1; }
     echo "== $dir: $name$suffix"
-    machine=$(mktemp -d -p "$work")
     (
       cd "$bin"
       if [ $suffix = .dll ]; then
