@@ -204,6 +204,49 @@ end
   EXPECT_EQ(vcl::WriteTextForm(form), text);
 }
 
+// A copied control carries the tag of its original; the copy gets one of its own, also in
+// another bar, and the original keeps its tag and its record.
+TEST(Stamp, GivesACopiedControlATagOfItsOwn) {
+  g_tags = 0;
+  std::string text = R"(object Module: TmevCOMAddInModule
+  object Bar: TmevCommandBar
+    ButtonTypes = {
+      020000000000000000000000}
+    Buttons = <
+      item
+        Caption = 'Original'
+        OfficeTag = '{A0000000-0000-0000-0000-000000000001}'
+        PropertyChanged = 3
+      end
+      item
+        Caption = 'Copy'
+        OfficeTag = '{A0000000-0000-0000-0000-000000000001}'
+        PropertyChanged = 3
+      end>
+  end
+  object Second: TmevCommandBar
+    ButtonTypes = {
+      0100000000000000}
+    Buttons = <
+      item
+        Caption = 'Another copy'
+        OfficeTag = '{a0000000-0000-0000-0000-000000000001}'
+        PropertyChanged = 3
+      end>
+  end
+end
+)";
+  vcl::TFormObject form = vcl::ParseTextForm(text);
+  EXPECT_THAT(mevform::StampForm(form, nullptr, &CountedTag),
+              ElementsAre("Bar.Buttons[1] 'Copy': OfficeTag {00000000-0000-0000-0000-000000000001}"
+                          " (its tag was also Bar.Buttons[0] 'Original''s)",
+                          "Second.Buttons[0] 'Another copy': OfficeTag "
+                          "{00000000-0000-0000-0000-000000000002} (its tag was also "
+                          "Bar.Buttons[0] 'Original''s)"));
+  form = vcl::ParseTextForm(vcl::WriteTextForm(form));
+  EXPECT_THAT(mevform::StampForm(form, nullptr, &CountedTag), IsEmpty());
+}
+
 TEST(ClassReference, ListsEveryComponentClassWithItsProperties) {
   const std::string reference = mevform::ClassReference();
   for (const char* expected :

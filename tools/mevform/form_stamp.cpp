@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "platform/ole/strings.h"
 #include "platform/vcl/text_util.h"
@@ -194,15 +195,16 @@ class Stamper {
     if (!released_) return false;
     auto it = released_->orders.find(key);
     if (it == released_->orders.end()) return false;
+    const std::set<std::string> released(it->second.begin(), it->second.end());
     std::vector<std::string> now;
     for (const TFormItem& item : items) {
-      const std::string tag = TagOf(item.Props);
-      if (std::find(it->second.begin(), it->second.end(), tag) != it->second.end())
-        now.push_back(tag);
+      std::string tag = TagOf(item.Props);
+      if (released.count(tag) != 0) now.push_back(std::move(tag));
     }
+    const std::set<std::string> kept(now.begin(), now.end());
     std::vector<std::string> was;
     for (const std::string& tag : it->second) {
-      if (std::find(now.begin(), now.end(), tag) != now.end()) was.push_back(tag);
+      if (kept.count(tag) != 0) was.push_back(tag);
     }
     return now != was;
   }
@@ -230,9 +232,16 @@ class Stamper {
     }
   }
 
+  // A control without a tag gets a fresh one; so does the second of two controls with the
+  // same tag (a copied control), which the host could not tell apart from the first.
   void Tag(std::vector<TFormProperty>& props, const std::string& shown) {
     TFormProperty* tag = Find(props, kTag);
-    if (tag != nullptr && !TextOf(tag->Value).empty()) return;
+    std::string copyOf;
+    if (tag != nullptr && !TextOf(tag->Value).empty()) {
+      auto [first, fresh] = seen_.emplace(vcl::UpperCase(TextOf(tag->Value)), shown);
+      if (fresh) return;
+      copyOf = first->second;
+    }
     TFormValue value;
     value.Type = TValueType::vaString;
     value.Str = newTag_();
@@ -246,7 +255,9 @@ class Stamper {
       at = at == props.end() ? props.begin() : at + 1;
       props.insert(at, TFormProperty{kTag, value, 0});
     }
-    lines.push_back(shown + ": OfficeTag " + value.Str);
+    seen_.emplace(vcl::UpperCase(value.Str), shown);
+    lines.push_back(shown + ": OfficeTag " + value.Str +
+                    (copyOf.empty() ? "" : " (its tag was also " + copyOf + "'s)"));
   }
 
   // Raises the revision above the released one when the component's own properties changed
@@ -266,6 +277,7 @@ class Stamper {
 
   std::string (*newTag_)();
   std::optional<Released> released_;
+  std::map<std::string, std::string> seen_;  // every tag of the form, and whose it is
 };
 
 }  // namespace
