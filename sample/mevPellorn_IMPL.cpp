@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
-#include "framework/addin/factory.h"
-#include "framework/bars/builtin_control.h"
 #include "framework/host/host_calls.h"
 #include "hostmodel/outlook.h"
 #include "hostwrappers/outlook_application.h"
-#include "platform/comserver/com_server.h"
 #include "platform/os/message_box.h"
-#include "platform/vcl/class_builder.h"
 
 namespace mev::mevPellorn_IMPL {
 
@@ -113,48 +109,13 @@ void TAddInModule::MailItemReplyAll(vcl::TObject*, OleVariant&, OleVariant&) {}
 
 void TAddInModule::MailItemCustomPropertyChange(vcl::TObject*, OleVariant&) {}
 
-const vcl::TClassInfo& TAddInModule::StaticClass() {
-  using M = TAddInModule;
-  static const vcl::TClassInfo info =
-      vcl::TClassBuilder<M, TmevCOMAddInModule>("TAddInModule")
-          .Field("mevOlInspectorCommandBar1", &M::mevOlInspectorCommandBar1)
-          .Field("mevBuiltInControl1", &M::mevBuiltInControl1)
-          .Field("mevOlInspectorCommandBar2", &M::mevOlInspectorCommandBar2)
-          .Method("mevBuiltInControl1Action", &M::mevBuiltInControl1Action)
-          .Method("mevCOMAddInModuleAddInStartupComplete",
-                  &M::mevCOMAddInModuleAddInStartupComplete)
-          .Method("mevCOMAddInModuleAddInBeginShutdown", &M::mevCOMAddInModuleAddInBeginShutdown)
-          .Method("mevCOMAddInModuleOLNewInspector", &M::mevCOMAddInModuleOLNewInspector)
-          .Method("OutlookItemSend", &M::OutlookItemSend)
-          .Method("FolderItemAdd", &M::FolderItemAdd)
-          .Method("MailItemOpen", &M::MailItemOpen)
-          .Method("MailItemClose", &M::MailItemClose)
-          .Method("MailItemForward", &M::MailItemForward)
-          .Method("MailItemReply", &M::MailItemReply)
-          .Method("MailItemReplyAll", &M::MailItemReplyAll)
-          .Method("MailItemCustomPropertyChange", &M::MailItemCustomPropertyChange)
-          .Build();
-  return info;
-}
+namespace {
+const authoring::TAddInDeclaration<TAddInModule, TMEV_Pellorn> kDeclaration(
+    mevPellorn_TLB::kLibraryName, mevPellorn_TLB::MEV_PellornClass());
+}  // namespace
 
 const TmevFactory& MEV_PellornFactory() {
-  static const TmevFactory factory = [] {
-    // The classes that the module's form holds.
-    vcl::RegisterPersistentClass<TAddInModule>();
-    vcl::RegisterPersistentClass<TmevOlInspectorCommandBar>();
-    vcl::RegisterPersistentClass<TmevBuiltInControl>();
-    TComServer::Instance().SetServerName(mevPellorn_TLB::kLibraryName);
-    return TmevFactory(
-        TComServer::Instance(), mevPellorn_TLB::MEV_PellornClass(),
-        +[]() -> TAutoObject* { return new TMEV_Pellorn; },
-        ModuleClassOf<TAddInModule>("TAddInModule"));
-  }();
-  return factory;
+  return kDeclaration.Factory();
 }
-
-namespace {
-// The one factory exists from the moment the library is loaded.
-[[maybe_unused]] const TmevFactory& g_factory = MEV_PellornFactory();
-}  // namespace
 
 }  // namespace mev::mevPellorn_IMPL

@@ -6,24 +6,20 @@
 #include <memory>
 #include <vector>
 
-#include "framework/addin/addin.h"
-#include "framework/addin/factory.h"
-#include "framework/addin/module.h"
-#include "framework/bars/command_bar.h"
+#include "framework/addin/authoring.h"
 #include "hostwrappers/outlook_items.h"
 #include "hostwrappers/outlook_mail_item.h"
 #include "sample/mevPellorn_TLB.h"
 
-namespace mev {
-class TmevBuiltInControl;
-}
-
 namespace mev::mevPellorn_IMPL {
 
 class TAddInModule : public TmevCOMAddInModule {
-  MEV_VCL_CLASS(TAddInModule)
+  MEV_MODULE(TAddInModule, mevOlInspectorCommandBar1, mevBuiltInControl1, mevOlInspectorCommandBar2,
+             mevBuiltInControl1Action, mevCOMAddInModuleAddInStartupComplete,
+             mevCOMAddInModuleAddInBeginShutdown, mevCOMAddInModuleOLNewInspector, OutlookItemSend,
+             FolderItemAdd, MailItemOpen, MailItemClose, MailItemForward, MailItemReply,
+             MailItemReplyAll, MailItemCustomPropertyChange)
 
- public:
   explicit TAddInModule(vcl::TComponent* Owner);
   ~TAddInModule() override;
 
@@ -69,7 +65,7 @@ class TAddInModule : public TmevCOMAddInModule {
 // interface.
 class TMEV_Pellorn : public TAutoInterfaces<TmevAddin, mevPellorn_TLB::IMEV_Pellorn> {};
 
-// The factory of TMEV_Pellorn, created when the library is loaded.
+// The factory of TMEV_Pellorn, which exists from the moment the library is loaded.
 const TmevFactory& MEV_PellornFactory();
 
 }  // namespace mev::mevPellorn_IMPL

@@ -4,8 +4,12 @@
 source "$(dirname "$0")/lib.sh"
 mev_need_native
 mev_need_windows
-mev_build win64
-mev_build win32
+# The forms are converted by the native build's mevform when test.sh made one; otherwise each
+# Windows build makes its own natively.
+tools=()
+[ -x "$MEV_ROOT/build/debug/bin/mevform" ] && tools=(-DMEV_HOST_TOOLS_DIR="$MEV_ROOT/build/debug/bin")
+mev_build win64 "${tools[@]}"
+mev_build win32 "${tools[@]}"
 mev_wine_prefix
 cd "$MEV_ROOT"
 # A program that Wine fails to start gets one more try; a test that fails twice fails the run.

@@ -90,6 +90,7 @@ void DefineControlEntries(vcl::TFiler& Filer, TmevCommandBarControls& Controls,
             r.Error("Buttons holds more items than the " + std::to_string(Kinds.size()) +
                     " kinds of ButtonTypes");
           }
+          const auto itemPath = r.EnterItem("Buttons", i);
           TmevCommandBarControl* item = Controls.AddControl(Kinds[i] & 0xFF);
           r.ReadListBegin();
           while (!r.EndOfList()) r.ReadProperty(item);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ole/scope_exit.h"
@@ -143,8 +144,9 @@ class TReader : public TFiler {
   void ReadData(TComponent* Instance);
   // One property of Instance (name and value), published or defined.
   void ReadProperty(TPersistent* Instance);
-  // The items of a collection whose vaCollection code was read already.
-  void ReadCollection(TCollection* Collection);
+  // The items of a collection whose vaCollection code was read already; errors name the item
+  // in the collection property Name.
+  void ReadCollection(TCollection* Collection, std::string_view Name = "Items");
 
   void ReadSignature();
   void ReadPrefix(uint8_t& Flags, int32_t& ChildPos);
@@ -191,6 +193,15 @@ class TReader : public TFiler {
   size_t Remaining() const { return pos_ < data_.size() ? data_.size() - pos_ : 0; }
 
   [[noreturn]] void Error(const std::string& What) const;
+
+  // Errors name the item Index of the collection property Collection of the current object
+  // ("Bar.Buttons[2].Caption") until the returned scope ends.
+  [[nodiscard]] auto EnterItem(std::string_view Collection, size_t Index) {
+    std::string saved = objectPath_;
+    objectPath_ += (objectPath_.empty() ? "" : ".") + std::string(Collection) + "[" +
+                   std::to_string(Index) + "]";
+    return MakeScopeExit([this, saved = std::move(saved)]() noexcept { objectPath_ = saved; });
+  }
 
  private:
   struct Fixup {

@@ -484,7 +484,8 @@ void TReader::DefineBinaryProperty(const std::string& Name, const TStreamProc& R
   try {
     ReadData(data);
   } catch (const EReadError& e) {
-    throw EReadError(std::string(e.what()) + " in the binary value of " + Name + " at offset " +
+    const std::string where = objectPath_.empty() ? Name : objectPath_ + "." + Name;
+    throw EReadError(std::string(e.what()) + " in the binary value of " + where + " at offset " +
                      std::to_string(at));
   }
 }
@@ -543,10 +544,7 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop) {
       auto* collection = dynamic_cast<TCollection*>(Prop.GetObjectValue(o));
       if (t == TValueType::vaCollection && collection != nullptr) {
         ++pos_;
-        const std::string saved = objectPath_;
-        objectPath_ += (objectPath_.empty() ? "" : ".") + Prop.Name;
-        ReadCollection(collection);
-        objectPath_ = saved;
+        ReadCollection(collection, Prop.Name);
       } else if (t == TValueType::vaNil && Prop.SetObjectValue) {
         ++pos_;
         Prop.SetObjectValue(o, nullptr);
@@ -648,11 +646,12 @@ void TReader::ReadProperty(TPersistent* Instance) {
   propName_ = savedProp;
 }
 
-void TReader::ReadCollection(TCollection* Collection) {
+void TReader::ReadCollection(TCollection* Collection, std::string_view Name) {
   const auto level = Nest();
   UpdateScope update(*Collection);
   if (!EndOfList()) Collection->Clear();
-  while (!EndOfList()) {
+  for (size_t i = 0; !EndOfList(); ++i) {
+    const auto itemPath = EnterItem(Name, i);
     const TValueType t = NextValue();
     if (t == TValueType::vaInt8 || t == TValueType::vaInt16 || t == TValueType::vaInt32)
       ReadInteger();

@@ -19,6 +19,7 @@
 #include "framework/bars/command_bar_popup.h"
 #include "platform/vcl/errors.h"
 #include "platform/vcl/filer.h"
+#include "platform/vcl/form_tree.h"
 #include "tests/case_name.h"
 #include "tests/framework/bar_fixture.h"
 
@@ -448,7 +449,74 @@ INSTANTIATE_TEST_SUITE_P(
                    "ButtonTypes declares 2147483647 items"},
         DamageCase{"NegativeCount", 1, Bytes{0xFE, 0xFF, 0xFF, 0xFF},
                    "ButtonTypes declares -2 items"},
-        DamageCase{"Truncated", 0, Bytes{2, 0, 0}, "in the binary value of ButtonTypes"}),
+        DamageCase{"Truncated", 0, Bytes{2, 0, 0}, "in the binary value of Read.ButtonTypes"},
+        DamageCase{"TruncatedInThePopup", 1, Bytes{2, 0},
+                   "in the binary value of Read.Buttons[0].ButtonTypes"}),
+    ::mev::test::CaseName());
+
+// A refused form names the component, the item and the property, however deep the item lies.
+struct RefusedFormCase {
+  const char* name;
+  const char* bad;   // what replaces the marker in the form
+  const char* path;  // what the message names
+};
+
+class RefusedForm : public StreamTest, public ::testing::WithParamInterface<RefusedFormCase> {};
+
+TEST_P(RefusedForm, NamesTheComponentTheItemAndTheProperty) {
+  const RefusedFormCase& c = GetParam();
+  std::string form = R"(object Module: TmevCOMAddInModule
+  object Bar: TmevCommandBar
+    ButtonTypes = {
+      020000000000000004000000}
+    Buttons = <
+      item
+        Caption = 'First'
+        BAD0
+      end
+      item
+        Caption = 'Popup'
+        BAD1
+        ButtonTypes = {
+          020000000000000000000000}
+        Buttons = <
+          item
+            Caption = 'Inner'
+          end
+          item
+            Caption = 'Second inner'
+            BAD2
+          end>
+      end>
+  end
+end
+)";
+  for (const char* marker : {"BAD0", "BAD1", "BAD2"}) {
+    const size_t at = form.find(marker);
+    const std::string line = c.bad;
+    const bool here = line.starts_with(marker);
+    form.replace(at, 4, here ? line.substr(5) : "PropertyChanged = 1");
+  }
+  TmevCOMAddInModule& module = NewModule();
+  try {
+    vcl::ReadComponentFromBytes(vcl::ObjectTextToBinary(form), &module);
+    ADD_FAILURE() << "the form was read";
+  } catch (const vcl::EReadError& e) {
+    EXPECT_THAT(e.what(), HasSubstr(c.path));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedForm,
+    ::testing::Values(RefusedFormCase{"UnknownStyle", "BAD0 Style = mevMsoButtonBogus",
+                                      "(property Bar.Buttons[0].Style)"},
+                      RefusedFormCase{
+                          "UnknownProperty", "BAD1 Captoin = 'x'",
+                          "Property Captoin does not exist (property Bar.Buttons[1].Captoin)"},
+                      RefusedFormCase{"WrongTypeInANestedItem", "BAD2 Caption = 12",
+                                      "(property Bar.Buttons[1].Buttons[1].Caption)"},
+                      RefusedFormCase{"UnknownHandler", "BAD2 OnClick = NoSuchHandler",
+                                      "(property Bar.Buttons[1].Buttons[1].OnClick)"}),
     ::mev::test::CaseName());
 
 }  // namespace

@@ -1,19 +1,24 @@
 // mevform: converts forms between the text syntax and the binary format, dumps a binary form
-// with the offset of each object, property and value, and writes the C++ source that embeds a
-// binary form as a form resource.
+// with the offset of each object, property and value, writes the C++ source that embeds a
+// binary form as a form resource, stamps a text form before a release (tags and revisions)
+// and prints the published properties of the component classes.
 //
 // Exit codes: 0 success, 1 malformed or unreadable input, 2 bad usage.
 #include <cstdio>
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "framework/bars/command_bar_control.h"
 #include "platform/vcl/errors.h"
 #include "platform/vcl/form_tree.h"
 #include "platform/vcl/text_util.h"
+#include "tools/mevform/class_reference.h"
+#include "tools/mevform/form_stamp.h"
 
 namespace {
 
@@ -63,12 +68,41 @@ std::string CppSource(const std::vector<uint8_t>& bin) {
   return s.str();
 }
 
+std::string FreshTag() {
+  return mev::ToAnsi(mev::NewOfficeTag());
+}
+
+mev::vcl::TFormObject ReadTextForm(const std::string& path) {
+  const std::vector<uint8_t> data = ReadBytes(path);
+  if (mev::vcl::IsBinaryForm(data)) throw InputError{path + " is a binary form; stamp a text form"};
+  return mev::vcl::ParseTextForm(std::string(data.begin(), data.end()));
+}
+
+// Rewrites the form only when something changed, so that a stamped form stays untouched.
+void Stamp(const std::string& path, const char* releasedPath) {
+  mev::vcl::TFormObject form = ReadTextForm(path);
+  std::optional<mev::vcl::TFormObject> released;
+  if (releasedPath != nullptr) released = ReadTextForm(releasedPath);
+  const std::vector<std::string> changes =
+      mev::mevform::StampForm(form, released ? &*released : nullptr, &FreshTag);
+  for (const std::string& line : changes) std::printf("%s\n", line.c_str());
+  if (changes.empty()) return;
+  const std::string text = mev::vcl::WriteTextForm(form);
+  WriteBytes(path, text.data(), text.size());
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: mevform txt2bin IN OUT   text form to binary\n"
                "       mevform bin2txt IN OUT   binary form to text\n"
                "       mevform dump IN          objects, properties and values with offsets\n"
-               "       mevform bin2cpp IN OUT   C++ source embedding the form as a resource\n");
+               "       mevform bin2cpp IN OUT   C++ source embedding the form as a resource\n"
+               "       mevform stamp FORM [RELEASED]\n"
+               "                                fresh OfficeTags for controls without one; with\n"
+               "                                the form of the last release, PropertyChanged\n"
+               "                                raised where properties changed since\n"
+               "       mevform classes          the published properties of the component\n"
+               "                                classes (Markdown)\n");
   return 2;
 }
 
@@ -77,10 +111,20 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string cmd = argv[1];
+  if (cmd == "classes" && argc == 2) {
+    const std::string reference = mev::mevform::ClassReference();
+    std::fwrite(reference.data(), 1, reference.size(), stdout);
+    return 0;
+  }
   const bool twoFiles = cmd == "txt2bin" || cmd == "bin2txt" || cmd == "bin2cpp";
-  if (!(twoFiles && argc == 4) && !(cmd == "dump" && argc == 3)) return Usage();
+  const bool stamp = cmd == "stamp" && (argc == 3 || argc == 4);
+  if (!(twoFiles && argc == 4) && !(cmd == "dump" && argc == 3) && !stamp) return Usage();
   const std::string in = argv[2];
   try {
+    if (stamp) {
+      Stamp(in, argc == 4 ? argv[3] : nullptr);
+      return 0;
+    }
     const std::vector<uint8_t> data = ReadBytes(in);
     if (cmd == "txt2bin") {
       const std::vector<uint8_t> bin =

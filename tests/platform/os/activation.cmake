@@ -4,7 +4,8 @@ if(WIN32)
   add_library(mev_test_server SHARED testserver/test_server.cpp testserver/test_server.def)
   set_target_properties(mev_test_server PROPERTIES PREFIX "")
   # The .def file names the entry points undecorated, as regsvr32 looks them up.
-  target_link_options(mev_test_server PRIVATE -Wl,--enable-stdcall-fixup)
+  target_link_options(mev_test_server PRIVATE
+    $<$<NOT:$<CXX_COMPILER_ID:MSVC>>:-Wl,--enable-stdcall-fixup>)
 else()
   add_library(mev_test_server MODULE testserver/test_server.cpp)
   set_target_properties(mev_test_server PROPERTIES CXX_VISIBILITY_PRESET hidden)

@@ -1,0 +1,26 @@
+# docs/forms.md ends with what `mevform classes` prints, below its marker line. MODE=check
+# fails when the page is not current; MODE=update writes it:
+#   cmake -DMEVFORM=build/debug/bin/mevform -DDOC=docs/forms.md -DMODE=update -P tools/mevform/forms_doc.cmake
+set(marker "<!-- Below this line: the output of `mevform classes`. -->\n")
+execute_process(COMMAND ${EMULATOR} ${MEVFORM} classes RESULT_VARIABLE rc OUTPUT_VARIABLE reference)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "mevform classes answered ${rc}")
+endif()
+string(REPLACE "\r" "" reference "${reference}")
+file(READ ${DOC} page)
+string(FIND "${page}" "${marker}" at)
+if(at LESS 0)
+  message(FATAL_ERROR "${DOC} has no marker line: ${marker}")
+endif()
+string(LENGTH "${marker}" length)
+math(EXPR at "${at} + ${length}")
+string(SUBSTRING "${page}" 0 ${at} head)
+set(wanted "${head}\n${reference}")
+if(MODE STREQUAL "update")
+  if(NOT page STREQUAL wanted)
+    file(WRITE ${DOC} "${wanted}")
+  endif()
+elseif(NOT page STREQUAL wanted)
+  message(FATAL_ERROR "${DOC} is not what mevform classes prints; renew it with\n"
+                      "  cmake -DMEVFORM=<mevform> -DDOC=${DOC} -DMODE=update -P ${CMAKE_CURRENT_LIST_FILE}")
+endif()
