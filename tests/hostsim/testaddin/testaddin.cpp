@@ -7,10 +7,14 @@
 // failure paths: FailConnect (OnConnection fails with error information), LeakApplication
 // (keeps one reference to the Application after it disconnects), CancelDefault (its sinks
 // cancel the built-in action), HookSave (it also listens to the built-in Save, ID 3),
-// Persistent (its button is not temporary).
+// Persistent (its button is not temporary), ThrowConnect and ThrowStartup (an exception escapes
+// OnConnection or OnStartupComplete, as from an add-in that takes its host down),
+// StartupCalls and ShutdownCalls (that many more host calls in OnStartupComplete and
+// OnBeginShutdown, for the host's timing).
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -199,7 +203,7 @@ class ClickSink : public IDispatch {
     }
     try {
       mev::os::ShowMessageBox(nullptr, mev::WideString(W(("Clicked " + caption).c_str())),
-                          mev::WideString(W("MevTest")), MB_OK);
+                              mev::WideString(W("MevTest")), MB_OK);
     } catch (...) {
     }
     if (cancel_ && p->rgvarg[0].vt == (VT_BOOL | VT_BYREF)) *p->rgvarg[0].pboolVal = VARIANT_TRUE;
@@ -289,7 +293,8 @@ class AddIn : public IDTExtensibility2 {
 
   HRESULT STDMETHODCALLTYPE OnConnection(IDispatch* application,
                                          mev::hostmodel::ext_ConnectMode mode, IDispatch* addInInst,
-                                         SAFEARRAY**) noexcept override {
+                                         SAFEARRAY**) override {
+    if (Knob("ThrowConnect")) throw std::runtime_error("the test add-in crashes");
     if (Knob("FailConnect")) {
       ICreateErrorInfo* create = nullptr;
       if (SUCCEEDED(CreateErrorInfo(&create))) {
@@ -330,11 +335,28 @@ class AddIn : public IDTExtensibility2 {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE OnAddInsUpdate(SAFEARRAY**) noexcept override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE OnStartupComplete(SAFEARRAY**) noexcept override { return Build(); }
-  HRESULT STDMETHODCALLTYPE OnBeginShutdown(SAFEARRAY**) noexcept override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnStartupComplete(SAFEARRAY**) override {
+    if (Knob("ThrowStartup")) throw std::runtime_error("the test add-in crashes");
+    Busy(Knob("StartupCalls"));
+    return Build();
+  }
+  HRESULT STDMETHODCALLTYPE OnBeginShutdown(SAFEARRAY**) noexcept override {
+    Busy(Knob("ShutdownCalls"));
+    return S_OK;
+  }
 
  private:
   virtual ~AddIn() { --gObjects; }
+
+  // Reads the application's Name `calls` times.
+  void Busy(DWORD calls) noexcept {
+    for (DWORD i = 0; i < calls && app_; ++i) {
+      VARIANT r;
+      VariantInit(&r);
+      Call(app_, "Name", DISPATCH_PROPERTYGET, {}, &r);
+      VariantClear(&r);
+    }
+  }
 
   HRESULT Build() {
     if (button_.control) return S_OK;
