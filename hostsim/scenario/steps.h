@@ -41,6 +41,7 @@ void ExpectNoControl(RunState& state, const Command& c);
 
 // The registry.
 void SetRegistry(RunState& state, const Command& c);
+void DeleteRegistry(RunState& state, const Command& c);
 void ExpectRegistry(RunState& state, const Command& c);
 void ExpectNoRegistry(RunState& state, const Command& c);
 

@@ -225,6 +225,8 @@ constexpr ScenarioVerb kVerbs[] = {
      "the answer for the next message box or dialog"},
     {"set registry", "KEY VALUE \"TEXT\"|dword N", ReadRegistryValue, steps::SetRegistry,
      "writes a registry value, as an installer or the user would"},
+    {"delete registry", "KEY [VALUE]", ReadRegistryKey, steps::DeleteRegistry,
+     "deletes a registry key with everything below it, or one value"},
     {"fail", "[call N] [member NAME] [object NAME] [times N] [hresult H] [exception \"TEXT\"]",
      ReadFault, steps::Fail, "makes the calls picked fail"},
     {"show", "[BAR]", ReadOptionalBar, steps::Show, "a text picture of the active window's bars"},

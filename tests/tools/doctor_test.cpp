@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 
@@ -67,11 +68,30 @@ std::filesystem::path OtherBitnessDll(const std::filesystem::path& folder) {
 
 class DoctorTest : public HostTest {
  protected:
-  // What an earlier case left in a shared (Windows) registry goes first.
+  // What an earlier case or test program left of the test add-in in a shared (Windows)
+  // registry goes first: only its own entries, under every Office version there is.
   void Clean() {
-    for (const char* version : {"12.0", "15.0"}) {
-      Delete(HKEY_CURRENT_USER, std::string("\\Software\\Microsoft\\Office\\") + version);
+    os::TRegistry office(os::kKeyRead);
+    office.SetRootKey(HKEY_CURRENT_USER);
+    std::vector<std::string> versions;
+    if (office.OpenKeyReadOnly("\\Software\\Microsoft\\Office")) versions = office.KeyNames();
+    office.CloseKey();
+    for (const std::string& v : versions) {
+      const size_t dot = v.find('.');
+      if (dot == std::string::npos || v.substr(dot) != ".0") continue;
+      const int version = std::atoi(v.c_str());
+      for (const char* app : {"Excel", "Outlook"}) {
+        RemoveDisabledItems(DisabledItemsKey(app, version), kTestProgId);
+        Delete(HKEY_CURRENT_USER, "\\" + CrashingAddinListKey(app, version), kTestProgId);
+      }
+      Delete(HKEY_CURRENT_USER, "\\" + DoNotDisableKey(version), kTestProgId);
+      for (TimedEvent event : kTimedEvents) {
+        Delete(HKEY_CURRENT_USER, "\\" + TimesKey(version, event), kTestProgId);
+      }
     }
+    const std::string options = "\\Software\\Microsoft\\Office\\12.0\\Excel\\Options";
+    Delete(HKEY_CURRENT_USER, options, "OPEN");
+    Delete(HKEY_CURRENT_USER, options, "OPEN1");
     Delete(HKEY_CURRENT_USER, kOutlookKey);
     Delete(HKEY_LOCAL_MACHINE, kTestAddInKey);
     Delete(HKEY_CLASSES_ROOT, std::string("\\TypeLib\\{6D657654-0000-0000-0000-000000000009}"));
