@@ -13,6 +13,7 @@
 // OnBeginShutdown, for the host's timing).
 #include <atomic>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,11 @@ constexpr char kExcelKey[] = "\\Software\\Microsoft\\Office\\Excel\\Addins\\MevT
 std::atomic<long> gObjects{0};
 std::atomic<long> gLocks{0};
 IDispatch* gLeaked = nullptr;  // LeakApplication: on purpose, never released
+// What the add-in still held when it went without OnDisconnection (Outlook's fast shutdown):
+// it lets go of the host only there, so the host's ledger counts these.
+// Plain storage: it lives as long as the module, and the module stays while it holds any.
+IUnknown* gHeldAtEnd[256] = {};
+size_t gHeldCount = 0;
 #ifdef _WIN32
 HINSTANCE gInstance = nullptr;
 #endif
@@ -346,7 +352,15 @@ class AddIn : public IDTExtensibility2 {
   }
 
  private:
-  virtual ~AddIn() { --gObjects; }
+  virtual ~AddIn() {
+    for (IUnknown* held :
+         {static_cast<IUnknown*>(app_), static_cast<IUnknown*>(button_.control),
+          static_cast<IUnknown*>(button_.point), static_cast<IUnknown*>(save_.control),
+          static_cast<IUnknown*>(save_.point)}) {
+      if (held && gHeldCount < std::size(gHeldAtEnd)) gHeldAtEnd[gHeldCount++] = held;
+    }
+    --gObjects;
+  }
 
   // Reads the application's Name `calls` times.
   void Busy(DWORD calls) noexcept {
@@ -479,7 +493,7 @@ extern "C" MEV_ADDIN_EXPORT HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID cl
 }
 
 extern "C" MEV_ADDIN_EXPORT HRESULT STDAPICALLTYPE DllCanUnloadNow() {
-  return gObjects == 0 && gLocks == 0 && gLeaked == nullptr ? S_OK : S_FALSE;
+  return gObjects == 0 && gLocks == 0 && gLeaked == nullptr && gHeldCount == 0 ? S_OK : S_FALSE;
 }
 
 extern "C" MEV_ADDIN_EXPORT HRESULT STDAPICALLTYPE DllRegisterServer() {
