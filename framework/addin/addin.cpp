@@ -158,6 +158,8 @@ void TmevAddin::StartupComplete() {
     }
     outlook->SetOnOptionsPagesAdd(TOutlookApplicationOptionsPagesAdd(
         [this](vcl::TObject* s, OleVariant& p) { DoOptionsPagesAdd(s, p); }));
+    if (outlook->OnQuit().Assigned()) FPrevOutlookQuit = outlook->OnQuit();
+    outlook->SetOnQuit(vcl::TNotifyEvent([this](vcl::TObject* s) { DoOutlookQuit(s); }));
     auto nameSpace = std::make_unique<TNameSpace>(nullptr);
     nameSpace->ConnectTo(outlook->GetNamespace(OLESTR("MAPI")));
     nameSpace->SetOnOptionsPagesAdd(
@@ -198,6 +200,7 @@ void TmevAddin::Disconnect(hostmodel::ext_DisconnectMode RemoveMode) {
   StopOutlookTracking();
   FPrevWindowActivate.Clear();
   FPrevOptionsPagesAdd.Clear();
+  FPrevOutlookQuit.Clear();
   FModule.reset();
   if (failure) std::rethrow_exception(failure);
 }
@@ -251,6 +254,27 @@ void TmevAddin::DoOptionsPagesAdd(vcl::TObject* Sender, OleVariant& Pages) {
     module.OLOptionsPagesAdd(Sender, pages.get());
   } catch (const std::exception& e) {
     module.DoError(e);
+  }
+}
+
+void TmevAddin::DoOutlookQuit(vcl::TObject* Sender) {
+  TmevCOMAddInModule* module = FModule.get();
+  if (FPrevOutlookQuit.Assigned()) {
+    try {
+      FPrevOutlookQuit(Sender);
+    } catch (const std::exception& e) {
+      if (module) module->DoError(e);
+    }
+  }
+  if (module == nullptr) return;
+  // Outlook 2010 and later may end here without OnBeginShutdown or OnDisconnection: the
+  // placement of explorer bars still shown is kept now (a closed explorer kept its own), and
+  // what the add-in's registry objects hold back reaches the disk.
+  if (TrackedExplorerCount() != 0) module->SaveExplorerBarPositions();
+  try {
+    if (module->Registry) module->Registry->Flush();
+  } catch (const std::exception& e) {
+    module->DoError(e);
   }
 }
 

@@ -49,6 +49,9 @@ class TmevAddin : public TAutoInterfaces<TAutoObject, hostmodel::IDTExtensibilit
   void DoWordWindowActivate(vcl::TObject* Sender, OleVariant& Doc, OleVariant& Wn);
   void DoOptionsPagesAdd(vcl::TObject* Sender, OleVariant& Pages);
   void DoFolderOptionsPagesAdd(vcl::TObject* Sender, OleVariant& Pages, OleVariant& Folder);
+  // Outlook's Quit: under its fast shutdown the last the add-in hears, so what the framework
+  // keeps for the next start is kept here too.
+  void DoOutlookQuit(vcl::TObject* Sender);
 
   // Outlook: follows the explorer and inspector windows from the end of the start-up until
   // the disconnection.
@@ -98,6 +101,7 @@ class TmevAddin : public TAutoInterfaces<TAutoObject, hostmodel::IDTExtensibilit
   std::unique_ptr<std::vector<std::unique_ptr<TExplorer>>> FExplorerList;
   std::unique_ptr<std::vector<std::unique_ptr<TmevInspector>>> FInspectorList;
   TOutlookApplicationOptionsPagesAdd FPrevOptionsPagesAdd;
+  vcl::TNotifyEvent FPrevOutlookQuit;
   TWordApplicationWindowActivate FPrevWindowActivate;
   std::unique_ptr<TExplorers> FExplorers;
   std::unique_ptr<TInspectors> FInspectors;

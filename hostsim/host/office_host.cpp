@@ -8,6 +8,8 @@
 #include "hostsim/host/com_addins.h"
 #include "hostsim/host/host_class_factory.h"
 #include "hostsim/host/profile.h"
+#include "hostsim/resiliency/machine_settings.h"
+#include "hostsim/resiliency/resiliency_keys.h"
 #include "platform/os/registry.h"
 #include "platform/os/top_level_window.h"
 
@@ -79,8 +81,13 @@ OfficeHost::OfficeHost(const HostConfig& config, int majorVersion)
     : config_(config),
       version_(majorVersion),
       session_(std::make_shared<Session>()),
-      ui_(transcript_) {
+      ui_(transcript_),
+      resiliency_(std::string(config.info.name), std::string(config.info.name),
+                  config.host == hostmodel::Host::Outlook, majorVersion, transcript_) {
   session_->SetSource(config_.displayName);
+  session_->Clock().SetOnEventEnd([this](TimedEvent event, std::vector<HandlerTime> times) {
+    OnTimedEventEnd(event, std::move(times));
+  });
   session_->SetEventFailureHandler([this](const std::string& text) { transcript_.Add(text); });
   previousResponder_ = os::SetUiResponder(&ui_);
   RegisterClassesRoot();
@@ -100,6 +107,8 @@ OfficeHost::~OfficeHost() {
     if (running_) Quit();
   } catch (...) {
   }
+  // Host objects that add-ins still hold may raise events after the host is gone.
+  session_->Clock().SetOnEventEnd(nullptr);
   if (factoryCookie_) CoRevokeClassObject(factoryCookie_);
   factory_->Detach();
   factory_->Release();
@@ -228,23 +237,42 @@ void OfficeHost::Start(bool automation) {
       RegisterActiveObject(app_.get(), config_.clsid, ACTIVEOBJECT_STRONG, &rotCookie_);
   if (FAILED(rot)) rotCookie_ = 0;
 
-  ReadAddInKeys();
-  std::vector<AddInSlot*> started;
-  for (auto& slot : addIns_) {
-    const int lb = slot->loadBehavior;
-    if (lb != kLoadAtStartup && lb != kLoadFirstTime) continue;
-    if (Connect(*slot, hostmodel::ext_cm_Startup)) {
-      started.push_back(slot.get());
-      if (lb == kLoadFirstTime) WriteLoadBehavior(*slot, kLoadedOnDemand);
-    }
+  try {
+    session_->Clock().SetCostPerCallMs(MachineCostPerCallMs());
+  } catch (const std::exception& e) {
+    transcript_.Add("the machine's settings cannot be read: " + std::string(e.what()));
   }
-  for (AddInSlot* slot : started) {
-    if (!slot->connected || slot->object == nullptr) continue;
-    CustomArray custom;
-    IDTExtensibility2* addIn = slot->object;
-    SetErrorInfo(0, nullptr);
-    const HRESULT h = Guarded([&] { return addIn->OnStartupComplete(custom.get()); });
-    if (FAILED(h)) ReportFailure(*slot, "OnStartupComplete", h);
+  ReadAddInKeys();
+  resiliency_.DisableCrashedAddIns([this](const std::string& progId) {
+    const AddInSlot* slot = FindAddIn(Widen(progId));
+    return slot ? slot->friendlyName : std::string();
+  });
+  {
+    // Outlook times each add-in from its OnConnection to the end of its OnStartupComplete.
+    HandlerClock::EventScope timing(session_->Clock(), TimedEvent::kStartup);
+    std::vector<AddInSlot*> started;
+    for (auto& slot : addIns_) {
+      const int lb = slot->loadBehavior;
+      if (lb != kLoadAtStartup && lb != kLoadFirstTime) continue;
+      if (HardDisabled(*slot)) continue;
+      if (Connect(*slot, hostmodel::ext_cm_Startup)) {
+        started.push_back(slot.get());
+        if (lb == kLoadFirstTime) WriteLoadBehavior(*slot, kLoadedOnDemand);
+      }
+    }
+    for (AddInSlot* slot : started) {
+      if (!slot->connected || slot->object == nullptr) continue;
+      CustomArray custom;
+      IDTExtensibility2* addIn = slot->object;
+      SetErrorInfo(0, nullptr);
+      HRESULT h = S_OK;
+      {
+        HandlerClock::HandlerScope inAddIn(session_->Clock(), slot, "OnStartupComplete");
+        h = Guarded([&] { return addIn->OnStartupComplete(custom.get()); });
+      }
+      if (FAILED(h)) ReportFailure(*slot, "OnStartupComplete", h);
+      AfterLoadStep(*slot, "OnStartupComplete", h, true);
+    }
   }
   if (model_) model_->Started();
 }
@@ -277,6 +305,10 @@ void OfficeHost::ReadAddInKeys() {
         slot->description = key.ReadString("Description");
         slot->loadBehavior = key.ValueExists("LoadBehavior") ? key.ReadInteger("LoadBehavior") : 0;
         if (!machine && key.ValueExists("LoadBehavior")) userDecides.insert(slot);
+        slot->requireShutdownNotification =
+            key.ValueExists(kRequireShutdownNotification) &&
+            key.GetDataType(kRequireShutdownNotification) == os::TRegDataType::rdInteger &&
+            key.ReadInteger(kRequireShutdownNotification) == 1;
       } catch (const std::exception& e) {
         transcript_.Add("the add-in key of " + name + " is unreadable: " + e.what());
       }
@@ -325,7 +357,9 @@ bool OfficeHost::Connect(AddInSlot& slot, ext_ConnectMode mode) {
   CLSID clsid{};
   HRESULT h = CLSIDFromProgID(slot.progId.c_str(), &clsid);
   IDTExtensibility2* addIn = nullptr;
+  bool crashed = false;
   if (SUCCEEDED(h)) {
+    resiliency_.MarkLoading(Narrow(slot.progId));
     IUnknown* unknown = nullptr;
     SetErrorInfo(0, nullptr);
     h = Guarded([&] {
@@ -341,13 +375,17 @@ bool OfficeHost::Connect(AddInSlot& slot, ext_ConnectMode mode) {
     }
     if (FAILED(h)) {
       ReportFailure(slot, "loading", h);
+      crashed = AfterLoadStep(slot, "loading", h, true);
       addIn = nullptr;
     }
   } else {
     ReportFailure(slot, "loading (the ProgID is not registered)", h);
   }
+  // Office that went down with the add-in wrote nothing more; its next start decides.
   if (addIn == nullptr) {
-    if (slot.loadBehavior & kLoaded) WriteLoadBehavior(slot, slot.loadBehavior & ~kLoaded);
+    if (!crashed && (slot.loadBehavior & kLoaded)) {
+      WriteLoadBehavior(slot, slot.loadBehavior & ~kLoaded);
+    }
     return false;
   }
   // Connected from here on, also for the add-in's own calls during OnConnection.
@@ -355,17 +393,25 @@ bool OfficeHost::Connect(AddInSlot& slot, ext_ConnectMode mode) {
   slot.connected = true;
   CustomArray custom;
   SetErrorInfo(0, nullptr);
-  h = Guarded(
-      [&] { return addIn->OnConnection(app_.get(), mode, slot.comAddIn.get(), custom.get()); });
+  {
+    HandlerClock::HandlerScope inAddIn(session_->Clock(), &slot, "OnConnection");
+    h = Guarded(
+        [&] { return addIn->OnConnection(app_.get(), mode, slot.comAddIn.get(), custom.get()); });
+  }
   if (FAILED(h)) {
     ReportFailure(slot, "OnConnection", h);
+    crashed = AfterLoadStep(slot, "OnConnection", h, true);
     slot.object = nullptr;
     slot.connected = false;
     slot.comAddIn->ClearObject();
     Guarded([&] { return static_cast<HRESULT>(addIn->Release()); });
-    if (slot.loadBehavior & kLoaded) WriteLoadBehavior(slot, slot.loadBehavior & ~kLoaded);
+    if (!crashed && (slot.loadBehavior & kLoaded)) {
+      WriteLoadBehavior(slot, slot.loadBehavior & ~kLoaded);
+    }
     return false;
   }
+  // Connected while the host runs, the load is done; at start-up OnStartupComplete ends it.
+  AfterLoadStep(slot, "OnConnection", h, mode != hostmodel::ext_cm_Startup);
   transcript_.Add("add-in " + Narrow(slot.progId) + " connected");
   return true;
 }
@@ -375,7 +421,11 @@ void OfficeHost::Disconnect(AddInSlot& slot, ext_DisconnectMode mode) {
   if (addIn == nullptr) return;
   CustomArray custom;
   SetErrorInfo(0, nullptr);
-  const HRESULT h = Guarded([&] { return addIn->OnDisconnection(mode, custom.get()); });
+  HRESULT h = S_OK;
+  {
+    HandlerClock::HandlerScope inAddIn(session_->Clock(), &slot, "OnDisconnection");
+    h = Guarded([&] { return addIn->OnDisconnection(mode, custom.get()); });
+  }
   if (FAILED(h)) ReportFailure(slot, "OnDisconnection", h);
   slot.object = nullptr;
   slot.connected = false;
@@ -413,7 +463,7 @@ void OfficeHost::ConnectAddIn(const WString& progId) {
   if (slot == nullptr) {
     throw std::runtime_error("no add-in " + Narrow(progId) + " is registered for " + HostName());
   }
-  if (slot->connected) return;
+  if (slot->connected || HardDisabled(*slot)) return;
   // Ticking the box in the COM add-ins list: loaded, and at every start from now on.
   const int lb = slot->loadBehavior;
   const bool onDemand = lb == kLoadOnDemand || lb == kLoadedOnDemand || lb == kLoadFirstTime;
@@ -437,7 +487,7 @@ void OfficeHost::EnsureAddInLoaded(const WString& progId) {
     transcript_.Add("no add-in " + Narrow(progId) + " is registered to take the click");
     return;
   }
-  if (slot->connected) return;
+  if (slot->connected || HardDisabled(*slot)) return;
   if (Connect(*slot, hostmodel::ext_cm_AfterStartup) && (slot->loadBehavior & kLoaded) == 0) {
     WriteLoadBehavior(*slot, slot->loadBehavior | kLoaded);
   }
@@ -490,19 +540,100 @@ void OfficeHost::Quit() {
 }
 
 void OfficeHost::ShutDownAddIns() {
+  HandlerClock::EventScope timing(session_->Clock(), TimedEvent::kShutdown);
+  // Outlook's fast shutdown tells only the add-ins that asked for it.
   std::vector<AddInSlot*> connected;
+  std::vector<AddInSlot*> untold;
   for (auto& slot : addIns_) {
-    if (slot->connected) connected.push_back(slot.get());
+    if (!slot->connected) continue;
+    const bool told = !resiliency_.FastShutdown() || slot->requireShutdownNotification;
+    (told ? connected : untold).push_back(slot.get());
   }
   for (AddInSlot* slot : connected) {
     if (slot->object == nullptr) continue;
     CustomArray custom;
     IDTExtensibility2* addIn = slot->object;
     SetErrorInfo(0, nullptr);
-    const HRESULT h = Guarded([&] { return addIn->OnBeginShutdown(custom.get()); });
+    HRESULT h = S_OK;
+    {
+      HandlerClock::HandlerScope inAddIn(session_->Clock(), slot, "OnBeginShutdown");
+      h = Guarded([&] { return addIn->OnBeginShutdown(custom.get()); });
+    }
     if (FAILED(h)) ReportFailure(*slot, "OnBeginShutdown", h);
   }
   for (AddInSlot* slot : connected) Disconnect(*slot, hostmodel::ext_dm_HostShutdown);
+  for (AddInSlot* slot : untold) LetGo(*slot);
+}
+
+void OfficeHost::LetGo(AddInSlot& slot) {
+  // The process would end here; the add-in object is let go as its end would free it.
+  IDTExtensibility2* addIn = slot.object;
+  slot.object = nullptr;
+  slot.connected = false;
+  slot.comAddIn->ClearObject();
+  if (addIn != nullptr) Guarded([&] { return static_cast<HRESULT>(addIn->Release()); });
+  transcript_.Add("add-in " + Narrow(slot.progId) +
+                  " heard no OnBeginShutdown and no OnDisconnection (fast shutdown; " +
+                  kRequireShutdownNotification + " = 1 in its key asks for them)");
+}
+
+bool OfficeHost::HardDisabled(const AddInSlot& slot) {
+  if (!resiliency_.IsHardDisabled(Narrow(slot.progId))) return false;
+  transcript_.Add(HostName() + " does not load " + Narrow(slot.progId) +
+                  ": it is hard-disabled (an entry under " + resiliency_.DisabledItemsPath() + ")");
+  return true;
+}
+
+bool OfficeHost::AfterLoadStep(AddInSlot& slot, const std::string& step, HRESULT hr,
+                               bool loadDone) {
+  const std::string progId = Narrow(slot.progId);
+  if (hr == hr::kAddInRaised && resiliency_.HardDisables()) {
+    resiliency_.NoteCrash(progId, step);
+    return true;
+  }
+  if (FAILED(hr) || loadDone) resiliency_.ClearLoading(progId);
+  return false;
+}
+
+void OfficeHost::OnTimedEventEnd(TimedEvent event, std::vector<HandlerTime> times) {
+  // One run per add-in, its handlers in the order they ran.
+  std::vector<TimedRun> runs;
+  std::vector<AddInSlot*> slots;
+  for (HandlerTime& t : times) {
+    AddInSlot* slot = nullptr;
+    for (const auto& s : addIns_) {
+      if (s.get() == t.addIn) slot = s.get();
+    }
+    if (slot == nullptr) continue;
+    size_t i = 0;
+    while (i < slots.size() && slots[i] != slot) ++i;
+    if (i == slots.size()) {
+      slots.push_back(slot);
+      runs.push_back(TimedRun{slot->progId, event, 0, 0, {}});
+    }
+    runs[i].ms += t.ms;
+    runs[i].hostCalls += t.hostCalls;
+    runs[i].handlers.push_back(std::move(t));
+  }
+  for (size_t i = 0; i < runs.size(); ++i) {
+    timings_.push_back(runs[i]);
+    if (!judging_) continue;
+    AddInSlot& slot = *slots[i];
+    const std::optional<std::string> why =
+        resiliency_.Judge(event, Narrow(slot.progId), runs[i].ms);
+    if (!why || (slot.loadBehavior & kLoaded) == 0) continue;
+    const HandlerTime* slowest = &runs[i].handlers.front();
+    for (const HandlerTime& h : runs[i].handlers) {
+      if (h.ms > slowest->ms) slowest = &h;
+    }
+    const int before = slot.loadBehavior;
+    WriteLoadBehavior(slot, before & ~kLoaded);
+    transcript_.Add(HostName() + " disabled " + Narrow(slot.progId) + " (soft, LoadBehavior " +
+                    std::to_string(before) + " -> " + std::to_string(slot.loadBehavior) +
+                    "): " + *why + "; most of it in " + slowest->handler + " (" +
+                    std::to_string(static_cast<long>(slowest->ms + 0.5)) + " ms, " +
+                    std::to_string(slowest->hostCalls) + " host calls)");
+  }
 }
 
 void OfficeHost::WriteLedger() {

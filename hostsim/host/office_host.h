@@ -20,6 +20,7 @@
 #include "hostsim/host/scenario_ui.h"
 #include "hostsim/host/transcript.h"
 #include "hostsim/object/session.h"
+#include "hostsim/resiliency/resiliency.h"
 
 namespace mev::os {
 class TopLevelWindow;
@@ -39,10 +40,20 @@ struct AddInSlot {
   std::string friendlyName;
   std::string description;
   int loadBehavior = 0;
-  bool fromMachine = false;  // the key is under HKLM (and none under HKCU)
+  bool fromMachine = false;                  // the key is under HKLM (and none under HKCU)
+  bool requireShutdownNotification = false;  // Outlook's fast shutdown still calls it
   Ref<ComAddInObject> comAddIn;
   hostmodel::IDTExtensibility2* object = nullptr;  // while connected
   bool connected = false;
+};
+
+// What one add-in took in one occurrence of an event that Outlook times, by handler.
+struct TimedRun {
+  WString progId;
+  TimedEvent event = TimedEvent::kStartup;
+  double ms = 0;
+  size_t hostCalls = 0;
+  std::vector<HandlerTime> handlers;
 };
 
 struct HostWindow {
@@ -82,6 +93,14 @@ class OfficeHost : public BarHost {
   bool IsLoaded(const WString& progId) const;
   AddInSlot* FindAddIn(const WString& progId) const;
   const std::vector<std::unique_ptr<AddInSlot>>& AddIns() const noexcept { return addIns_; }
+  // Every timed occurrence of this host's life, in order (the budget reads them).
+  const std::vector<TimedRun>& Timings() const noexcept { return timings_; }
+  const Resiliency& Rules() const noexcept { return resiliency_; }
+  // The simulated machine's cost per host call, from now on.
+  void SetCostPerCallMs(double ms) noexcept { session_->Clock().SetCostPerCallMs(ms); }
+  // Off: the host measures but keeps no times and disables nothing for slowness (the budget
+  // measures the same scenario five times from the same machine).
+  void SetJudging(bool judging) noexcept { judging_ = judging; }
   // Host references that add-ins still held after the last quit (nullopt before one).
   std::optional<size_t> LastLedger() const noexcept { return ledger_; }
 
@@ -120,6 +139,14 @@ class OfficeHost : public BarHost {
   bool Connect(AddInSlot& slot, hostmodel::ext_ConnectMode mode);
   void Disconnect(AddInSlot& slot, hostmodel::ext_DisconnectMode mode);
   void ReportFailure(const AddInSlot& slot, const std::string& step, HRESULT hr);
+  // Resiliency: whether a hard-disabled add-in may not load (said in the transcript), what
+  // follows from a call into the add-in that failed, the judgement of a timed event, and
+  // letting an add-in go without its shutdown calls.
+  bool HardDisabled(const AddInSlot& slot);
+  // True when the add-in took the host down (an exception escaped it, version 12 on).
+  bool AfterLoadStep(AddInSlot& slot, const std::string& step, HRESULT hr, bool loadDone);
+  void OnTimedEventEnd(TimedEvent event, std::vector<HandlerTime> times);
+  void LetGo(AddInSlot& slot);
   void LoadBars(HostWindow& window);
   void SaveProfile();
   // Quit's steps: the add-ins hear OnBeginShutdown and go, the ledger goes into the
@@ -144,6 +171,9 @@ class OfficeHost : public BarHost {
   std::vector<HostWindow> windows_;
   std::vector<std::unique_ptr<AddInSlot>> addIns_;
   std::optional<size_t> ledger_;
+  Resiliency resiliency_;
+  std::vector<TimedRun> timings_;
+  bool judging_ = true;
   HostClassFactory* factory_ = nullptr;
   DWORD factoryCookie_ = 0;
   DWORD rotCookie_ = 0;

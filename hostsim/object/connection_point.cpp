@@ -61,6 +61,7 @@ HRESULT ConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) noexcept {
   if (FAILED(sink->QueryInterface(iid_, &p)) || p == nullptr) return CONNECT_E_CANNOTCONNECT;
   try {
     const DWORD c = nextCookie_++;
+    owners_[c] = GetSession().Clock().Current();
     sinks_.emplace(c, static_cast<IDispatch*>(p));
     *cookie = c;
     return S_OK;
@@ -75,6 +76,7 @@ HRESULT ConnectionPoint::Unadvise(DWORD cookie) noexcept {
   if (it == sinks_.end()) return CONNECT_E_NOCONNECTION;
   IDispatch* sink = it->second;
   sinks_.erase(it);
+  owners_.erase(cookie);
   sink->Release();
   return S_OK;
 }
@@ -98,6 +100,11 @@ size_t ConnectionPoint::Raise(DISPID dispid, std::span<VARIANT> argsLastFirst) {
     UINT argErr = 0;
     HRESULT h = E_UNEXPECTED;
     try {
+      const auto owner = owners_.find(cookie);
+      HandlerClock& clock = GetSession().Clock();
+      HandlerClock::HandlerScope timing(
+          clock, owner == owners_.end() ? nullptr : owner->second,
+          clock.StepName().empty() ? interfaceName_ : clock.StepName());
       h = sink->Invoke(dispid, IID_NULL, 0, DISPATCH_METHOD, &dp, nullptr, &excep, &argErr);
     } catch (...) {
       GetSession().ReportEventFailure(TraceName() + ": a sink raised an exception");
@@ -121,6 +128,7 @@ size_t ConnectionPoint::Raise(DISPID dispid, std::span<VARIANT> argsLastFirst) {
 }
 
 void ConnectionPoint::DropSinks() noexcept {
+  owners_.clear();
   while (!sinks_.empty()) {
     IDispatch* sink = sinks_.begin()->second;
     sinks_.erase(sinks_.begin());

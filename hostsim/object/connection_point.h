@@ -55,6 +55,8 @@ class ConnectionPoint : public IConnectionPoint, public CountedObject {
   HostObject* owner_;
   DWORD nextCookie_ = 1;
   std::map<DWORD, IDispatch*> sinks_;  // AddRef'd; in advise order
+  // The add-in whose code advised each sink: its handlers' time is that add-in's.
+  std::map<DWORD, AddInToken> owners_;
 };
 
 // The connection points of one host object and its IConnectionPointContainer. The container

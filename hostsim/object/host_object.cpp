@@ -146,6 +146,7 @@ HRESULT HostObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* para
                            EXCEPINFO* excep, UINT* argErr) noexcept {
   // The entry is filled as the call goes and written once, whatever the outcome.
   TraceEntry entry;
+  GetSession().Clock().CountHostCall();
   const HRESULT h = Dispatch(id, flags, params, result, excep, argErr, entry);
   try {
     GetSession().Trace().Add(std::move(entry));

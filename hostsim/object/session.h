@@ -11,6 +11,7 @@
 
 #include "hostsim/object/faults.h"
 #include "hostsim/object/trace.h"
+#include "hostsim/resiliency/handler_clock.h"
 
 namespace mev::hostsim {
 
@@ -24,6 +25,8 @@ class Session {
 
   CallTrace& Trace() noexcept { return trace_; }
   FaultPlan& Faults() noexcept { return faults_; }
+  // Which add-in's code runs now, and how long it takes in the events Outlook times.
+  HandlerClock& Clock() noexcept { return clock_; }
   uint64_t NextOrdinal() noexcept { return ++ordinal_; }
 
   // The ledger: references held through COM on every live host object. The host never keeps
@@ -50,6 +53,7 @@ class Session {
   friend class CountedObject;
   CallTrace trace_;
   FaultPlan faults_;
+  HandlerClock clock_;
   uint64_t ordinal_ = 0;
   std::unordered_set<const CountedObject*> live_;
   std::string source_ = "Microsoft Office";

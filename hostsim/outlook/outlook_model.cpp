@@ -255,7 +255,11 @@ Inspector* OutlookModel::OpenInspector(Item& item, bool show) {
     return open;
   }
   Ref<Item> keepItem(&item);
+  // Outlook times each add-in's handlers of the opening.
+  HandlerClock::EventScope timing(host_.GetSession().Clock(), TimedEvent::kItemOpen);
+  timing.Step("Read");
   item.RaisePlain(ol::dispid::kItemRead);
+  timing.Step("Open");
   if (item.RaiseCancellable(ol::dispid::kItemOpen)) {
     Note("an add-in cancelled the opening of " + Quote(Narrow(item.Subject())));
     return nullptr;
@@ -266,7 +270,9 @@ Inspector* OutlookModel::OpenInspector(Item& item, bool show) {
   front_.insert(front_.begin(), insp.get());
   SyncFront();
   Note("an inspector opens " + Quote(Narrow(item.Subject())));
+  timing.Step("NewInspector");
   inspectorsObject_->RaiseNew(*insp);
+  timing.Step("Activate");
   if (show && !insp->Closed()) Activate(*insp);
   return insp->Closed() ? nullptr : insp.get();
 }

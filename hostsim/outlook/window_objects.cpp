@@ -104,6 +104,9 @@ void Explorer::ReleaseContents() noexcept {
 
 bool Explorer::SwitchFolder(Folder& folder) {
   Ref<Explorer> keep(this);
+  // Outlook times each add-in's handlers of the switch.
+  HandlerClock::EventScope timing(GetSession().Clock(), TimedEvent::kFolderSwitch);
+  timing.Step("BeforeFolderSwitch");
   VARIANT_BOOL cancel = VARIANT_FALSE;
   {
     EventArgs args;
@@ -114,7 +117,9 @@ bool Explorer::SwitchFolder(Folder& folder) {
   folder_ = Ref<Folder>(&folder);
   const bool hadSelection = !selection_.empty();
   selection_.clear();
+  timing.Step("FolderSwitch");
   events_.Raise(ol::dispid::kFolderSwitch);
+  timing.Step("SelectionChange");
   if (hadSelection && !closed_) events_.Raise(ol::dispid::kSelectionChange);
   return true;
 }

@@ -52,6 +52,19 @@ void SetRegistry(RunState&, const Command& c) {
   reg.CloseKey();
 }
 
+void DeleteRegistry(RunState&, const Command& c) {
+  std::string key = c.key;
+  os::TRegistry reg;
+  reg.SetRootKey(SplitRoot(key));
+  // What is not there is gone already, as reg.exe's delete of a missing value is no change.
+  if (!c.valueName) {
+    reg.DeleteKey(key);
+  } else if (reg.OpenKey(key, false)) {
+    reg.DeleteValue(*c.valueName);
+    reg.CloseKey();
+  }
+}
+
 void ExpectRegistry(RunState&, const Command& c) {
   os::TRegistry reg(os::kKeyRead);
   if (!OpenForReading(reg, c)) Failed("there is no key " + c.key);

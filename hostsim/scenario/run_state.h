@@ -18,6 +18,7 @@ struct RunOptions {
   std::vector<std::filesystem::path> libraryFolders;
   bool trace = false;  // print every call into a host object as it happens
   std::function<void(const std::string&)> print;  // each transcript line; default: none
+  std::function<void(OfficeHost&)> onHost;        // called once the host is made
 };
 
 // A line that does not hold: the runner reports it and stops.

@@ -41,8 +41,15 @@ void ExpectNoControl(RunState& state, const Command& c);
 
 // The registry.
 void SetRegistry(RunState& state, const Command& c);
+void DeleteRegistry(RunState& state, const Command& c);
 void ExpectRegistry(RunState& state, const Command& c);
 void ExpectNoRegistry(RunState& state, const Command& c);
+
+// Office's resiliency.
+void SetMachineCost(RunState& state, const Command& c);
+void ExpectDisabled(RunState& state, const Command& c);
+void ExpectNotDisabled(RunState& state, const Command& c);
+void ExpectStartupTime(RunState& state, const Command& c);
 
 }  // namespace steps
 }  // namespace mev::hostsim

@@ -182,6 +182,23 @@ void ReadText(LineParser& p, Command& c) {
   c.text = p.Quoted("the text");
 }
 
+// PROGID [hard|soft]
+void ReadDisabled(LineParser& p, Command& c) {
+  c.name = p.Word("the ProgID");
+  if (p.Accept("hard")) {
+    c.text = "hard";
+  } else if (p.Accept("soft")) {
+    c.text = "soft";
+  }
+}
+
+// PROGID below N
+void ReadTimeLimit(LineParser& p, Command& c) {
+  c.name = p.Word("the ProgID");
+  p.Expect("below");
+  c.number = static_cast<int>(p.Number("the milliseconds"));
+}
+
 constexpr ScenarioVerb kVerbs[] = {
     // The user's actions.
     {"host", "NAME [version N]", ReadHost, steps::Host,
@@ -208,9 +225,13 @@ constexpr ScenarioVerb kVerbs[] = {
      "the answer for the next message box or dialog"},
     {"set registry", "KEY VALUE \"TEXT\"|dword N", ReadRegistryValue, steps::SetRegistry,
      "writes a registry value, as an installer or the user would"},
+    {"delete registry", "KEY [VALUE]", ReadRegistryKey, steps::DeleteRegistry,
+     "deletes a registry key with everything below it, or one value"},
     {"fail", "[call N] [member NAME] [object NAME] [times N] [hresult H] [exception \"TEXT\"]",
      ReadFault, steps::Fail, "makes the calls picked fail"},
     {"show", "[BAR]", ReadOptionalBar, steps::Show, "a text picture of the active window's bars"},
+    {"set machine cost per call", "N", ReadCount, steps::SetMachineCost,
+     "each host call of an add-in adds N ms to its measured time, on this machine"},
     // Expectations.
     {"expect message", "\"TEXT\"", ReadMessage, steps::ExpectMessage,
      "the next box shown says TEXT"},
@@ -237,6 +258,12 @@ constexpr ScenarioVerb kVerbs[] = {
      "the add-ins called MEMBER N times so far"},
     {"expect transcript", "\"TEXT\"", ReadText, steps::ExpectTranscript,
      "some transcript line contains TEXT"},
+    {"expect disabled", "PROGID [hard|soft]", ReadDisabled, steps::ExpectDisabled,
+     "Office has disabled the add-in (DisabledItems, or LoadBehavior 2)"},
+    {"expect not disabled", "PROGID", ReadProgId, steps::ExpectNotDisabled,
+     "Office has not disabled the add-in"},
+    {"expect startup time", "PROGID below N", ReadTimeLimit, steps::ExpectStartupTime,
+     "the add-in's last start-up took less than N ms"},
 };
 
 constexpr ScenarioVerb kHostModelVerb{"", "", NoArguments, steps::HostModelLine,

@@ -45,7 +45,7 @@ TNotifyEvent Logger(const char* event) {
 
 }  // namespace
 
-OutlookTracking::OutlookTracking() {
+OutlookTracking::OutlookTracking(int majorVersion) {
 #if defined(_WIN32)
   // Outlook keeps its bars in a profile under the machine folder, which on Windows is one for
   // every test program: each test gets one of its own, so that no test sees what another left.
@@ -84,7 +84,7 @@ OutlookTracking::OutlookTracking() {
     m.SetOnOLInspectorClose(Logger("InspectorClose"));
     if (design) design(m);
   };
-  hosted_ = std::make_unique<HostedAddIn>(ohaOutlook);
+  hosted_ = std::make_unique<HostedAddIn>(ohaOutlook, majorVersion);
 }
 
 OutlookTracking::~OutlookTracking() {

@@ -23,7 +23,8 @@ namespace mev::test {
 
 class OutlookTracking : public ::testing::Test {
  protected:
-  OutlookTracking();
+  // Outlook of `majorVersion` (11 unless a test asks for another).
+  explicit OutlookTracking(int majorVersion = 11);
   ~OutlookTracking() override;
 
   // Outlook starts ("start window", "start item mail \"Report\"", ...) with the add-in.

@@ -240,6 +240,8 @@ TEST_F(ScenarioRunTest, ScenarioFilesInTheTreeRun) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
+    // The old folder goes first: its end points the process back at the default machine.
+    machine_.reset();
     machine_ = std::make_unique<MachineFolder>();
     EXPECT_EQ(Run(text.str()), 0) << entry.path() << "\n" << runner_->Failure() << "\n" << Output();
     runner_.reset();

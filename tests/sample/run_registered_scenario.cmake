@@ -3,7 +3,13 @@
 # mevhost, and unregisters the library again, as a user would from the command line. Fails
 # unless every step succeeds. Arguments: MEVHOST, HOST, REGSVR (the tool, "regsvr32" for
 # Windows' own), LIBRARY, SCENARIO, MACHINE, EMULATOR (how to start a program of the target
-# platform).
+# platform), MODE (mevhost's verb, default run), EXPECT (its exit code, default 0).
+if(NOT DEFINED MODE)
+  set(MODE run)
+endif()
+if(NOT DEFINED EXPECT)
+  set(EXPECT 0)
+endif()
 file(REMOVE_RECURSE "${MACHINE}")
 file(MAKE_DIRECTORY "${MACHINE}")
 set(ENV{MEV_MACHINE} "${MACHINE}")
@@ -27,11 +33,11 @@ run("installation of ${HOST}" ${emulator} "${MEVHOST}" run "${MACHINE}/install.s
     --machine "${MACHINE}")
 run("registration" ${emulator} "${REGSVR}" ${quiet} "${LIBRARY}")
 execute_process(
-  COMMAND ${emulator} "${MEVHOST}" run "${SCENARIO}" --machine "${MACHINE}"
+  COMMAND ${emulator} "${MEVHOST}" ${MODE} "${SCENARIO}" --machine "${MACHINE}"
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 message("${output}${errors}")
 run("unregistration" ${emulator} "${REGSVR}" ${quiet} /u "${LIBRARY}")
-if(NOT "${result}" STREQUAL "0")
-  message(FATAL_ERROR "mevhost answered ${result}")
+if(NOT "${result}" STREQUAL "${EXPECT}")
+  message(FATAL_ERROR "mevhost answered ${result}, expected ${EXPECT}")
 endif()
 file(REMOVE_RECURSE "${MACHINE}")

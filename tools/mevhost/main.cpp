@@ -3,6 +3,7 @@
 //
 //   mevhost run FILE [--trace] [--machine DIR]     (FILE "-" reads standard input)
 //   mevhost shell [--trace] [--machine DIR]        (act as the user, one line at a time)
+//   mevhost budget FILE [--machine DIR]            (five runs against Outlook's time limits)
 //   mevhost --version
 //
 // Exit code: 0 when every expectation held, 1 when a line failed (named on standard error),
@@ -21,6 +22,7 @@
 #include "platform/com/com.h"
 #include "platform/os/machine.h"
 #include "platform/platform_info.h"
+#include "tools/mevhost/budget.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: mevhost run FILE [--trace] [--machine DIR]\n"
                "       mevhost shell [--trace] [--machine DIR]\n"
+               "       mevhost budget FILE [--machine DIR]\n"
                "       mevhost --version\n"
                "The simulated machine is the folder MEV_MACHINE names, else %s.\n",
                mev::os::MachineDirectory().string().c_str());
@@ -160,6 +163,7 @@ int main(int argc, char** argv) {
     std::printf("mevhost %s (%s)\n", mev::PlatformVersion(), mev::PlatformName());
     return 0;
   }
+  if (argc >= 2 && std::strcmp(argv[1], "budget") == 0) return mev::tools::Budget(argc, argv);
   std::optional<CommandLine> line = ParseCommandLine(argc, argv);
   if (!line) return Usage();
   if (line->shell) return Shell(std::move(line->options));

@@ -7,10 +7,15 @@
 // failure paths: FailConnect (OnConnection fails with error information), LeakApplication
 // (keeps one reference to the Application after it disconnects), CancelDefault (its sinks
 // cancel the built-in action), HookSave (it also listens to the built-in Save, ID 3),
-// Persistent (its button is not temporary).
+// Persistent (its button is not temporary), ThrowConnect and ThrowStartup (an exception escapes
+// OnConnection or OnStartupComplete, as from an add-in that takes its host down),
+// StartupCalls and ShutdownCalls (that many more host calls in OnStartupComplete and
+// OnBeginShutdown, for the host's timing).
 #include <atomic>
 #include <cstring>
+#include <iterator>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,6 +46,11 @@ constexpr char kExcelKey[] = "\\Software\\Microsoft\\Office\\Excel\\Addins\\MevT
 std::atomic<long> gObjects{0};
 std::atomic<long> gLocks{0};
 IDispatch* gLeaked = nullptr;  // LeakApplication: on purpose, never released
+// What the add-in still held when it went without OnDisconnection (Outlook's fast shutdown):
+// it lets go of the host only there, so the host's ledger counts these.
+// Plain storage: it lives as long as the module, and the module stays while it holds any.
+IUnknown* gHeldAtEnd[256] = {};
+size_t gHeldCount = 0;
 #ifdef _WIN32
 HINSTANCE gInstance = nullptr;
 #endif
@@ -199,7 +209,7 @@ class ClickSink : public IDispatch {
     }
     try {
       mev::os::ShowMessageBox(nullptr, mev::WideString(W(("Clicked " + caption).c_str())),
-                          mev::WideString(W("MevTest")), MB_OK);
+                              mev::WideString(W("MevTest")), MB_OK);
     } catch (...) {
     }
     if (cancel_ && p->rgvarg[0].vt == (VT_BOOL | VT_BYREF)) *p->rgvarg[0].pboolVal = VARIANT_TRUE;
@@ -289,7 +299,8 @@ class AddIn : public IDTExtensibility2 {
 
   HRESULT STDMETHODCALLTYPE OnConnection(IDispatch* application,
                                          mev::hostmodel::ext_ConnectMode mode, IDispatch* addInInst,
-                                         SAFEARRAY**) noexcept override {
+                                         SAFEARRAY**) override {
+    if (Knob("ThrowConnect")) throw std::runtime_error("the test add-in crashes");
     if (Knob("FailConnect")) {
       ICreateErrorInfo* create = nullptr;
       if (SUCCEEDED(CreateErrorInfo(&create))) {
@@ -330,11 +341,36 @@ class AddIn : public IDTExtensibility2 {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE OnAddInsUpdate(SAFEARRAY**) noexcept override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE OnStartupComplete(SAFEARRAY**) noexcept override { return Build(); }
-  HRESULT STDMETHODCALLTYPE OnBeginShutdown(SAFEARRAY**) noexcept override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnStartupComplete(SAFEARRAY**) override {
+    if (Knob("ThrowStartup")) throw std::runtime_error("the test add-in crashes");
+    Busy(Knob("StartupCalls"));
+    return Build();
+  }
+  HRESULT STDMETHODCALLTYPE OnBeginShutdown(SAFEARRAY**) noexcept override {
+    Busy(Knob("ShutdownCalls"));
+    return S_OK;
+  }
 
  private:
-  virtual ~AddIn() { --gObjects; }
+  virtual ~AddIn() {
+    for (IUnknown* held :
+         {static_cast<IUnknown*>(app_), static_cast<IUnknown*>(button_.control),
+          static_cast<IUnknown*>(button_.point), static_cast<IUnknown*>(save_.control),
+          static_cast<IUnknown*>(save_.point)}) {
+      if (held && gHeldCount < std::size(gHeldAtEnd)) gHeldAtEnd[gHeldCount++] = held;
+    }
+    --gObjects;
+  }
+
+  // Reads the application's Name `calls` times.
+  void Busy(DWORD calls) noexcept {
+    for (DWORD i = 0; i < calls && app_; ++i) {
+      VARIANT r;
+      VariantInit(&r);
+      Call(app_, "Name", DISPATCH_PROPERTYGET, {}, &r);
+      VariantClear(&r);
+    }
+  }
 
   HRESULT Build() {
     if (button_.control) return S_OK;
@@ -457,7 +493,7 @@ extern "C" MEV_ADDIN_EXPORT HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID cl
 }
 
 extern "C" MEV_ADDIN_EXPORT HRESULT STDAPICALLTYPE DllCanUnloadNow() {
-  return gObjects == 0 && gLocks == 0 && gLeaked == nullptr ? S_OK : S_FALSE;
+  return gObjects == 0 && gLocks == 0 && gLeaked == nullptr && gHeldCount == 0 ? S_OK : S_FALSE;
 }
 
 extern "C" MEV_ADDIN_EXPORT HRESULT STDAPICALLTYPE DllRegisterServer() {
