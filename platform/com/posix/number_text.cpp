@@ -92,6 +92,7 @@ HRESULT ParseNumber(const OLECHAR* text, std::size_t length, const LocaleData& l
     signSeen = true;
     ++p;
   }
+  if (!currency) currency = SkipCurrency(p, end, locale);  // "-$5" as well as "$-5"
   if (!parens && p + 1 < end && p[0] == u'&') {
     if (p[1] == u'H' || p[1] == u'h') return ParseRadix(p + 2, end, 16, out);
     if (p[1] == u'O' || p[1] == u'o') return ParseRadix(p + 2, end, 8, out);

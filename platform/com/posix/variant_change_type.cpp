@@ -242,16 +242,26 @@ HRESULT WriteText(VARIANT& out, const std::u16string& text) {
   return S_OK;
 }
 
-bool EqualsIgnoringCase(const OLECHAR* s, std::size_t n, const char* word) {
-  if (std::strlen(word) != n) return false;
-  for (std::size_t i = 0; i < n; ++i) {
+// The ASCII letters compare without regard to case (the boolean names are ASCII).
+bool EqualsIgnoringCase(const OLECHAR* s, std::size_t n, const char16_t* word) {
+  std::size_t i = 0;
+  for (; word[i]; ++i) {
+    if (i >= n) return false;
     OLECHAR c = s[i];
+    OLECHAR w = static_cast<OLECHAR>(word[i]);
     if (c >= u'A' && c <= u'Z') c = static_cast<OLECHAR>(c - u'A' + u'a');
-    char w = word[i];
-    if (w >= 'A' && w <= 'Z') w = static_cast<char>(w - 'A' + 'a');
-    if (c != static_cast<OLECHAR>(w)) return false;
+    if (w >= u'A' && w <= u'Z') w = static_cast<OLECHAR>(w - u'A' + u'a');
+    if (c != w) return false;
   }
-  return true;
+  return i == n;
+}
+
+// The characters before the first NUL: as much of a BSTR as the system's conversions read.
+std::size_t TextLength(BSTR text) {
+  const std::size_t length = SysStringLen(text);
+  std::size_t n = 0;
+  while (n < length && text[n]) ++n;
+  return n;
 }
 
 HRESULT WriteDecimalValue(VARIANT& out, const Decimal& d) {
@@ -263,9 +273,7 @@ HRESULT WriteDecimalValue(VARIANT& out, const Decimal& d) {
 // Text to any non-text scalar type. The text ends at its first NUL, as the system reads it.
 HRESULT FromText(VARIANT& out, BSTR text, VARTYPE vt, LCID lcid, USHORT flags) {
   const OLECHAR* s = text ? text : u"";
-  std::size_t n = 0;
-  for (const std::size_t length = SysStringLen(text); n < length && s[n]; ++n) {
-  }
+  const std::size_t n = TextLength(text);
   const LocaleData& locale = LocaleFor(lcid);
   if (vt == VT_DATE) {
     DATE d;
@@ -276,29 +284,14 @@ HRESULT FromText(VARIANT& out, BSTR text, VARTYPE vt, LCID lcid, USHORT flags) {
     return S_OK;
   }
   if (vt == VT_BOOL) {
-    auto word = [&](const char16_t* w) {
-      std::size_t length = 0;
-      while (w[length]) ++length;
-      if (length != n) return false;
-      for (std::size_t i = 0; i < n; ++i) {
-        OLECHAR a = s[i], b = static_cast<OLECHAR>(w[i]);
-        if (a >= u'A' && a <= u'Z') a = static_cast<OLECHAR>(a - u'A' + u'a');
-        if (b >= u'A' && b <= u'Z') b = static_cast<OLECHAR>(b - u'A' + u'a');
-        if (a != b) return false;
-      }
-      return true;
-    };
+    // The English names always; the locale's own when the caller asks for them.
     const bool local = (flags & VARIANT_LOCALBOOL) != 0;
-    if (EqualsIgnoringCase(s, n, "true") || EqualsIgnoringCase(s, n, "#true#") ||
-        (local && word(locale.trueWord))) {
+    const bool truth = EqualsIgnoringCase(s, n, u"true") || EqualsIgnoringCase(s, n, u"#true#") ||
+                       (local && EqualsIgnoringCase(s, n, locale.trueWord));
+    if (truth || EqualsIgnoringCase(s, n, u"false") || EqualsIgnoringCase(s, n, u"#false#") ||
+        (local && EqualsIgnoringCase(s, n, locale.falseWord))) {
       out.vt = VT_BOOL;
-      out.boolVal = VARIANT_TRUE;
-      return S_OK;
-    }
-    if (EqualsIgnoringCase(s, n, "false") || EqualsIgnoringCase(s, n, "#false#") ||
-        (local && word(locale.falseWord))) {
-      out.vt = VT_BOOL;
-      out.boolVal = VARIANT_FALSE;
+      out.boolVal = truth ? VARIANT_TRUE : VARIANT_FALSE;
       return S_OK;
     }
   }
