@@ -1,8 +1,10 @@
 // TRegistry through one scratch key: paths absolute and relative, names in any case and
 // script, every value type, missing things, and deletions that must be refused.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/os/machine.h"
@@ -150,15 +152,66 @@ void Cases(TRegistry& reg) {
   Op("delete value again", [&] { return Bool(reg.DeleteValue("Flag")); });
   Op("delete value missing", [&] { return Bool(reg.DeleteValue("Never")); });
 
+  // Text that a file format could trip on, and sizes at the edges.
+  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+           {"Quotes", "say \"hi\""},
+           {"Backslashes", "C:\\dir\\"},
+           {"Lines", "one\r\ntwo\nthree"},
+           {"Equals", "a=b"},
+           {"Brackets", "[HKEY_CURRENT_USER\\x]"},
+           {"Semicolon", ";not a comment"},
+           {"At", "@"},
+           {"Spaces", "  padded  "},
+           {"Emoji", "\xF0\x9F\x98\x80"},
+           {"Name with \\ backslash", "v"},
+           {"Name=\"quoted\"", "v"},
+           {"Big", std::string(70000, 'x')},
+       }) {
+    Op("round trip " + name, [&] {
+      reg.WriteString(name, value);
+      const std::string back = reg.ReadString(name);
+      return back == value ? std::string("same") : "changed to " + std::to_string(back.size());
+    });
+  }
+  Op("integer min", [&] {
+    reg.WriteInteger("Min", INT32_MIN);
+    return std::to_string(reg.ReadInteger("Min"));
+  });
+  Op("binary 4096", [&] {
+    std::vector<uint8_t> bytes(4096);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+    reg.WriteBinaryData("Bytes", bytes);
+    return Bool(reg.ReadBinaryData("Bytes") == bytes);
+  });
+  Op("binary as string", [&] { return reg.ReadString("Bytes").substr(0, 4); });
+  Op("expand as string", [&] { return reg.ReadString("Path"); });
+  Op("string as expand type", [&] { return DataType(reg.GetDataType("Quotes")); });
+  for (const char* key : {"trailing ", " leading", ".", "..", "dots.in.name", "\xF0\x9F\x98\x80"}) {
+    Op(std::string("key [") + key + "]", [&] {
+      const bool made = reg.CreateKey(key);
+      return Bool(made) + " " + Bool(reg.KeyExists(key));
+    });
+  }
+
   // Key names keep their case; the list is sorted as the system sorts it.
   for (const char* name :
-       {"Zeta", "alpha", "Beta", "\xC3\x84rger", "\xE6\x97\xA5", "_under", "10", "9", "a b"}) {
+       {"Zeta", "alpha", "Beta", "\xC3\x84rger", "\xE6\x97\xA5", "10", "9", "a b"}) {
     Op(std::string("create key ") + name, [&] { return Bool(reg.CreateKey(name)); });
   }
   Op("key names", [&] { return Names(reg.KeyNames()); });
   Op("has subkeys", [&] { return Bool(reg.HasSubKeys()); });
   Op("create existing other case", [&] { return Bool(reg.CreateKey("ZETA")); });
   Op("key names after", [&] { return Names(reg.KeyNames()); });
+  // Where '_' falls between letters: the system sorts upper-cased names.
+  Op("key order", [&] {
+    reg.CreateKey("order\\_under");
+    reg.CreateKey("order\\a");
+    reg.CreateKey("order\\Z");
+    reg.OpenKey("order", false);
+    const std::string names = Names(reg.KeyNames());
+    reg.OpenKey(kBase, false);
+    return names;
+  });
   Op("create with slash", [&] { return Bool(reg.CreateKey("x/y")); });
   Op("exists slash part", [&] { return Bool(reg.KeyExists("x")); });
   Op("create 255 chars", [&] { return Bool(reg.CreateKey(std::string(255, 'k'))); });
