@@ -207,9 +207,9 @@ HRESULT ParseDate(const OLECHAR* text, std::size_t length, const LocaleData& loc
     long long y = 0;
     unsigned m = 0, d = 0;
     auto year = [](const Part& part) {
-      // Two-digit years fall in 1930 to 2029.
+      // Two-digit years fall in 1950 to 2049, the system's default window.
       if (part.digits <= 2)
-        return static_cast<long long>(part.value + (part.value < 30 ? 2000 : 1900));
+        return static_cast<long long>(part.value + (part.value < 50 ? 2000 : 1900));
       return static_cast<long long>(part.value);
     };
     if (month) {
@@ -227,9 +227,9 @@ HRESULT ParseDate(const OLECHAR* text, std::size_t length, const LocaleData& loc
         const bool dayFirst = locale.order == DateOrder::DayMonthYear;
         m = dayFirst ? parts[1].value : parts[0].value;
         d = dayFirst ? parts[0].value : parts[1].value;
-        // A day that cannot be a month: the other order.
-        if (!ValidDay(y, m, d)) std::swap(m, d);
       }
+      // A month that cannot be one: the other order of day and month.
+      if (!ValidDay(y, m, d)) std::swap(m, d);
     }
     if (!ValidDay(y, m, d)) return DISP_E_TYPEMISMATCH;
     day = DaysFromCivil(y, m, d) - kEpoch;
@@ -237,10 +237,8 @@ HRESULT ParseDate(const OLECHAR* text, std::size_t length, const LocaleData& loc
   if (!haveDate && !haveTime) return DISP_E_TYPEMISMATCH;
   double time = 0;
   if (haveTime) {
-    if (meridiem) {
-      if (h < 1 || h > 12) return DISP_E_TYPEMISMATCH;
-      h = h % 12 + (meridiem == 2 ? 12 : 0);
-    }
+    // "6:00 PM" and "0:30 PM" on the 12-hour clock; an hour past 12 is read as it is.
+    if (meridiem && h <= 12) h = h % 12 + (meridiem == 2 ? 12 : 0);
     if (h > 23 || min > 59 || s > 59) return DISP_E_TYPEMISMATCH;
     time = (h * 3600.0 + min * 60.0 + s) / 86400.0;
   }

@@ -98,6 +98,16 @@ TEST(VariantLocale, DatesInTheFormsPeopleWrite) {
                      {Str(u"2000-01-02"), VT_DATE, 0, S_OK, jan2},
                      {Str(u"2000/01/02"), VT_DATE, 0, S_OK, jan2},
                      {Str(u"1/2/2000 6:00 PM"), VT_DATE, 0, S_OK, Date(36527.75)},
+                     {Str(u"1/2/2000 18:00 PM"), VT_DATE, 0, S_OK, Date(36527.75)},
+                     {Str(u"0:30 PM"), VT_DATE, 0, S_OK, Date(0.5 + 1.0 / 48)},
+                     {Str(u"12:00 AM"), VT_DATE, 0, S_OK, Date(0.0)},
+                     // Two-digit years: 1950 to 2049.
+                     {Str(u"1/2/49"), VT_DATE, 0, S_OK, Date(54425.0)},
+                     {Str(u"1/2/50"), VT_DATE, 0, S_OK, Date(18265.0)},
+                     // A month past 12 is the day.
+                     {Str(u"2000-13-01"), VT_DATE, 0, S_OK, Date(36538.0)},
+                     {Str(u"Feb 29, 2000"), VT_DATE, 0, S_OK, Date(36585.0)},
+                     {Str(u"Feb 29, 1900"), VT_DATE, 0, DISP_E_TYPEMISMATCH, {}},
                      {Str(u"02.01.2000"), VT_DATE, 0, DISP_E_TYPEMISMATCH, {}},
                      {Str(u"2. Januar 2000"), VT_DATE, 0, DISP_E_TYPEMISMATCH, {}},
                      {Str(u"13/45/2000"), VT_DATE, 0, DISP_E_TYPEMISMATCH, {}},
