@@ -1,8 +1,8 @@
 #pragma once
 // The COM and OLE Automation functions under their Windows names and signatures (POSIX
-// build). Strings, variants, safe arrays, GUID text, memory, apartments and error information
-// live in platform/com/posix; class activation, the running object table and pictures in
-// platform/os/posix.
+// build). Strings, variants, decimals, safe arrays, GUID text, memory, apartments and error
+// information live in platform/com/posix; class activation, the running object table and
+// pictures in platform/os/posix.
 #include "platform/com/posix/interfaces.h"
 
 // BSTR
