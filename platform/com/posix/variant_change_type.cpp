@@ -339,13 +339,15 @@ HRESULT FromText(VARIANT& out, BSTR text, VARTYPE vt, LCID lcid, USHORT flags) {
 }
 
 HRESULT ToText(VARIANT& out, const VARIANT& in, LCID lcid, USHORT flags) {
-  const LocaleData& locale = LocaleFor(lcid);
+  // Integers are written alike everywhere: the locale (which may mean a look at the machine's
+  // settings) is fetched only for what needs it.
   std::u16string text;
   switch (in.vt) {
     case VT_EMPTY:
       return WriteText(out, u"");
     case VT_BOOL:
       if (flags & VARIANT_LOCALBOOL) {
+        const LocaleData& locale = LocaleFor(lcid);
         return WriteText(out, in.boolVal ? locale.trueWord : locale.falseWord);
       }
       if (flags & VARIANT_ALPHABOOL) return WriteText(out, in.boolVal ? u"True" : u"False");
@@ -368,14 +370,14 @@ HRESULT ToText(VARIANT& out, const VARIANT& in, LCID lcid, USHORT flags) {
       break;
     }
     case VT_DATE: {
-      const HRESULT hr = FormatDate(in.date, locale, text);
+      const HRESULT hr = FormatDate(in.date, LocaleFor(lcid), text);
       return FAILED(hr) ? hr : WriteText(out, text);
     }
     default:
       if (IsIntegerType(in.vt)) return WriteText(out, FormatInteger(ReadInteger(in)));
       return DISP_E_TYPEMISMATCH;
   }
-  LocalizeDecimalPoint(text, locale);
+  if (text.find(u'.') != std::u16string::npos) LocalizeDecimalPoint(text, LocaleFor(lcid));
   return WriteText(out, text);
 }
 
