@@ -1,18 +1,13 @@
 // TRegistry through one scratch key: paths absolute and relative, names in any case and
 // script, every value type, missing things, and deletions that must be refused.
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/os/machine.h"
 #include "platform/os/registry.h"
 #include "tests/differential/print.h"
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace mev::differential {
 namespace {
@@ -281,24 +276,11 @@ void Cases(TRegistry& reg) {
 }  // namespace
 
 void RegistryCases() {
-#ifndef _WIN32
-  // A machine of its own, so that the table never depends on what is installed.
-  const auto machine =
-      std::filesystem::temp_directory_path() / ("mev-differential-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(machine);
-  mev::os::SetMachineDirectory(machine);
-#endif
-  {
-    TRegistry reg;
-    reg.DeleteKey(kBase);
-    Cases(reg);
-    reg.CloseKey();
-    reg.DeleteKey(kBase);
-  }
-#ifndef _WIN32
-  mev::os::SetMachineDirectory({});
-  std::filesystem::remove_all(machine);
-#endif
+  TRegistry reg;
+  reg.DeleteKey(kBase);
+  Cases(reg);
+  reg.CloseKey();
+  reg.DeleteKey(kBase);
 }
 
 }  // namespace mev::differential
