@@ -60,6 +60,34 @@ void BM_DoubleToText(benchmark::State& state) {
 }
 BENCHMARK(BM_DoubleToText);
 
+// The same in a named locale: no look-up of the user's locale in the registry.
+void BM_DoubleToTextInvariant(benchmark::State& state) {
+  VARIANT src, dst;
+  VariantInit(&src);
+  VariantInit(&dst);
+  src.vt = VT_R8;
+  src.dblVal = 1234.5678;
+  for (auto _ : state) {
+    if (FAILED(VariantChangeTypeEx(&dst, &src, LOCALE_INVARIANT, 0, VT_BSTR))) {
+      state.SkipWithError("conversion failed");
+    }
+    benchmark::DoNotOptimize(dst.bstrVal);
+  }
+  VariantClear(&dst);
+}
+BENCHMARK(BM_DoubleToTextInvariant);
+
+void BM_DecimalToText(benchmark::State& state) {
+  VARIANT v;
+  v.decVal = DECIMAL{};
+  v.decVal.Hi32 = 0xFFFFFFFF;
+  v.decVal.Lo64 = ~0ULL;
+  v.decVal.scale = 28;
+  v.vt = VT_DECIMAL;
+  ChangeType(state, v, VT_BSTR);
+}
+BENCHMARK(BM_DecimalToText);
+
 void BM_TextToInteger(benchmark::State& state) {
   VARIANT v;
   VariantInit(&v);

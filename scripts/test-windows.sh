@@ -14,6 +14,8 @@ mev_wine_prefix
 cd "$MEV_ROOT"
 # A program that Wine fails to start gets one more try; a test that fails twice fails the run.
 ctest --preset win64 -j "$MEV_JOBS" --repeat until-pass:2
+# The COM runtime and the registry case by case against the system's under Wine.
+"$MEV_ROOT/scripts/test-differential.sh"
 # The main job with the Windows build: regsvr32 registers the sample, mevhost.exe is Outlook.
 "$MEV_ROOT/scripts/demo-windows.sh"
 wineserver -k || true

@@ -332,6 +332,13 @@ void OleVariant::SetValue(const OleVariant& value) {
       if (*target->ppunkVal) (*target->ppunkVal)->Release();
       *target->ppunkVal = changed.punkVal;
       break;
+    case VT_DECIMAL: {
+      // The referent's first two bytes are the caller's; only the value is written.
+      const USHORT reserved = target->pdecVal->wReserved;
+      *target->pdecVal = changed.decVal;
+      target->pdecVal->wReserved = reserved;
+      break;
+    }
     default:
       VariantClear(&changed);
       throw EOleSysError(DISP_E_BADVARTYPE);

@@ -1,8 +1,8 @@
 #pragma once
 // The COM and OLE Automation functions under their Windows names and signatures (POSIX
-// build). Strings, variants, safe arrays, GUID text, memory, apartments and error information
-// live in platform/com/posix; class activation, the running object table and pictures in
-// platform/os/posix.
+// build). Strings, variants, decimals, safe arrays, GUID text, memory, apartments and error
+// information live in platform/com/posix; class activation, the running object table and
+// pictures in platform/os/posix.
 #include "platform/com/posix/interfaces.h"
 
 // BSTR
@@ -24,6 +24,31 @@ WINOLEAUTAPI VariantChangeType(VARIANTARG* pvargDest, VARIANTARG* pvarSrc, USHOR
                                VARTYPE vt);
 WINOLEAUTAPI VariantChangeTypeEx(VARIANTARG* pvargDest, VARIANTARG* pvarSrc, LCID lcid,
                                  USHORT wFlags, VARTYPE vt);
+
+// DECIMAL: conversions and the operations on it that conversions need
+#define VARCMP_LT 0
+#define VARCMP_EQ 1
+#define VARCMP_GT 2
+#define VARCMP_NULL 3
+WINOLEAUTAPI VarDecFromI4(LONG lIn, DECIMAL* pdecOut);
+WINOLEAUTAPI VarDecFromI8(LONG64 i64In, DECIMAL* pdecOut);
+WINOLEAUTAPI VarDecFromUI8(ULONG64 ui64In, DECIMAL* pdecOut);
+WINOLEAUTAPI VarDecFromR4(FLOAT fltIn, DECIMAL* pdecOut);
+WINOLEAUTAPI VarDecFromR8(DOUBLE dblIn, DECIMAL* pdecOut);
+WINOLEAUTAPI VarDecFromCy(CY cyIn, DECIMAL* pdecOut);
+WINOLEAUTAPI VarDecFromBool(VARIANT_BOOL boolIn, DECIMAL* pdecOut);
+WINOLEAUTAPI VarDecFromStr(LPCOLESTR strIn, LCID lcid, ULONG dwFlags, DECIMAL* pdecOut);
+WINOLEAUTAPI VarI4FromDec(const DECIMAL* pdecIn, LONG* plOut);
+WINOLEAUTAPI VarI8FromDec(const DECIMAL* pdecIn, LONG64* pi64Out);
+WINOLEAUTAPI VarR8FromDec(const DECIMAL* pdecIn, DOUBLE* pdblOut);
+WINOLEAUTAPI VarCyFromDec(const DECIMAL* pdecIn, CY* pcyOut);
+WINOLEAUTAPI VarBstrFromDec(const DECIMAL* pdecIn, LCID lcid, ULONG dwFlags, BSTR* pbstrOut);
+WINOLEAUTAPI VarDecRound(LPDECIMAL pdecIn, int cDecimals, LPDECIMAL pdecResult);
+WINOLEAUTAPI VarDecCmp(LPDECIMAL pdecLeft, LPDECIMAL pdecRight);
+WINOLEAUTAPI VarDecNeg(LPDECIMAL pdecIn, LPDECIMAL pdecResult);
+WINOLEAUTAPI VarDecAbs(LPDECIMAL pdecIn, LPDECIMAL pdecResult);
+WINOLEAUTAPI VarDecFix(LPDECIMAL pdecIn, LPDECIMAL pdecResult);
+WINOLEAUTAPI VarDecInt(LPDECIMAL pdecIn, LPDECIMAL pdecResult);
 
 // SAFEARRAY
 WINOLEAUTAPI_(SAFEARRAY*) SafeArrayCreate(VARTYPE vt, UINT cDims, SAFEARRAYBOUND* rgsabound);

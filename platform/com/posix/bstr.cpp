@@ -65,10 +65,16 @@ INT SysReAllocString(BSTR* pbstr, const OLECHAR* psz) {
   return TRUE;
 }
 
+// Without a source the old string's first len characters are kept (what lies beyond the old
+// string is undefined, here zero).
 INT SysReAllocStringLen(BSTR* pbstr, const OLECHAR* psz, UINT len) {
   if (!pbstr) return FALSE;
   BSTR fresh = SysAllocStringLen(psz, len);
   if (!fresh) return FALSE;
+  if (!psz && *pbstr) {
+    const UINT old = SysStringLen(*pbstr);
+    std::memcpy(fresh, *pbstr, std::size_t{old < len ? old : len} * sizeof(OLECHAR));
+  }
   SysFreeString(*pbstr);
   *pbstr = fresh;
   return TRUE;

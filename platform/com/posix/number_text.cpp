@@ -1,5 +1,5 @@
-// Automation number text in the invariant locale: '.' as the decimal point, ',' between
-// thousands.
+// Automation number text: numbers are written with '.' (then localized) and read with the
+// separators of the caller's locale.
 #include "platform/com/posix/number_text.h"
 
 #include <charconv>
@@ -51,10 +51,32 @@ HRESULT ParseRadix(const OLECHAR* p, const OLECHAR* end, unsigned base, DecimalN
 }
 }  // namespace
 
-HRESULT ParseNumber(const OLECHAR* text, std::size_t length, DecimalNumber& out) {
+namespace {
+// Skips the locale's currency symbol and the spaces around it.
+bool SkipCurrency(const OLECHAR*& p, const OLECHAR* end, const LocaleData& locale) {
+  const char16_t* c = locale.currency;
+  const OLECHAR* q = p;
+  while (*c && q < end && *q == static_cast<OLECHAR>(*c)) ++q, ++c;
+  if (*c || q == p) return false;
+  p = q;
+  while (p < end && IsSpace(*p)) ++p;
+  return true;
+}
+
+bool IsThousands(OLECHAR c, const LocaleData& locale) {
+  if (c == static_cast<OLECHAR>(locale.thousands)) return true;
+  // A space-like separator is typed as any space.
+  const bool spaceLike = locale.thousands == u'\u00A0' || locale.thousands == u'\u202F';
+  return spaceLike && (c == u' ' || c == 0xA0 || c == 0x202F);
+}
+}  // namespace
+
+HRESULT ParseNumber(const OLECHAR* text, std::size_t length, const LocaleData& locale,
+                    DecimalNumber& out) {
   const OLECHAR* p = text;
   const OLECHAR* end = text + length;
   while (p < end && IsSpace(*p)) ++p;
+  bool currency = SkipCurrency(p, end, locale);
 
   bool negative = false;
   bool signSeen = false;
@@ -70,6 +92,7 @@ HRESULT ParseNumber(const OLECHAR* text, std::size_t length, DecimalNumber& out)
     signSeen = true;
     ++p;
   }
+  if (!currency) currency = SkipCurrency(p, end, locale);  // "-$5" as well as "$-5"
   if (!parens && p + 1 < end && p[0] == u'&') {
     if (p[1] == u'H' || p[1] == u'h') return ParseRadix(p + 2, end, 16, out);
     if (p[1] == u'O' || p[1] == u'o') return ParseRadix(p + 2, end, 8, out);
@@ -83,19 +106,22 @@ HRESULT ParseNumber(const OLECHAR* text, std::size_t length, DecimalNumber& out)
     if (IsDigit(*p)) {
       if (!digits.empty() || *p != u'0') digits.push_back(static_cast<char>(*p));
       anyDigit = true;
-    } else if (*p == u',' && anyDigit) {
+    } else if (anyDigit && IsThousands(*p, locale)) {
       // a separator
     } else {
       break;
     }
     ++p;
   }
-  if (p < end && *p == u'.') {
+  if (p < end && *p == static_cast<OLECHAR>(locale.decimal)) {
     ++p;
-    while (p < end && IsDigit(*p)) {
-      if (!digits.empty() || *p != u'0') digits.push_back(static_cast<char>(*p));
-      if (exponent > -kExponentLimit) --exponent;
-      anyDigit = true;
+    // Thousands separators are passed over in the fraction too.
+    while (p < end && (IsDigit(*p) || (anyDigit && IsThousands(*p, locale)))) {
+      if (IsDigit(*p)) {
+        if (!digits.empty() || *p != u'0') digits.push_back(static_cast<char>(*p));
+        if (exponent > -kExponentLimit) --exponent;
+        anyDigit = true;
+      }
       ++p;
     }
   }
@@ -121,6 +147,8 @@ HRESULT ParseNumber(const OLECHAR* text, std::size_t length, DecimalNumber& out)
     negative = *p == u'-';
     ++p;
   }
+  while (p < end && IsSpace(*p)) ++p;
+  if (!currency) currency = SkipCurrency(p, end, locale);
   if (parens) {
     if (p >= end || *p != u')') return DISP_E_TYPEMISMATCH;
     ++p;
@@ -270,6 +298,12 @@ std::u16string FormatCurrency(std::int64_t units) {
   }
   if (negative) out.insert(out.begin(), u'-');
   return out;
+}
+
+void LocalizeDecimalPoint(std::u16string& text, const LocaleData& locale) {
+  for (char16_t& c : text) {
+    if (c == u'.') c = locale.decimal;
+  }
 }
 
 }  // namespace mev::com_runtime

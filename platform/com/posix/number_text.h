@@ -1,10 +1,11 @@
 #pragma once
 // Internal to the POSIX runtime: numbers read from and written as text the way OLE Automation
-// does it in the invariant locale.
+// does it, with the separators and currency symbol of a locale.
 #include <cstdint>
 #include <string>
 
 #include "platform/com/com.h"
+#include "platform/com/posix/locale_data.h"
 
 namespace mev::com_runtime {
 
@@ -17,9 +18,11 @@ struct DecimalNumber {
 };
 
 // Reads text in the automation number syntax: surrounding white space, a leading or trailing
-// sign or parentheses, thousands separators, a decimal point, an exponent, "&H" and "&O"
-// prefixes. DISP_E_TYPEMISMATCH when the whole text is not a number.
-HRESULT ParseNumber(const OLECHAR* text, std::size_t length, DecimalNumber& out);
+// sign or parentheses, the locale's currency symbol before or after the number, its thousands
+// separators after the first digit, its decimal separator, an exponent, "&H" and "&O" prefixes.
+// DISP_E_TYPEMISMATCH when the whole text is not a number.
+HRESULT ParseNumber(const OLECHAR* text, std::size_t length, const LocaleData& locale,
+                    DecimalNumber& out);
 
 // An integer of at most 64 bits with its sign, the form integers pass through conversions in.
 struct Integer {
@@ -36,5 +39,7 @@ std::u16string FormatInteger(const Integer& n);
 std::u16string FormatDouble(double value);  // 15 significant digits
 std::u16string FormatFloat(float value);    // 7 significant digits
 std::u16string FormatCurrency(std::int64_t units);
+// The decimal point of a number written above becomes the locale's separator.
+void LocalizeDecimalPoint(std::u16string& text, const LocaleData& locale);
 
 }  // namespace mev::com_runtime

@@ -1,7 +1,7 @@
 // VariantChangeType and VariantChangeTypeEx: a value is read into one of a few plain forms
-// (integer, real, currency, text) and written out as the target type, with the overflow,
-// rounding (half to even) and type-mismatch rules of OLE Automation. Text is read and written
-// in the invariant locale whatever locale is asked for.
+// (integer, real, currency, decimal, text) and written out as the target type, with the
+// overflow, rounding (half to even) and type-mismatch rules of OLE Automation. Text is read and
+// written in the caller's locale.
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -10,6 +10,8 @@
 
 #include "platform/com/com.h"
 #include "platform/com/posix/date_text.h"
+#include "platform/com/posix/decimal_number.h"
+#include "platform/com/posix/locale_data.h"
 #include "platform/com/posix/number_text.h"
 #include "platform/com/posix/variant_types.h"
 
@@ -240,44 +242,61 @@ HRESULT WriteText(VARIANT& out, const std::u16string& text) {
   return S_OK;
 }
 
-bool EqualsIgnoringCase(const OLECHAR* s, std::size_t n, const char* word) {
-  if (std::strlen(word) != n) return false;
-  for (std::size_t i = 0; i < n; ++i) {
+// The ASCII letters compare without regard to case (the boolean names are ASCII).
+bool EqualsIgnoringCase(const OLECHAR* s, std::size_t n, const char16_t* word) {
+  std::size_t i = 0;
+  for (; word[i]; ++i) {
+    if (i >= n) return false;
     OLECHAR c = s[i];
+    OLECHAR w = static_cast<OLECHAR>(word[i]);
     if (c >= u'A' && c <= u'Z') c = static_cast<OLECHAR>(c - u'A' + u'a');
-    char w = word[i];
-    if (w >= 'A' && w <= 'Z') w = static_cast<char>(w - 'A' + 'a');
-    if (c != static_cast<OLECHAR>(w)) return false;
+    if (w >= u'A' && w <= u'Z') w = static_cast<OLECHAR>(w - u'A' + u'a');
+    if (c != w) return false;
   }
-  return true;
+  return i == n;
 }
 
-// Text to any non-text scalar type.
-HRESULT FromText(VARIANT& out, BSTR text, VARTYPE vt) {
+// The characters before the first NUL: as much of a BSTR as the system's conversions read.
+std::size_t TextLength(BSTR text) {
+  const std::size_t length = SysStringLen(text);
+  std::size_t n = 0;
+  while (n < length && text[n]) ++n;
+  return n;
+}
+
+HRESULT WriteDecimalValue(VARIANT& out, const Decimal& d) {
+  WriteDecimal(d, out.decVal);
+  out.vt = VT_DECIMAL;
+  return S_OK;
+}
+
+// Text to any non-text scalar type. The text ends at its first NUL, as the system reads it.
+HRESULT FromText(VARIANT& out, BSTR text, VARTYPE vt, LCID lcid, USHORT flags) {
   const OLECHAR* s = text ? text : u"";
-  const std::size_t n = SysStringLen(text);
+  const std::size_t n = TextLength(text);
+  const LocaleData& locale = LocaleFor(lcid);
   if (vt == VT_DATE) {
     DATE d;
-    const HRESULT hr = ParseDate(s, n, d);
+    const HRESULT hr = ParseDate(s, n, locale, d);
     if (FAILED(hr)) return hr;
     out.vt = VT_DATE;
     out.date = d;
     return S_OK;
   }
   if (vt == VT_BOOL) {
-    if (EqualsIgnoringCase(s, n, "true") || EqualsIgnoringCase(s, n, "#true#")) {
+    // The English names always; the locale's own when the caller asks for them.
+    const bool local = (flags & VARIANT_LOCALBOOL) != 0;
+    const bool truth = EqualsIgnoringCase(s, n, u"true") || EqualsIgnoringCase(s, n, u"#true#") ||
+                       (local && EqualsIgnoringCase(s, n, locale.trueWord));
+    if (truth || EqualsIgnoringCase(s, n, u"false") || EqualsIgnoringCase(s, n, u"#false#") ||
+        (local && EqualsIgnoringCase(s, n, locale.falseWord))) {
       out.vt = VT_BOOL;
-      out.boolVal = VARIANT_TRUE;
-      return S_OK;
-    }
-    if (EqualsIgnoringCase(s, n, "false") || EqualsIgnoringCase(s, n, "#false#")) {
-      out.vt = VT_BOOL;
-      out.boolVal = VARIANT_FALSE;
+      out.boolVal = truth ? VARIANT_TRUE : VARIANT_FALSE;
       return S_OK;
     }
   }
   DecimalNumber number;
-  HRESULT hr = ParseNumber(s, n, number);
+  HRESULT hr = ParseNumber(s, n, locale, number);
   if (FAILED(hr)) return hr;
   if (IsIntegerType(vt)) {
     Integer i;
@@ -293,6 +312,11 @@ HRESULT FromText(VARIANT& out, BSTR text, VARTYPE vt) {
       return S_OK;
     }
     return WriteInteger(out, vt, i);
+  }
+  if (vt == VT_DECIMAL) {
+    Decimal d;
+    hr = DecimalFromNumber(number, d);
+    return FAILED(hr) ? hr : WriteDecimalValue(out, d);
   }
   double x;
   hr = ToDouble(number, x);
@@ -314,30 +338,102 @@ HRESULT FromText(VARIANT& out, BSTR text, VARTYPE vt) {
   return WriteReal(out, vt, x);
 }
 
-HRESULT ToText(VARIANT& out, const VARIANT& in, USHORT flags) {
+HRESULT ToText(VARIANT& out, const VARIANT& in, LCID lcid, USHORT flags) {
+  // Integers are written alike everywhere: the locale (which may mean a look at the machine's
+  // settings) is fetched only for what needs it.
+  std::u16string text;
   switch (in.vt) {
     case VT_EMPTY:
       return WriteText(out, u"");
     case VT_BOOL:
-      if (flags & (VARIANT_ALPHABOOL | VARIANT_LOCALBOOL)) {
-        return WriteText(out, in.boolVal ? u"True" : u"False");
+      if (flags & VARIANT_LOCALBOOL) {
+        const LocaleData& locale = LocaleFor(lcid);
+        return WriteText(out, in.boolVal ? locale.trueWord : locale.falseWord);
       }
-      return WriteText(out, in.boolVal ? u"-1" : u"0");
+      if (flags & VARIANT_ALPHABOOL) return WriteText(out, in.boolVal ? u"True" : u"False");
+      // Without a flag the number it holds, 1 as much as -1.
+      return WriteText(out, FormatInteger(ReadInteger(in)));
     case VT_R4:
-      return WriteText(out, FormatFloat(in.fltVal));
+      text = FormatFloat(in.fltVal);
+      break;
     case VT_R8:
-      return WriteText(out, FormatDouble(in.dblVal));
+      text = FormatDouble(in.dblVal);
+      break;
     case VT_CY:
-      return WriteText(out, FormatCurrency(in.cyVal.int64));
+      text = FormatCurrency(in.cyVal.int64);
+      break;
+    case VT_DECIMAL: {
+      Decimal d;
+      const HRESULT hr = ReadDecimal(in.decVal, d);
+      if (FAILED(hr)) return hr;
+      text = FormatDecimal(d);
+      break;
+    }
     case VT_DATE: {
-      std::u16string text;
-      const HRESULT hr = FormatDate(in.date, text);
+      const HRESULT hr = FormatDate(in.date, LocaleFor(lcid), text);
       return FAILED(hr) ? hr : WriteText(out, text);
     }
     default:
       if (IsIntegerType(in.vt)) return WriteText(out, FormatInteger(ReadInteger(in)));
       return DISP_E_TYPEMISMATCH;
   }
+  if (text.find(u'.') != std::u16string::npos) LocalizeDecimalPoint(text, LocaleFor(lcid));
+  return WriteText(out, text);
+}
+
+// A number, boolean or empty as a decimal.
+HRESULT ToDecimal(VARIANT& out, const VARIANT& in) {
+  Decimal d;
+  HRESULT hr = S_OK;
+  if (in.vt == VT_BOOL) {
+    d.mantissa = in.boolVal ? 1 : 0;  // the system gives true as +1
+  } else if (in.vt == VT_EMPTY || IsIntegerType(in.vt)) {
+    d = DecimalFromInteger(ReadInteger(in));
+  } else if (in.vt == VT_R4) {
+    hr = DecimalFromReal(in.fltVal, 7, d);
+  } else if (in.vt == VT_R8 || in.vt == VT_DATE) {
+    hr = DecimalFromReal(in.dblVal, 15, d);
+  } else if (in.vt == VT_CY) {
+    d = DecimalFromCurrency(in.cyVal.int64);
+  } else {
+    return DISP_E_TYPEMISMATCH;
+  }
+  return FAILED(hr) ? hr : WriteDecimalValue(out, d);
+}
+
+// A decimal as a number or boolean.
+HRESULT FromDecimal(VARIANT& out, const VARIANT& in, VARTYPE vt) {
+  Decimal d;
+  HRESULT hr = ReadDecimal(in.decVal, d);
+  if (FAILED(hr)) return hr;
+  if (vt == VT_BOOL) {
+    out.vt = VT_BOOL;
+    out.boolVal = d.mantissa != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+  }
+  if (IsIntegerType(vt)) {
+    // A negative sign refuses the unsigned 64-bit type even for zero, as the system does.
+    if (vt == VT_UI8 && d.negative) return DISP_E_OVERFLOW;
+    Integer i;
+    hr = DecimalToInteger(d, i);
+    return FAILED(hr) ? hr : WriteInteger(out, vt, i);
+  }
+  if (vt == VT_CY) {
+    long long units;
+    hr = DecimalToCurrency(d, units);
+    if (FAILED(hr)) return hr;
+    out.vt = VT_CY;
+    out.cyVal.int64 = units;
+    return S_OK;
+  }
+  if (vt == VT_R4 || vt == VT_R8) return WriteReal(out, vt, DecimalToDouble(d));
+  if (vt == VT_DATE) {
+    // unchecked, as the system converts it
+    out.vt = VT_DATE;
+    out.date = DecimalToDouble(d);
+    return S_OK;
+  }
+  return DISP_E_TYPEMISMATCH;
 }
 
 // Numbers, booleans and empty to a number or boolean.
@@ -368,12 +464,19 @@ HRESULT FromScalar(VARIANT& out, const VARIANT& in, VARTYPE vt) {
       return S_OK;
     }
     if (in.vt == VT_BOOL && !IsSignedType(vt)) {
-      // True is all bits set in every unsigned type.
-      return WriteInteger(out, vt, {false, in.boolVal ? ~0ull >> (64 - 8 * ValueSize(vt)) : 0});
+      // The 16 bits it holds, widened with their sign: true is all bits set in every unsigned
+      // type, and a 1 stays 1.
+      const auto bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(in.boolVal));
+      return WriteInteger(out, vt, {false, bits & (~0ull >> (64 - 8 * ValueSize(vt)))});
     }
     if (fromInteger) return WriteInteger(out, vt, ReadInteger(in));
     if (in.vt == VT_R4) return WriteRounded(out, vt, in.fltVal);
     if (in.vt == VT_R8 || in.vt == VT_DATE) return WriteRounded(out, vt, in.dblVal);
+    if (in.vt == VT_CY && vt == VT_I8 && in.cyVal.int64 < 0) {
+      // The system's 64-bit conversion truncates a negative amount and takes one off.
+      return WriteInteger(out, vt,
+                          {true, static_cast<std::uint64_t>(-(in.cyVal.int64 / 10000)) + 1});
+    }
     if (in.vt == VT_CY) return WriteInteger(out, vt, CurrencyToInteger(in.cyVal.int64));
     return DISP_E_TYPEMISMATCH;
   }
@@ -396,17 +499,60 @@ HRESULT FromScalar(VARIANT& out, const VARIANT& in, VARTYPE vt) {
   }
   if (vt == VT_R4 || vt == VT_R8 || vt == VT_DATE) {
     if (fromInteger) return WriteReal(out, vt, IntegerToDouble(ReadInteger(in)));
-    if (in.vt == VT_R4) return WriteReal(out, vt, in.fltVal);
-    if (in.vt == VT_R8 || in.vt == VT_DATE) return WriteReal(out, vt, in.dblVal);
-    if (in.vt == VT_CY) return WriteReal(out, vt, static_cast<double>(in.cyVal.int64) / 10000.0);
-    return DISP_E_TYPEMISMATCH;
+    // Floats and currency become dates unchecked, as the system converts them.
+    const VARTYPE real = vt == VT_DATE ? VARTYPE{VT_R8} : vt;
+    HRESULT hr = DISP_E_TYPEMISMATCH;
+    if (in.vt == VT_R4) {
+      hr = WriteReal(out, real, in.fltVal);
+    } else if (in.vt == VT_R8 || in.vt == VT_DATE) {
+      return WriteReal(out, vt, in.dblVal);
+    } else if (in.vt == VT_CY) {
+      hr = WriteReal(out, real, static_cast<double>(in.cyVal.int64) / 10000.0);
+    }
+    if (SUCCEEDED(hr)) out.vt = vt;
+    return hr;
   }
   return DISP_E_TYPEMISMATCH;
 }
 
 bool IsScalarTarget(VARTYPE vt) {
   return IsIntegerType(vt) || vt == VT_R4 || vt == VT_R8 || vt == VT_DATE || vt == VT_CY ||
-         vt == VT_BOOL || vt == VT_BSTR;
+         vt == VT_BOOL || vt == VT_BSTR || vt == VT_DECIMAL;
+}
+
+// A byte array holds the bytes of a string, and a string the bytes of its characters.
+HRESULT BytesToText(VARIANT& out, SAFEARRAY* bytes) {
+  if (!bytes) return E_INVALIDARG;
+  void* data = nullptr;
+  HRESULT hr = SafeArrayAccessData(bytes, &data);
+  if (FAILED(hr)) return hr;
+  std::size_t count = 1;
+  for (UINT d = 0; d < bytes->cDims; ++d) count *= bytes->rgsabound[d].cElements;
+  BSTR s = SysAllocStringByteLen(static_cast<LPCSTR>(data), static_cast<UINT>(count));
+  SafeArrayUnaccessData(bytes);
+  if (!s) return E_OUTOFMEMORY;
+  out.vt = VT_BSTR;
+  out.bstrVal = s;
+  return S_OK;
+}
+
+HRESULT TextToBytes(VARIANT& out, BSTR text) {
+  const UINT count = SysStringByteLen(text);
+  SAFEARRAY* bytes = SafeArrayCreateVector(VT_UI1, 0, count);
+  if (!bytes) return E_OUTOFMEMORY;
+  if (count) {
+    void* data = nullptr;
+    const HRESULT hr = SafeArrayAccessData(bytes, &data);
+    if (FAILED(hr)) {
+      SafeArrayDestroy(bytes);
+      return hr;
+    }
+    std::memcpy(data, text, count);
+    SafeArrayUnaccessData(bytes);
+  }
+  out.vt = VT_ARRAY | VT_UI1;
+  out.parray = bytes;
+  return S_OK;
 }
 
 HRESULT QueryInto(VARIANT& out, IUnknown* object, REFIID iid, VARTYPE vt) {
@@ -443,11 +589,13 @@ HRESULT FromDispatch(VARIANT& out, IDispatch* object, LCID lcid, USHORT flags, V
 HRESULT Coerce(VARIANT& out, const VARIANT& in, LCID lcid, USHORT flags, VARTYPE vt, int depth) {
   // Null and error values become nothing else, not even empty.
   if (in.vt == VT_NULL || in.vt == VT_ERROR) return DISP_E_TYPEMISMATCH;
+  if (in.vt == (VT_ARRAY | VT_UI1) && vt == VT_BSTR) return BytesToText(out, in.parray);
+  if (in.vt == VT_BSTR && vt == (VT_ARRAY | VT_UI1)) return TextToBytes(out, in.bstrVal);
+  if ((in.vt & VT_ARRAY) || (vt & VT_ARRAY) || (vt & VT_BYREF)) return DISP_E_TYPEMISMATCH;
   if (vt == VT_EMPTY || vt == VT_NULL) {
     out.vt = vt;
     return S_OK;
   }
-  if ((in.vt & VT_ARRAY) || (vt & VT_ARRAY) || (vt & VT_BYREF)) return DISP_E_TYPEMISMATCH;
 
   if (in.vt == VT_DISPATCH) {
     if (vt == VT_UNKNOWN) return QueryInto(out, in.pdispVal, IID_IUnknown, VT_UNKNOWN);
@@ -459,8 +607,10 @@ HRESULT Coerce(VARIANT& out, const VARIANT& in, LCID lcid, USHORT flags, VARTYPE
     return DISP_E_TYPEMISMATCH;
   }
   if (!IsScalarTarget(vt)) return DISP_E_TYPEMISMATCH;
-  if (in.vt == VT_BSTR) return FromText(out, in.bstrVal, vt);
-  if (vt == VT_BSTR) return ToText(out, in, flags);
+  if (in.vt == VT_BSTR) return FromText(out, in.bstrVal, vt, lcid, flags);
+  if (vt == VT_BSTR) return ToText(out, in, lcid, flags);
+  if (in.vt == VT_DECIMAL) return FromDecimal(out, in, vt);
+  if (vt == VT_DECIMAL) return ToDecimal(out, in);
   return FromScalar(out, in, vt);
 }
 

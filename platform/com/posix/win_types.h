@@ -50,6 +50,8 @@ typedef std::uint32_t DWORD;
 typedef std::int64_t LONGLONG;
 typedef std::uint64_t ULONGLONG;
 typedef std::uint64_t DWORDLONG;
+typedef LONGLONG LONG64;
+typedef ULONGLONG ULONG64;
 typedef float FLOAT;
 typedef double DOUBLE;
 typedef std::intptr_t INT_PTR;

@@ -136,7 +136,9 @@ bool TRegistry::DeleteValue(const std::string& name) {
 
 bool TRegistry::DeleteKey(const std::string& key) {
   const auto root = RootOf(rootKey_);
-  if (!root || Store().DeleteKey(*root, ResolvePath(key)) != TResult::Ok) return false;
+  // An empty path names the open key (or the root): as on Windows it is not deleted that way.
+  if (!root || SplitKeyPath(key).empty()) return false;
+  if (Store().DeleteKey(*root, ResolvePath(key)) != TResult::Ok) return false;
   SaveUnlessKeyOpen();
   return true;
 }

@@ -104,9 +104,23 @@ TEST(Bstr, ReallocationReplacesTheString) {
   EXPECT_TRUE(SysReAllocStringLen(&s, s + 1, 3));
   EXPECT_EQ(comtest::Narrow(s), "orl");
 
+  // Without a source the old characters stay, as many as the new length holds; beyond them
+  // the content is undefined.
+  EXPECT_TRUE(SysReAllocStringLen(&s, nullptr, 2));
+  EXPECT_EQ(comtest::Narrow(s), "or");
   EXPECT_TRUE(SysReAllocStringLen(&s, nullptr, 4));
   EXPECT_EQ(SysStringLen(s), 4u);
+  EXPECT_EQ(s[0], u'o');
+  EXPECT_EQ(s[1], u'r');
   EXPECT_EQ(s[4], 0);
+  for (int again = 0; again < 3; ++again) {  // the second and third time alike
+    EXPECT_TRUE(SysReAllocStringLen(&s, nullptr, 1));
+    EXPECT_EQ(comtest::Narrow(s), "o");
+  }
+  BSTR empty = nullptr;
+  EXPECT_TRUE(SysReAllocStringLen(&empty, nullptr, 0));
+  EXPECT_EQ(SysStringLen(empty), 0u);
+  SysFreeString(empty);
 
   static const OLECHAR withZero[] = {u'x', 0, u'y'};
   EXPECT_TRUE(SysReAllocStringLen(&s, withZero, 3));

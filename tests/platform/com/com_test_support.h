@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/com/com.h"
 
@@ -116,6 +117,10 @@ inline Value Err(HRESULT v) {
 inline Value Str(std::u16string v) {
   return Make(VT_BSTR, 0, 0, 0, std::move(v));
 }
+// A decimal of at most 64 bits of mantissa: mantissa * 10^-scale.
+inline Value Dec(long long mantissa, unsigned scale = 0) {
+  return Make(VT_DECIMAL, mantissa, scale);
+}
 
 // Fills an empty VARIANT with the value; the caller clears it.
 inline void Fill(VARIANT& v, const Value& x) {
@@ -170,6 +175,15 @@ inline void Fill(VARIANT& v, const Value& x) {
     case VT_ERROR:
       v.scode = static_cast<SCODE>(x.i);
       break;
+    case VT_DECIMAL: {
+      DECIMAL d{};
+      d.scale = static_cast<BYTE>(x.u);
+      d.sign = x.i < 0 ? DECIMAL_NEG : 0;
+      d.Lo64 = x.i < 0 ? ~static_cast<ULONGLONG>(x.i) + 1 : static_cast<ULONGLONG>(x.i);
+      v.decVal = d;
+      v.vt = VT_DECIMAL;
+      break;
+    }
     case VT_BSTR:
       v.bstrVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(x.s.data()),
                                     static_cast<UINT>(x.s.size()));
@@ -217,6 +231,9 @@ inline std::string Describe(const VARIANT& v) {
       return out + std::to_string(v.scode);
     case VT_BSTR:
       return out + "\"" + Narrow(v.bstrVal) + "\"";
+    case VT_DECIMAL:
+      return out + (v.decVal.sign & DECIMAL_NEG ? "-" : "+") + std::to_string(v.decVal.Hi32) + ":" +
+             std::to_string(v.decVal.Lo64) + "e-" + std::to_string(v.decVal.scale);
     default:
       return out;
   }
@@ -247,6 +264,10 @@ inline bool Holds(const VARIANT& v, const Value& x) {
     case VT_R8:
     case VT_DATE:
       same = std::memcmp(&v.dblVal, &e.dblVal, sizeof(double)) == 0;
+      break;
+    case VT_DECIMAL:
+      same = v.decVal.sign == e.decVal.sign && v.decVal.scale == e.decVal.scale &&
+             v.decVal.Hi32 == e.decVal.Hi32 && v.decVal.Lo64 == e.decVal.Lo64;
       break;
     case VT_BSTR:
       same = v.bstrVal && SysStringLen(v.bstrVal) == SysStringLen(e.bstrVal) &&
@@ -280,6 +301,39 @@ inline std::string HrText(HRESULT hr) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(hr));
   return buf;
+}
+
+// One VariantChangeTypeEx case: the source, the target type and flags, the result expected.
+struct ConversionCase {
+  Value from;
+  VARTYPE to;
+  USHORT flags;
+  HRESULT hr;
+  Value expected;  // checked only when hr succeeds
+};
+
+inline void RunConversions(const char* title, const std::vector<ConversionCase>& table,
+                           LCID lcid = LOCALE_INVARIANT) {
+  for (std::size_t n = 0; n < table.size(); ++n) {
+    const ConversionCase& c = table[n];
+    VARIANT src, dst;
+    Fill(src, c.from);
+    VariantInit(&dst);
+    const HRESULT hr = VariantChangeTypeEx(&dst, &src, lcid, c.flags, c.to);
+    SCOPED_TRACE(std::string(title) + " #" + std::to_string(n) + ": " + Describe(c.from) +
+                 " to vt " + std::to_string(c.to) + " flags " + std::to_string(c.flags) + " lcid " +
+                 std::to_string(lcid));
+    EXPECT_EQ(HrText(hr), HrText(c.hr)) << "result " << Describe(dst);
+    if (SUCCEEDED(hr) && SUCCEEDED(c.hr)) {
+      EXPECT_TRUE(Holds(dst, c.expected))
+          << "got " << Describe(dst) << ", expected " << Describe(c.expected);
+    }
+    if (FAILED(hr)) {
+      EXPECT_EQ(dst.vt, VT_EMPTY) << "a failed conversion leaves the target";
+    }
+    VariantClear(&dst);
+    VariantClear(&src);
+  }
 }
 
 // A dispatch object that counts its references and calls, answers its default property with

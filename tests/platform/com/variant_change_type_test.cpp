@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/com/com.h"
@@ -12,37 +13,13 @@
 namespace {
 using namespace comtest;
 
-struct Case {
-  Value from;
-  VARTYPE to;
-  USHORT flags;
-  HRESULT hr;
-  Value expected;  // checked only when hr succeeds
-};
+using Case = ConversionCase;
 
 constexpr long long kI8Min = std::numeric_limits<long long>::min();
 constexpr long long kI8Max = std::numeric_limits<long long>::max();
 
 void RunTable(const char* title, const std::vector<Case>& table) {
-  for (std::size_t n = 0; n < table.size(); ++n) {
-    const Case& c = table[n];
-    VARIANT src, dst;
-    Fill(src, c.from);
-    VariantInit(&dst);
-    const HRESULT hr = VariantChangeTypeEx(&dst, &src, LOCALE_INVARIANT, c.flags, c.to);
-    SCOPED_TRACE(std::string(title) + " #" + std::to_string(n) + ": " + Describe(c.from) +
-                 " to vt " + std::to_string(c.to) + " flags " + std::to_string(c.flags));
-    EXPECT_EQ(HrText(hr), HrText(c.hr)) << "result " << Describe(dst);
-    if (SUCCEEDED(hr) && SUCCEEDED(c.hr)) {
-      EXPECT_TRUE(Holds(dst, c.expected))
-          << "got " << Describe(dst) << ", expected " << Describe(c.expected);
-    }
-    if (FAILED(hr)) {
-      EXPECT_EQ(dst.vt, VT_EMPTY) << "a failed conversion leaves the target";
-    }
-    VariantClear(&dst);
-    VariantClear(&src);
-  }
+  RunConversions(title, table);
 }
 
 TEST(VariantChangeType, IntegersCheckTheirRange) {
@@ -351,30 +328,112 @@ TEST(VariantChangeType, SelfReferringValueStops) {
 }
 #endif
 
-#ifndef _WIN32
-// Text is read and written in the invariant locale whatever locale the caller names (the system
-// would use that locale's formats).
-TEST(VariantChangeType, TextIsInvariantWhateverTheLocale) {
-  const LCID german = MAKELCID(MAKELANGID(0x07, 0x01), SORT_DEFAULT);
-  for (LCID lcid : {LCID{LOCALE_USER_DEFAULT}, LCID{LOCALE_SYSTEM_DEFAULT}, german}) {
-    SCOPED_TRACE(lcid);
-    VARIANT src, out;
-    Fill(src, R8(36526.5));
-    VariantInit(&out);
-    ASSERT_EQ(VariantChangeTypeEx(&out, &src, lcid, 0, VT_BSTR), S_OK);
-    EXPECT_TRUE(Holds(out, Str(u"36526.5")));
-    VariantClear(&out);
-    src.vt = VT_DATE;
-    ASSERT_EQ(VariantChangeTypeEx(&out, &src, lcid, 0, VT_BSTR), S_OK);
-    EXPECT_TRUE(Holds(out, Str(u"01/01/2000 12:00:00")));
-    VariantClear(&out);
-    Fill(src, Str(u"1,5"));
-    ASSERT_EQ(VariantChangeTypeEx(&out, &src, lcid, 0, VT_R8), S_OK);
-    EXPECT_TRUE(Holds(out, R8(15.0))) << "',' separates thousands";
-    VariantClear(&src);
-  }
+// Text ends at its first NUL for every type that reads it, as the system reads a BSTR.
+TEST(VariantChangeType, TextEndsAtItsFirstNul) {
+  const std::u16string nul(1, u'\0');
+  RunTable("nul", {
+                      {Str(u"12" + nul), VT_I4, 0, S_OK, I4(12)},
+                      {Str(u"12" + nul + u"x"), VT_I4, 0, S_OK, I4(12)},
+                      {Str(u"12" + nul + u"x"), VT_UI1, 0, S_OK, UI1(12)},
+                      {Str(u"12" + nul + u"x"), VT_I8, 0, S_OK, I8(12)},
+                      {Str(u"1.5" + nul + u"7"), VT_R8, 0, S_OK, R8(1.5)},
+                      {Str(u"1.5" + nul), VT_CY, 0, S_OK, Cy(15000)},
+                      {Str(u"1.5" + nul), VT_DECIMAL, 0, S_OK, Dec(15, 1)},
+                      {Str(u"True" + nul), VT_BOOL, 0, S_OK, Bool(true)},
+                      {Str(u"0" + nul + u"1"), VT_BOOL, 0, S_OK, Bool(false)},
+                      {Str(u"01/01/2000" + nul + u"x"), VT_DATE, 0, S_OK, Date(36526.0)},
+                      {Str(nul + u"12"), VT_I4, 0, DISP_E_TYPEMISMATCH, {}},
+                      // The text itself keeps every character.
+                      {Str(u"12" + nul + u"x"), VT_BSTR, 0, S_OK, Str(u"12" + nul + u"x")},
+                  });
 }
-#endif
+
+// The first and last moments a date can hold are written as dates, the year in full.
+TEST(VariantChangeType, DatesAtBothEndsOfTheRange) {
+  RunTable("date range", {
+                             {Date(2958465.0), VT_BSTR, 0, S_OK, Str(u"12/31/9999")},
+                             {Date(2958465.5), VT_BSTR, 0, S_OK, Str(u"12/31/9999 12:00:00")},
+                             // The last second rounds into the year 10000.
+                             {Date(2958465.999999), VT_BSTR, 0, S_OK, Str(u"01/01/10000 00:00:00")},
+                             {Date(-657434.0), VT_BSTR, 0, S_OK, Str(u"01/01/100")},
+                             {Date(-657434.5), VT_BSTR, 0, S_OK, Str(u"01/01/100 12:00:00")},
+                             {Date(-657434.5), VT_R8, 0, S_OK, R8(-657434.5)},
+                             {Str(u"12/31/9999"), VT_DATE, 0, S_OK, Date(2958465.0)},
+                             {Str(u"1/1/100"), VT_DATE, 0, S_OK, Date(-657434.0)},
+                             {Date(2958466.0), VT_BSTR, 0, E_INVALIDARG, {}},
+                             {Date(-657435.0), VT_BSTR, 0, E_INVALIDARG, {}},
+                         });
+}
+
+// A VARIANT_BOOL set from a C++ bool holds 1: it is the number 1 in every conversion.
+TEST(VariantChangeType, BooleanHoldingOneIsOneEverywhere) {
+  Value one = Make(VT_BOOL, 1);
+  Value two = Make(VT_BOOL, 2);
+  RunTable("bool 1", {
+                         {one, VT_I4, 0, S_OK, I4(1)},
+                         {one, VT_UI4, 0, S_OK, UI4(1)},
+                         {one, VT_UI1, 0, S_OK, UI1(1)},
+                         {one, VT_UI2, 0, S_OK, UI2(1)},
+                         {one, VT_UI8, 0, S_OK, UI8(1)},
+                         {one, VT_UINT, 0, S_OK, UInt(1)},
+                         {one, VT_R8, 0, S_OK, R8(1.0)},
+                         {one, VT_CY, 0, S_OK, Cy(10000)},
+                         {one, VT_BSTR, 0, S_OK, Str(u"1")},
+                         {two, VT_UI4, 0, S_OK, UI4(2)},
+                         {two, VT_BSTR, 0, S_OK, Str(u"2")},
+                         // Named, it is true.
+                         {one, VT_BSTR, VARIANT_ALPHABOOL, S_OK, Str(u"True")},
+                         {Bool(true), VT_UI4, 0, S_OK, UI4(0xFFFFFFFF)},
+                         {Bool(true), VT_BSTR, 0, S_OK, Str(u"-1")},
+                     });
+}
+
+// VT_ARRAY | VT_UI1 holds the bytes of a string's characters, both ways.
+TEST(VariantChangeType, ByteArraysHoldTheBytesOfText) {
+  VARIANT text, bytes, back;
+  Fill(text, Str(u"A\u00E9\u65E5"));
+  VariantInit(&bytes);
+  VariantInit(&back);
+  ASSERT_EQ(VariantChangeType(&bytes, &text, 0, VT_ARRAY | VT_UI1), S_OK);
+  ASSERT_EQ(bytes.vt, VT_ARRAY | VT_UI1);
+  LONG lo = -1, hi = -1;
+  SafeArrayGetLBound(bytes.parray, 1, &lo);
+  SafeArrayGetUBound(bytes.parray, 1, &hi);
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, 5);
+  void* data = nullptr;
+  ASSERT_EQ(SafeArrayAccessData(bytes.parray, &data), S_OK);
+  const BYTE expected[] = {0x41, 0x00, 0xE9, 0x00, 0xE5, 0x65};
+  EXPECT_EQ(std::memcmp(data, expected, sizeof expected), 0);
+  SafeArrayUnaccessData(bytes.parray);
+  ASSERT_EQ(VariantChangeType(&back, &bytes, 0, VT_BSTR), S_OK);
+  EXPECT_TRUE(Holds(back, Str(u"A\u00E9\u65E5")));
+  VariantClear(&back);
+
+  // An odd number of bytes: the string's byte length says so.
+  VARIANT odd;
+  VariantInit(&odd);
+  odd.vt = VT_ARRAY | VT_UI1;
+  odd.parray = SafeArrayCreateVector(VT_UI1, 0, 3);
+  ASSERT_EQ(SafeArrayAccessData(odd.parray, &data), S_OK);
+  std::memcpy(data, "ABC", 3);
+  SafeArrayUnaccessData(odd.parray);
+  ASSERT_EQ(VariantChangeType(&back, &odd, 0, VT_BSTR), S_OK);
+  EXPECT_EQ(SysStringByteLen(back.bstrVal), 3u);
+  EXPECT_EQ(std::memcmp(back.bstrVal, "ABC", 3), 0);
+  VariantClear(&back);
+
+  // Bytes are no number, and nothing but text becomes bytes.
+  EXPECT_EQ(VariantChangeType(&back, &odd, 0, VT_I4), DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(VariantChangeType(&back, &odd, 0, VT_EMPTY), DISP_E_TYPEMISMATCH);
+  VARIANT number;
+  Fill(number, I4(5));
+  EXPECT_EQ(VariantChangeType(&back, &number, 0, VT_ARRAY | VT_UI1), DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(back.vt, VT_EMPTY);
+  VariantClear(&odd);
+  VariantClear(&bytes);
+  VariantClear(&text);
+}
 
 // A source in place of the target, by reference, and what a failure leaves behind.
 TEST(VariantChangeType, ReferencesAndInPlaceConversion) {

@@ -202,6 +202,27 @@ TEST(VariantByRefTest, AFailedConversionLeavesTheReferentUnchanged) {
   EXPECT_EQ(count, 12);
 }
 
+// A "var" argument of type Currency's big sibling: the caller's DECIMAL takes the value.
+TEST(VariantByRefTest, ADecimalReferentTakesTheConvertedValue) {
+  DECIMAL amount{};
+  VARIANT raw;
+  VariantInit(&raw);
+  raw.vt = VT_BYREF | VT_DECIMAL;
+  raw.pdecVal = &amount;
+  OleVariant ref(raw);
+  ref.SetValue(OLESTR("12.25"));
+  EXPECT_EQ(amount.Lo64, 1225u);
+  EXPECT_EQ(amount.scale, 2);
+  EXPECT_EQ(amount.sign, 0);
+  EXPECT_EQ(ref.ValueType(), VT_DECIMAL);
+  EXPECT_EQ(ref.ToInt32(), 12);
+  ref.SetValue(-3);
+  EXPECT_EQ(amount.Lo64, 3u);
+  EXPECT_EQ(amount.sign, DECIMAL_NEG);
+  EXPECT_THROW(ref.SetValue(OLESTR("a lot")), EOleSysError);
+  EXPECT_EQ(amount.Lo64, 3u);
+}
+
 TEST(VariantByRefTest, AVariantReferentTakesAnyValue) {
   VARIANT target;
   VariantInit(&target);
