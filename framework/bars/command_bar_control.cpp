@@ -478,7 +478,7 @@ ComPtr<IDispatch> AddTo(IDispatch* target, const OleVariant& type, const OleVari
                         TmevCommandBarControl& control, IDispatch* container) {
   return host_calls::DispatchOf(host_calls::Call(
       target, "Add",
-      {type, id, OleVariant(control.Parameter()),
+      {type, id, OleVariant(control.StoredParameter()),
        OptionalInt(ResolveBeforePosition(control, container)), OleVariant(control.Temporary())}));
 }
 
