@@ -2,9 +2,12 @@
 // add-in object's IDispatch and interfaces.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "platform/comserver/com_class_registration.h"
 #include "platform/comserver/com_server.h"
 #include "platform/ole/com_boundary.h"
+#include "platform/ole/exceptions.h"
 #include "platform/ole/ole_variant.h"
 #include "tests/framework/test_addin.h"
 #include "tests/framework/test_machine.h"
@@ -189,6 +192,39 @@ TEST_F(ComServer, AFailingMemberReportsWithTheClassesProgID) {
   ASSERT_TRUE(info.has_value());
   EXPECT_EQ(ToAnsi(info->source), progId);
   EXPECT_EQ(ToAnsi(info->description), "The member refused.");
+}
+
+// An object that cannot be made answers CreateInstance with the fault's code and the class's
+// ProgID and message in the thread's error information, whatever was raised.
+TEST_F(ComServer, AnObjectThatCannotBeMadeReportsWithTheClassesProgID) {
+  static const TAutoClass failingClass{
+      "Unmade", "", ParseGuid("2B8E4F17-6C93-4D0A-9E5B-7A1D3C6F8E24"), IID_IDispatch, {}};
+  struct Case {
+    const char* name;
+    TAutoObjectFactory::TCreateObject create;
+    HRESULT code;
+    const char* message;
+  } cases[] = {
+      {"an OLE error", +[]() -> TAutoObject* { throw EOleSysError("No licence.", E_ACCESSDENIED); },
+       E_ACCESSDENIED, "No licence."},
+      {"no memory", +[]() -> TAutoObject* { throw std::bad_alloc(); }, E_OUTOFMEMORY, nullptr},
+      {"something else", +[]() -> TAutoObject* { throw 42; }, E_UNEXPECTED, nullptr},
+  };
+  const std::string progId = std::string(kTestServerName) + ".Unmade";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TAutoObjectFactory factory(TComServer::Instance(), failingClass, c.create);
+    (void)TakeErrorInformation();
+    void* out = reinterpret_cast<void*>(1);
+    EXPECT_EQ(factory.CreateInstance(nullptr, IID_IDispatch, &out), c.code);
+    EXPECT_EQ(out, nullptr);
+    auto info = TakeErrorInformation();
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(ToAnsi(info->source), progId);
+    if (c.message != nullptr) {
+      EXPECT_EQ(ToAnsi(info->description), c.message);
+    }
+  }
 }
 
 TEST_F(ComServer, AnObjectCountingItselfInItsDestructorIsFreedOnce) {
