@@ -108,6 +108,27 @@ TEST(FormConversion, DeepNestingIsRefusedNotOverflowed) {
   EXPECT_THROW(ObjectBinaryToText(bin), EReadError);
 }
 
+// A first byte of 0xF0 or more is the prefix's filer flags: a class name of 240 characters or
+// more cannot be told from one, so it is refused when written; 239 still reads back.
+TEST(FormConversion, AClassNameThatWouldReadAsFilerFlagsIsRefusedWhenWritten) {
+  for (std::size_t length :
+       {std::size_t{1}, std::size_t{239}, std::size_t{240}, std::size_t{255}}) {
+    SCOPED_TRACE(length);
+    const std::string className = "T" + std::string(length - 1, 'x');
+    const std::string text = "object A: " + className + "\nend\n";
+    if (length < 240) {
+      EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary(text)), text);
+      continue;
+    }
+    try {
+      ObjectTextToBinary(text);
+      ADD_FAILURE() << "no error";
+    } catch (const EWriteError& e) {
+      EXPECT_NE(std::string(e.what()).find("Class name too long"), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(FormConversion, DumpShowsObjectsPropertiesAndOffsets) {
   const std::vector<uint8_t> bin =
       ObjectTextToBinary("object M: TM\n  A = 1\n  L = (\n    'x')\n  object B: TB\n  end\nend\n");
