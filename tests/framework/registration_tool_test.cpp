@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "hostsim/scenario/runner.h"
 #include "hostsim/scenario/scenario.h"
@@ -122,6 +124,37 @@ TEST_F(RegistrationTool, PrintsWhyTheRegistrationFailed) {
   EXPECT_THAT(run.output, HasSubstr("failed: HRESULT 0x80004005"));
   EXPECT_THAT(run.output,
               HasSubstr("'X' in the Excel options value 'OPENX' is not a valid integer value"));
+}
+
+// Excel is installed but cannot be started from the tool's process (no running host, and its
+// class gives no object there): its clean-up has nothing to reach, and the library's keys go.
+TEST_F(RegistrationTool, UnregistersWhenAHostCannotBeStarted) {
+  struct Tool {
+    std::string command;
+    std::string quiet;
+  };
+  std::vector<Tool> tools = {{MevRegSvr(), ""}};
+#if defined(_WIN32)
+  tools.push_back({"regsvr32", "/s "});  // the system's own tool, as scripts/demo-windows.sh
+#endif
+  for (const Tool& tool : tools) {
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(tool.command + ", round " + std::to_string(round));
+      const ToolRun reg = RunTool(tool.command, tool.quiet);
+      ASSERT_EQ(reg.exitCode, 0) << reg.output;
+      const ToolRun unreg = RunTool(tool.command, tool.quiet + "/u ");
+      EXPECT_EQ(unreg.exitCode, 0) << unreg.output;
+      for (TmevOfficeHostApp host : {ohaExcel, ohaOutlook}) {
+        EXPECT_FALSE(Value(HKCU, LibraryKey(host), "LoadBehavior").has_value()) << LibraryKey(host);
+      }
+      std::string classId;
+      EXPECT_FALSE(TestMachine::ReadString(
+          HKEY_CLASSES_ROOT, std::string("\\") + kLibraryProgID + "\\CLSID", "", classId));
+      EXPECT_FALSE(TestMachine::ReadString(
+          HKEY_CLASSES_ROOT, std::string("\\CLSID\\") + kLibraryClassID + "\\InprocServer32", "",
+          classId));
+    }
+  }
 }
 
 // mevhost's `register` runs the entry point in the host's process and tells why it failed.
