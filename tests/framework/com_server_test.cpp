@@ -49,7 +49,7 @@ TEST_F(ComServer, RegistersTheClassAsAnApartmentInProcessServer) {
     std::string key, name, value;
   } expected[] = {
       {classKey, "", "mevAddIn framework test add-in"},
-      {classKey + "\\InprocServer32", "", TComServer::Instance().ServerFileName()},
+      {classKey + "\\InprocServer32", "", ToAnsi(TComServer::Instance().ServerFileName())},
       {classKey + "\\InprocServer32", "ThreadingModel", "Apartment"},
       {classKey + "\\ProgID", "", kTestProgID},
       {std::string("\\") + kTestProgID + "\\CLSID", "", GuidToString(TestFactory().ClassID())},
@@ -226,6 +226,23 @@ TEST_F(ComServer, AnObjectThatCannotBeMadeReportsWithTheClassesProgID) {
     }
   }
 }
+
+#if defined(_WIN32)
+// The class names a type library that the program's own TYPELIB resource does not hold: the
+// registration fails at its last step, and none of the class's keys stays.
+TEST_F(ComServer, AClassWhoseRegistrationFailsLeavesNoKeyBehind) {
+  static const TAutoClass unregistrable{
+      "Unregistrable", "", ParseGuid("9A4D2C81-5E37-4B60-8F19-C3B7E2A6D054"),
+      IID_IDispatch,   {}, ParseGuid("1E6B3F92-7C48-4A05-9D21-E8F4A7C3B560")};
+  TAutoObjectFactory factory(
+      TComServer::Instance(), unregistrable, +[]() -> TAutoObject* { return new TSelfTouching; });
+  EXPECT_THROW(factory.UpdateRegistry(true), EOleSysError);
+  EXPECT_FALSE(
+      TestMachine::KeyExists(HKEY_CLASSES_ROOT, "\\CLSID\\" + GuidToString(unregistrable.classId)));
+  EXPECT_FALSE(TestMachine::KeyExists(HKEY_CLASSES_ROOT,
+                                      std::string("\\") + kTestServerName + ".Unregistrable"));
+}
+#endif
 
 TEST_F(ComServer, AnObjectCountingItselfInItsDestructorIsFreedOnce) {
   static const TAutoClass selfClass{

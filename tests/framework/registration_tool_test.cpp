@@ -36,10 +36,15 @@ struct ToolRun {
   std::string output;  // standard output and standard error
 };
 
-// Runs "tool [options] library" on the registration library; the tool works on the same
-// registry as this test.
-ToolRun RunTool(const std::string& tool, const std::string& options) {
-  const std::filesystem::path dir = ProgramDirectory();
+std::filesystem::path RegistrationLibrary() {
+  return ProgramDirectory() / MEV_REGISTRATION_ADDIN_LIBRARY;
+}
+
+// Runs "tool [options] library" (by default the registration library); the tool works on the
+// same registry as this test. The command line is wide on Windows, so that a library in a
+// folder of any script reaches the tool as it is.
+ToolRun RunTool(const std::string& tool, const std::string& options,
+                const std::filesystem::path& library = RegistrationLibrary()) {
   const std::filesystem::path log =
       std::filesystem::temp_directory_path() / ("mev-registration-tool-" +
                                                 std::to_string(static_cast<long>(
@@ -50,13 +55,15 @@ ToolRun RunTool(const std::string& tool, const std::string& options) {
 #endif
                                                         )) +
                                                 ".log");
-  std::string command = tool + " " + options + "\"" +
-                        (dir / MEV_REGISTRATION_ADDIN_LIBRARY).string() + "\" > \"" + log.string() +
-                        "\" 2>&1";
   ToolRun run;
 #if defined(_WIN32)
-  run.exitCode = std::system(("\"" + command + "\"").c_str());
+  const std::wstring command = L"\"" + std::filesystem::path(tool + " " + options).wstring() +
+                               L"\"" + library.wstring() + L"\" > \"" + log.wstring() +
+                               L"\" 2>&1\"";
+  run.exitCode = _wsystem(command.c_str());
 #else
+  const std::string command =
+      tool + " " + options + "\"" + library.string() + "\" > \"" + log.string() + "\" 2>&1";
   setenv("MEV_MACHINE", os::MachineDirectory().string().c_str(), 1);
   const int rc = std::system(command.c_str());
   // The registry of this process reads what the tool wrote once it looks at the folder again.
@@ -155,6 +162,48 @@ TEST_F(RegistrationTool, UnregistersWhenAHostCannotBeStarted) {
           classId));
     }
   }
+}
+
+// A library in a folder whose name the system code page cannot spell: its class is registered
+// with the path as it is, COM loads it from there, and unregistration removes it again.
+TEST_F(RegistrationTool, RegistersALibraryInAFolderOfAnyScript) {
+  const std::string pid = std::to_string(static_cast<long>(
+#if defined(_WIN32)
+      GetCurrentProcessId()
+#else
+      getpid()
+#endif
+          ));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       (std::filesystem::path(u8"mev Документы 日本 ").native() +
+                                        std::filesystem::path(pid).native());
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path library = folder / RegistrationLibrary().filename();
+  std::filesystem::copy_file(RegistrationLibrary(), library,
+                             std::filesystem::copy_options::overwrite_existing);
+#if defined(_WIN32)
+  const std::string tool = "regsvr32";  // its command line is wide
+  const std::string quiet = "/s ";
+#else
+  const std::string tool = MevRegSvr();
+  const std::string quiet;
+#endif
+  const ToolRun reg = RunTool(tool, quiet, library);
+  EXPECT_EQ(reg.exitCode, 0) << reg.output;
+  {
+    const CLSID classId = ParseGuid(kLibraryClassID);
+    ComPtr<IDispatch> object;
+    EXPECT_EQ(
+        CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.put_void()),
+        S_OK);
+  }
+  CoFreeUnusedLibraries();
+  const ToolRun unreg = RunTool(tool, quiet + "/u ", library);
+  EXPECT_EQ(unreg.exitCode, 0) << unreg.output;
+  EXPECT_FALSE(
+      TestMachine::KeyExists(HKEY_CLASSES_ROOT, std::string("\\CLSID\\") + kLibraryClassID));
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);  // a library still loaded stays behind on Windows
 }
 
 // mevhost's `register` runs the entry point in the host's process and tells why it failed.
