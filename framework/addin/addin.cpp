@@ -245,12 +245,16 @@ void TmevAddin::DoOptionsPagesAdd(vcl::TObject* Sender, OleVariant& Pages) {
       FPrevOptionsPagesAdd(Sender, Pages);
     } catch (const std::exception& e) {
       module.DoError(e);
+    } catch (...) {
+      module.DoUnknownError();
     }
   }
   try {
     module.OLOptionsPagesAdd(Sender, pages.get());
   } catch (const std::exception& e) {
     module.DoError(e);
+  } catch (...) {
+    module.DoUnknownError();
   }
 }
 
@@ -266,6 +270,8 @@ void TmevAddin::DoFolderOptionsPagesAdd(vcl::TObject* Sender, OleVariant& Pages,
     module.OLNameSpaceOptionsPagesAdd(Sender, pages.get(), folder.get());
   } catch (const std::exception& e) {
     module.DoError(e);
+  } catch (...) {
+    module.DoUnknownError();
   }
 }
 

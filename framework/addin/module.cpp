@@ -66,6 +66,10 @@ void TmevCOMAddInModule::DoError(const std::exception& E) {
   if (!handled) ShowErrorBox(HandlerErrorText(FAddInName, ExceptionMessage(E)), FAddInName);
 }
 
+void TmevCOMAddInModule::DoUnknownError() {
+  DoError(Exception("unknown exception"));
+}
+
 std::unique_ptr<TmevCOMAddInModule> TmevFactory::CreateModule() const {
   if (FModuleClass.create == nullptr) throw Exception("The add-in has no module class.");
   return FModuleClass.create();

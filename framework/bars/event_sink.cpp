@@ -351,6 +351,8 @@ HRESULT TmevEventSink::Dispatch(DISPPARAMS& Params) {
     }
   } catch (const std::exception& e) {
     if (module != nullptr) module->DoError(e);
+  } catch (...) {
+    if (module != nullptr) module->DoUnknownError();
   }
   return S_OK;
 }
