@@ -468,6 +468,43 @@ TEST_F(BuildUpTest, ARemovedControlIsDeletedWithItsRecordAndAMissingOneKeepsItsR
   EXPECT_THAT(Errors(), IsEmpty());
 }
 
+// The user deletes a persistent bar: it stays deleted at every later start, as a control the
+// user removed does, until the design's revision of the bar changes; then it comes back whole,
+// with its controls and its designed properties.
+TEST_F(BuildUpTest, ABarTheUserDeletedStaysDeletedUntilItsRevisionChanges) {
+  int revision = 1;
+  design = [&revision](TTestModule& m) {
+    auto& bar = NewBar(m, "Deleted Tools", false);
+    bar.FRevision = revision;
+    bar.SetProtection(mevMsoBarNoCustomize);
+    NewButton(bar, "One", 1);
+    NewButton(bar, "Two", 2);
+  };
+  Host(ohaExcel);
+  Start();
+  ASSERT_THAT(Captions("Deleted Tools"), ElementsAre("One", "Two"));
+  host_calls::Call(static_cast<IDispatch*>(HostBar("Deleted Tools")), "Delete");
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    Quit();
+    Start();
+    EXPECT_EQ(BarsNamed("Deleted Tools"), 0);
+    EXPECT_EQ(HostControl(1), nullptr);
+  }
+
+  Quit();
+  revision = 2;
+  Start();
+  ASSERT_EQ(BarsNamed("Deleted Tools"), 1);
+  EXPECT_THAT(Captions("Deleted Tools"), ElementsAre("One", "Two"));
+  hostsim::CommandBar* back = HostBar("Deleted Tools");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(host_calls::Get(static_cast<IDispatch*>(back), "Protection").ToInt32(),
+            ProtectionToHost(mevMsoBarNoCustomize));
+  EXPECT_EQ(Integer("\\CommandBars", "Deleted Tools"), 2);
+  EXPECT_THAT(Errors(), IsEmpty());
+}
+
 TEST_F(BuildUpTest, ARecordHeldOnlyInsideAPopupOfAnotherBarIsKept) {
   design = [](TTestModule& m) {
     NewButton(NewBar(m, "Popup Sweep First", false), "First", 1);
