@@ -505,6 +505,36 @@ TEST_F(BuildUpTest, ABarTheUserDeletedStaysDeletedUntilItsRevisionChanges) {
   EXPECT_THAT(Errors(), IsEmpty());
 }
 
+// A connection that fails once its bars were built (here the start-up handler raises and the
+// OnError handler raises in turn) takes them out again, as the user's disconnection does:
+// the host is left with no bar and no control that nothing listens to.
+TEST_F(BuildUpTest, AConnectionThatFailsAfterTheBuildUpTakesDownWhatItBuilt) {
+  struct Case {
+    const char* name;
+    int loadBehavior;  // 3: connected at the host's start; 2: by the user afterwards
+  } cases[] = {{"at the start", 3}, {"later", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    design = [](TTestModule& m) {
+      NewButton(NewBar(m, "Failing Tools", true), "Lost", 1);
+      NewButton(NewBar(m, "Failing Kept", false), "Kept", 2);
+      m.SetOnAddInStartupComplete(
+          TNotifyEvent([](vcl::TObject*) { throw Exception("start-up failed"); }));
+      m.SetOnError(TmevOnError(
+          [](const std::exception& e, bool&) { throw EOleSysError(e.what(), E_FAIL); }));
+    };
+    Host(ohaExcel, 11, c.loadBehavior);
+    Start();
+    if (c.loadBehavior == 2) H().Host().ConnectAddIn(ToWide(kTestProgID));
+    EXPECT_EQ(BarsNamed("Failing Tools"), 0);
+    EXPECT_EQ(BarsNamed("Failing Kept"), 0);
+    EXPECT_EQ(HostControl(1), nullptr);
+    EXPECT_EQ(HostControl(2), nullptr);
+    EXPECT_FALSE(KeyExists("\\Controls"));
+    Quit();
+  }
+}
+
 TEST_F(BuildUpTest, ARecordHeldOnlyInsideAPopupOfAnotherBarIsKept) {
   design = [](TTestModule& m) {
     NewButton(NewBar(m, "Popup Sweep First", false), "First", 1);
