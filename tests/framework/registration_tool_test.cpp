@@ -133,9 +133,10 @@ TEST_F(RegistrationTool, PrintsWhyTheRegistrationFailed) {
               HasSubstr("'X' in the Excel options value 'OPENX' is not a valid integer value"));
 }
 
-// Excel is installed but cannot be started from the tool's process (no running host, and its
-// class gives no object there): its clean-up has nothing to reach, and the library's keys go.
+// Excel is installed but cannot be started (no running host, and nothing serves its class):
+// its clean-up has nothing to reach, and the library's keys go.
 TEST_F(RegistrationTool, UnregistersWhenAHostCannotBeStarted) {
+  StopServing(ohaExcel);
   struct Tool {
     std::string command;
     std::string quiet;
@@ -167,6 +168,9 @@ TEST_F(RegistrationTool, UnregistersWhenAHostCannotBeStarted) {
 // A library in a folder whose name the system code page cannot spell: its class is registered
 // with the path as it is, COM loads it from there, and unregistration removes it again.
 TEST_F(RegistrationTool, RegistersALibraryInAFolderOfAnyScript) {
+  // The tool's unregistration would start Excel, whose class this program serves while it
+  // waits for the tool.
+  StopServing(ohaExcel);
   const std::string pid = std::to_string(static_cast<long>(
 #if defined(_WIN32)
       GetCurrentProcessId()
