@@ -57,8 +57,7 @@ void RegisterTypeLibrary(const TAutoObjectFactory& factory) {
   ITypeLib* library = nullptr;
   HRESULT hr = LoadTypeLibEx(file.c_str(), REGKIND_REGISTER, &library);
   if (FAILED(hr)) {
-    throw EOleSysError(ToWide("The type library of ") + file + ToWide(" can't be registered."),
-                       hr);
+    throw EOleSysError(ToWide("The type library of ") + file + ToWide(" can't be registered."), hr);
   }
   TLIBATTR* attributes = nullptr;
   hr = library->GetLibAttr(&attributes);
