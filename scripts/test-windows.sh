@@ -12,8 +12,9 @@ mev_build win64 "${tools[@]}"
 mev_build win32 "${tools[@]}"
 mev_wine_prefix
 cd "$MEV_ROOT"
-# A program that Wine fails to start gets one more try; a test that fails twice fails the run.
-ctest --preset win64 -j "$MEV_JOBS" --repeat until-pass:2
+# Every failing test fails the run. A program that Wine itself failed to start gets one more
+# try from the emulator, scripts/wine-run.sh, which recognises that case alone.
+ctest --preset win64 -j "$MEV_JOBS"
 # The COM runtime and the registry case by case against the system's under Wine.
 "$MEV_ROOT/scripts/test-differential.sh"
 # The main job with the Windows build: regsvr32 registers the sample, mevhost.exe is Outlook.

@@ -1,5 +1,7 @@
 #include "framework/addin/addin.h"
 
+#include <functional>
+
 #include "framework/addin/addin_process.h"
 #include "framework/addin/factory.h"
 #include "framework/host/host_calls.h"
@@ -73,8 +75,9 @@ TmevCOMAddInModule& TmevAddin::ConnectedModule() const {
 
 HRESULT TmevAddin::OnConnection(IDispatch* Application, hostmodel::ext_ConnectMode ConnectMode,
                                 IDispatch* AddInInst, SAFEARRAY**) noexcept {
-  return GuardedCall([this] { return ErrorSource(); },
-                     [&] { Connect(Application, ConnectMode, AddInInst); });
+  return GuardedCall(
+      [this] { return ErrorSource(); },
+      [&] { TakeDownOnFailure([&] { Connect(Application, ConnectMode, AddInInst); }); });
 }
 
 HRESULT TmevAddin::OnDisconnection(hostmodel::ext_DisconnectMode RemoveMode, SAFEARRAY**) noexcept {
@@ -86,7 +89,25 @@ HRESULT TmevAddin::OnAddInsUpdate(SAFEARRAY**) noexcept {
 }
 
 HRESULT TmevAddin::OnStartupComplete(SAFEARRAY**) noexcept {
-  return GuardedCall([this] { return ErrorSource(); }, [&] { StartupComplete(); });
+  return GuardedCall([this] { return ErrorSource(); },
+                     [&] { TakeDownOnFailure([&] { StartupComplete(); }); });
+}
+
+// A connection that fails once the build-up ran would leave bars in the host that no module
+// listens to: they go as at the user's disconnection, and the failure reaches the host.
+void TmevAddin::TakeDownOnFailure(const std::function<void()>& Step) {
+  try {
+    Step();
+  } catch (...) {
+    if (FBuiltUp) {
+      try {
+        Disconnect(hostmodel::ext_dm_UserClosed);
+      } catch (...) {
+        // The step's failure is the one the host hears of.
+      }
+    }
+    throw;
+  }
 }
 
 HRESULT TmevAddin::OnBeginShutdown(SAFEARRAY**) noexcept {
@@ -99,6 +120,7 @@ void TmevAddin::Connect(IDispatch* Application, hostmodel::ext_ConnectMode Conne
   // A host that connects again without disconnecting first gets a fresh connection.
   StopOutlookTracking();
   FModule.reset();
+  FBuiltUp = false;
   FModule = factory.CreateModule();
   FModule->HostApp = OleVariant(Application);
   FModule->AddInObject = this;
@@ -141,6 +163,7 @@ void TmevAddin::StartupComplete() {
   module.RaiseEvent(module.OnAddInInitialize(), &module);
   if (module.HostType == ohaOutlook) module.RestoreExplorerBarPositions();
   if (module.HostType != ohaMapPoint) module.BuildCommandBars();
+  FBuiltUp = true;
   module.RaiseEvent(module.OnAddInStartupComplete(), &module);
 
   if (module.StartMode == kStartModeFirstStart) RecordNormalStartMode(addInKey);
@@ -202,6 +225,7 @@ void TmevAddin::Disconnect(hostmodel::ext_DisconnectMode RemoveMode) {
   FPrevOptionsPagesAdd.Clear();
   FPrevOutlookQuit.Clear();
   FModule.reset();
+  FBuiltUp = false;
   if (failure) std::rethrow_exception(failure);
 }
 
@@ -248,12 +272,16 @@ void TmevAddin::DoOptionsPagesAdd(vcl::TObject* Sender, OleVariant& Pages) {
       FPrevOptionsPagesAdd(Sender, Pages);
     } catch (const std::exception& e) {
       module.DoError(e);
+    } catch (...) {
+      module.DoUnknownError();
     }
   }
   try {
     module.OLOptionsPagesAdd(Sender, pages.get());
   } catch (const std::exception& e) {
     module.DoError(e);
+  } catch (...) {
+    module.DoUnknownError();
   }
 }
 
@@ -290,6 +318,8 @@ void TmevAddin::DoFolderOptionsPagesAdd(vcl::TObject* Sender, OleVariant& Pages,
     module.OLNameSpaceOptionsPagesAdd(Sender, pages.get(), folder.get());
   } catch (const std::exception& e) {
     module.DoError(e);
+  } catch (...) {
+    module.DoUnknownError();
   }
 }
 

@@ -4,6 +4,7 @@
 // TAutoInterfaces) and is registered with a TmevFactory together with its module class.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,7 @@ class TmevAddin : public TAutoInterfaces<TAutoObject, hostmodel::IDTExtensibilit
   void StartupComplete();
   void BeginShutdown();
   void Disconnect(hostmodel::ext_DisconnectMode RemoveMode);
+  void TakeDownOnFailure(const std::function<void()>& Step);
   TmevCOMAddInModule& ConnectedModule() const;
   // The bodies of the tracking handlers that raise (outlook_tracking.cpp).
   void NewInspector(vcl::TObject* Sender, OleVariant& Inspector);
@@ -98,6 +100,7 @@ class TmevAddin : public TAutoInterfaces<TAutoObject, hostmodel::IDTExtensibilit
   bool Tracked(const TExplorer* Explorer) const;
 
   std::unique_ptr<TmevCOMAddInModule> FModule;
+  bool FBuiltUp = false;  // the connection's build-up ran: the host may hold its bars
   std::unique_ptr<std::vector<std::unique_ptr<TExplorer>>> FExplorerList;
   std::unique_ptr<std::vector<std::unique_ptr<TmevInspector>>> FInspectorList;
   TOutlookApplicationOptionsPagesAdd FPrevOptionsPagesAdd;

@@ -3,6 +3,7 @@
 #include "framework/addin/error_box.h"
 #include "framework/addin/factory.h"
 #include "framework/addin/framework_errors.h"
+#include "framework/bars/event_sink.h"
 #include "hostwrappers/ole_server.h"
 
 namespace mev {
@@ -28,7 +29,7 @@ void TmevCOMAddInModule::InitNew() {
   FRegisterForAllUsers = false;
   Registry = std::make_unique<os::TRegistry>();
   Registry->SetRootKey(HKEY_CURRENT_USER);
-  FEventSinks.clear();
+  TmevEventSink::ModuleEnds(FEventSinks);
   FSupportedApps = TmevHostAppSet{ohaExcel};
   FLoadBehavior = 3;
 }
@@ -36,7 +37,7 @@ void TmevCOMAddInModule::InitNew() {
 TmevCOMAddInModule::~TmevCOMAddInModule() {
   Registry.reset();
   FreeHostApplication();
-  FEventSinks.clear();
+  TmevEventSink::ModuleEnds(FEventSinks);
   CommandBars.Reset();
   AddInObject = nullptr;
   Factory = nullptr;
@@ -63,6 +64,10 @@ void TmevCOMAddInModule::DoError(const std::exception& E) {
   bool handled = false;
   if (FOnError.Assigned()) FOnError(E, handled);
   if (!handled) ShowErrorBox(HandlerErrorText(FAddInName, ExceptionMessage(E)), FAddInName);
+}
+
+void TmevCOMAddInModule::DoUnknownError() {
+  DoError(Exception("unknown exception"));
 }
 
 std::unique_ptr<TmevCOMAddInModule> TmevFactory::CreateModule() const {

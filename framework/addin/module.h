@@ -173,6 +173,9 @@ class TmevCOMAddInModule : public vcl::TDataModule {
 
   // Raises OnError; without a handler that sets Handled, shows the error box.
   void DoError(const std::exception& E);
+  // DoError for a handler that raised something that is no std::exception: the user hears of
+  // it the same way, as "unknown exception".
+  void DoUnknownError();
   // Raises an event when it is assigned; an exception from the handler goes to DoError.
   template <class Event, class... Args>
   void RaiseEvent(const Event& event, Args&&... args) {
@@ -181,6 +184,8 @@ class TmevCOMAddInModule : public vcl::TDataModule {
       event(std::forward<Args>(args)...);
     } catch (const std::exception& e) {
       DoError(e);
+    } catch (...) {
+      DoUnknownError();
     }
   }
 

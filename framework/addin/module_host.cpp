@@ -113,6 +113,7 @@ void TmevCOMAddInModule::CreateHostApplication() {
       } catch (const std::exception& e) {
         DoError(e);
       } catch (...) {
+        DoUnknownError();
       }
     });
     return;

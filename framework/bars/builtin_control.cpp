@@ -157,26 +157,17 @@ WideString TmevBuiltInControl::HostAction() const {
 
 void TmevBuiltInControl::AttachHostControl(hostmodel::CommandBarControl* Control) {
   if (SameObject(Control, FHostControl.get())) return;
-  if (FHostControl) {
-    // The sink unadvises from the control it was connected to, which is still the held one.
-    TmevEventSink* sink = FSink;
-    FSink = nullptr;
-    if (TmevEventSink::IsLive(sink)) sink->Disconnect();
-    if (FModule != nullptr) {
-      auto& sinks = FModule->FEventSinks;
-      sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
-    }
-  }
+  // The sink unadvises from the control it was connected to, which is still the held one.
+  TmevEventSink::Drop(FSink);
   FHostControl = ComPtr<hostmodel::CommandBarControl>(Control);
   if (!FHostControl) return;
   try {
-    FSink = TmevEventSink::Create(FModule, this);
+    TmevEventSink::Attach(FSink, FModule, this);
   } catch (...) {
     // Without a sink the control is not hooked; the next hook tries again.
     FHostControl.Reset();
     throw;
   }
-  if (FModule != nullptr) FModule->FEventSinks.push_back(FSink);
 }
 
 void TmevBuiltInControl::DoAction() {

@@ -84,6 +84,9 @@ class TmevCommandBar : public vcl::TComponent {
   std::vector<std::int32_t> FKinds;
   ComPtr<hostmodel::CommandBar> FHostBar;
   std::int32_t FRevision = 0;
+  // While a persistent bar that the host lacked is added again and filled: the records of its
+  // controls tell of the bar that is gone, so they keep none of them out.
+  bool FAddedAnew = false;
 
  protected:
   // For the Outlook variants: the class name that the owner check reports.

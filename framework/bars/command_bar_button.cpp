@@ -153,22 +153,11 @@ void TmevCommandBarButton::AttachHostControl(IDispatch* Control) {
 }
 
 void TmevCommandBarButton::AttachHostControl(hostmodel::_CommandBarButton* Button) {
-  TmevCOMAddInModule* module = Module();
-  if (FHostButton) {
-    TmevEventSink* sink = FSink;
-    FSink = nullptr;
-    if (module != nullptr) {
-      auto& sinks = module->FEventSinks;
-      sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
-    }
-    if (TmevEventSink::IsLive(sink)) sink->Disconnect();
-  }
+  // Dropped while the held control is still the one the sink listens to.
+  TmevEventSink::Drop(FSink);
   SetHostControl(host_calls::Query<hostmodel::CommandBarControl>(Button).get());
   FHostButton = ComPtr<hostmodel::_CommandBarButton>(Button);
-  if (Button != nullptr) {
-    FSink = TmevEventSink::Create(module, this);
-    if (module != nullptr) module->FEventSinks.push_back(FSink);
-  }
+  if (Button != nullptr) TmevEventSink::Attach(FSink, Module(), this);
 }
 
 void TmevCommandBarButton::DoEvent() {

@@ -79,6 +79,7 @@ void DefineControlEntries(vcl::TFiler& Filer, TmevCommandBarControls& Controls,
   Filer.DefineProperty(
       "Buttons",
       [&Kinds, &Controls](vcl::TReader& r) {
+        const auto level = r.Nest();  // a popup's items hold Buttons of their own
         Controls.Clear();
         if (r.ReadValue() != vcl::TValueType::vaCollection) r.Error("Buttons is no collection");
         UpdateScope update(Controls);

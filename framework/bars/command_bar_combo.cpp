@@ -136,34 +136,17 @@ void TmevCustomCommandBarComboBox::AttachHostControl(IDispatch* Control) {
   AttachHostControl(host_calls::Query<hostmodel::_CommandBarComboBox>(Control).get());
 }
 
-void TmevCustomCommandBarComboBox::DropSink() {
-  // Disconnected while the base still holds the control the sink listens to; the reference
-  // keeps the sink alive until it is unlisted.
-  TmevEventSink* sink = FSink;
-  FSink = nullptr;
-  const ComPtr<TmevEventSink> keep(TmevEventSink::IsLive(sink) ? sink : nullptr);
-  if (keep) keep->Disconnect();
-  TmevCOMAddInModule* module = Module();
-  if (module != nullptr && sink != nullptr) {
-    auto& sinks = module->FEventSinks;
-    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
-  }
-}
-
 void TmevCustomCommandBarComboBox::AttachHostControl(hostmodel::_CommandBarComboBox* ComboBox) {
-  TmevCOMAddInModule* module = Module();
-  if (FHostComboBox) DropSink();
+  // Dropped while the base still holds the control the sink listens to.
+  TmevEventSink::Drop(FSink);
   SetHostControl(host_calls::Query<hostmodel::CommandBarControl>(ComboBox).get());
   FHostComboBox = ComPtr<hostmodel::_CommandBarComboBox>(ComboBox);
-  if (ComboBox != nullptr) {
-    FSink = TmevEventSink::Create(module, this);
-    if (module != nullptr) module->FEventSinks.push_back(FSink);
-  }
+  if (ComboBox != nullptr) TmevEventSink::Attach(FSink, Module(), this);
 }
 
 void TmevCustomCommandBarComboBox::DeleteFromHost(bool Temporary) {
   // The control leaves the host: it stops listening and is no longer connected.
-  if (FHostComboBox) DropSink();
+  TmevEventSink::Drop(FSink);
   FHostComboBox.Reset();
   TmevCommandBarControl::DeleteFromHost(Temporary);
 }

@@ -60,7 +60,6 @@ class TmevCustomCommandBarComboBox : public TmevCommandBarControl {
   // Every change of Items: the host's list is cleared and filled again while connected.
   void ItemsChanged(vcl::TObject* Sender);
   // Disconnects the sink from the current host control and takes it off the module's list.
-  void DropSink();
   void FillHostList();
   // Copies of built-in combo boxes keep the list and text that the host gives them.
   bool HostOwnsList() const { return StoredOfficeID() != 1; }

@@ -358,6 +358,7 @@ void TmevCommandBarControl::DeleteFromHost(bool Temporary) {
 }
 
 bool TmevCommandBarControl::NeedsUpdate() {
+  if (FBar != nullptr && FBar->FAddedAnew) return true;  // a new host control has none of them
   TmevCOMAddInModule* module = Module();
   const auto record =
       bar_records::Read(module != nullptr ? module->GetAddInKey() : std::string(),
@@ -458,9 +459,11 @@ std::optional<int> ResolveBeforePosition(TmevCommandBarControl& Control, IDispat
 
 // A persistent control that the host lacks is added again unless its record holds its
 // revision: then it was placed with this design before and the user has removed it since.
-// A control without a record was never placed, so it is added.
+// A control without a record was never placed, so it is added; nor does a record count in a
+// bar that is added anew, whose controls come back with it.
 bool RemovedByUser(TmevCommandBarControl& Control) {
   if (Control.Temporary()) return false;
+  if (Control.FBar != nullptr && Control.FBar->FAddedAnew) return false;
   TmevCOMAddInModule* module = Control.Module();
   const auto record = bar_records::Read(module != nullptr ? module->GetAddInKey() : std::string(),
                                         bar_records::TRecordFolder::kControls,
@@ -478,7 +481,7 @@ ComPtr<IDispatch> AddTo(IDispatch* target, const OleVariant& type, const OleVari
                         TmevCommandBarControl& control, IDispatch* container) {
   return host_calls::DispatchOf(host_calls::Call(
       target, "Add",
-      {type, id, OleVariant(control.Parameter()),
+      {type, id, OleVariant(control.StoredParameter()),
        OptionalInt(ResolveBeforePosition(control, container)), OleVariant(control.Temporary())}));
 }
 

@@ -101,6 +101,8 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
   const WideString& StoredOfficeTag() const { return FOfficeTag; }
   // The stored ID, without asking the host: 1 for the add-in's own controls.
   std::int32_t StoredOfficeID() const { return FOfficeID; }
+  // The stored parameter: a control being placed may still hold a closed window's control.
+  const WideString& StoredParameter() const { return FParameter; }
   std::int32_t FRevision = 0;
   ComPtr<hostmodel::CommandBarControl> FHostControl;
   TmevCommandBar* FBar = nullptr;

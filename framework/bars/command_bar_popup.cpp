@@ -156,7 +156,7 @@ void TmevCommandBarPopup::PlaceStep(TmevCommandBar& Bar, IDispatch* Target, IDis
       if (RemovedByUser(*this)) return;
       found = host_calls::DispatchOf(host_calls::Call(
           Target, "Add",
-          {OleVariant(kPopupType), OleVariant::Missing(), OleVariant(Parameter()),
+          {OleVariant(kPopupType), OleVariant::Missing(), OleVariant(StoredParameter()),
            OptionalInt(ResolveBeforePosition(*this, Container)), OleVariant(Temporary())}));
     }
   } else {

@@ -93,6 +93,7 @@ TmevEventSink::TmevEventSink(TmevCOMAddInModule* Module, TmevCommandBarControl* 
 }
 
 TmevEventSink::~TmevEventSink() {
+  Unhold();
   FModule = nullptr;
   FControl = nullptr;
   FBuiltInControl = nullptr;
@@ -176,6 +177,8 @@ void TmevEventSink::Disconnect() noexcept {
 }
 
 void TmevEventSink::Orphan() noexcept {
+  FSlot = nullptr;  // the component is going: its pointer is not touched any more
+  Unhold();
   FModule = nullptr;
   FControl = nullptr;
   FBuiltInControl = nullptr;
@@ -200,6 +203,57 @@ void TmevEventSink::OrphanSinksOf(const void* Component) noexcept {
   for (TmevEventSink* sink : served) {
     if (IsLive(sink)) sink->Orphan();
   }
+}
+
+void TmevEventSink::Attach(TmevEventSink*& Slot, TmevCOMAddInModule* Module,
+                           TmevCommandBarControl* Control) {
+  Drop(Slot);
+  TmevEventSink* sink = Create(Module, Control);
+  sink->Hold(Slot);
+}
+
+void TmevEventSink::Attach(TmevEventSink*& Slot, TmevCOMAddInModule* Module,
+                           TmevBuiltInEventTarget* BuiltIn) {
+  Drop(Slot);
+  TmevEventSink* sink = Create(Module, BuiltIn);
+  sink->Hold(Slot);
+}
+
+void TmevEventSink::Hold(TmevEventSink*& Slot) noexcept {
+  Slot = this;
+  FSlot = &Slot;
+  if (FModule == nullptr) return;
+  try {
+    FModule->FEventSinks.push_back(this);
+    FListed = true;
+  } catch (...) {
+    // Unlisted, the sink is still the component's; only the module's count misses it.
+  }
+}
+
+// Lets go of the component's pointer and the module's entry.
+void TmevEventSink::Unhold() noexcept {
+  if (FSlot != nullptr && *FSlot == this) *FSlot = nullptr;
+  FSlot = nullptr;
+  if (FListed && FModule != nullptr) std::erase(FModule->FEventSinks, this);
+  FListed = false;
+}
+
+void TmevEventSink::Drop(TmevEventSink*& Slot) noexcept {
+  if (Slot == nullptr) return;
+  // A successful Unadvise may free the sink: unlisted first, while it surely lives.
+  const ComPtr<TmevEventSink> sink(Slot);
+  sink->Unhold();
+  Slot = nullptr;
+  sink->Disconnect();
+}
+
+void TmevEventSink::ModuleEnds(std::vector<TmevEventSink*>& Listed) noexcept {
+  for (TmevEventSink* sink : Listed) {
+    sink->FListed = false;
+    sink->FModule = nullptr;
+  }
+  Listed.clear();
 }
 
 bool TmevEventSink::IsLive(const TmevEventSink* Sink) noexcept {
@@ -297,6 +351,8 @@ HRESULT TmevEventSink::Dispatch(DISPPARAMS& Params) {
     }
   } catch (const std::exception& e) {
     if (module != nullptr) module->DoError(e);
+  } catch (...) {
+    if (module != nullptr) module->DoUnknownError();
   }
   return S_OK;
 }

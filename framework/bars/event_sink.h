@@ -5,10 +5,13 @@
 //
 // The host's connection point holds the only counted reference; the component and the
 // module hold plain pointers. A sink that could not be connected holds itself until it is
-// disconnected or orphaned, so those pointers never dangle while it is listed.
+// disconnected or orphaned. When the host frees a sink (it deleted the control), the sink's
+// end clears its component's pointer and its module's list entry: no component ever holds
+// the address of a freed sink, which the allocator may already have given to another one.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "hostmodel/office.h"
 #include "platform/com/com.h"
@@ -49,6 +52,18 @@ class TmevEventSink final
   void Orphan() noexcept;
   // Orphans every live sink that serves the component.
   static void OrphanSinksOf(const void* Component) noexcept;
+
+  // The one way a component holds its sink. Attach drops the sink in Slot, then connects a
+  // new one to the component's current host control, keeps it in Slot and lists it in the
+  // module; the sink clears both when it ends. Drop disconnects and unlists the sink in Slot
+  // and forgets it.
+  static void Attach(TmevEventSink*& Slot, TmevCOMAddInModule* Module,
+                     TmevCommandBarControl* Control);
+  static void Attach(TmevEventSink*& Slot, TmevCOMAddInModule* Module,
+                     TmevBuiltInEventTarget* BuiltIn);
+  static void Drop(TmevEventSink*& Slot) noexcept;
+  // The module is going away: its listed sinks forget it and its list.
+  static void ModuleEnds(std::vector<TmevEventSink*>& Listed) noexcept;
   // Whether the pointer names a sink that has not been freed.
   static bool IsLive(const TmevEventSink* Sink) noexcept;
 
@@ -79,11 +94,15 @@ class TmevEventSink final
   WideString ComponentTag() const;
   HRESULT Dispatch(DISPPARAMS& Params);
   void DropSelfHold() noexcept;
+  void Hold(TmevEventSink*& Slot) noexcept;
+  void Unhold() noexcept;
 
   TmevCOMAddInModule* FModule = nullptr;
   TmevCommandBarControl* FControl = nullptr;
   TmevBuiltInEventTarget* FBuiltInControl = nullptr;
-  const void* FServed = nullptr;  // the component it is listed under until orphaned or freed
+  const void* FServed = nullptr;    // the component it is listed under until orphaned or freed
+  TmevEventSink** FSlot = nullptr;  // the component's pointer to it, cleared at its end
+  bool FListed = false;             // in FModule's list of sinks
   std::uint32_t FConnection = 0;
   bool FInEvent = false;
   bool FSelfHold = false;  // the creator's reference, kept while the sink is not connected

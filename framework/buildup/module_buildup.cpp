@@ -94,6 +94,17 @@ ComPtr<hostmodel::CommandBar> AddHostBar(TmevCOMAddInModule& module, TmevCommand
   return host_calls::Query<hostmodel::CommandBar>(host_calls::DispatchOf(added).get());
 }
 
+// A persistent bar that the host lacks although its record holds the design's revision: it was
+// added with this design before and the user has deleted it since. It stays deleted, as the
+// user's removed controls do, until the revision changes.
+bool DeletedByUser(TmevCOMAddInModule& module, TmevCommandBar& bar) {
+  if (bar.Temporary()) return false;
+  const auto record =
+      bar_records::Read(module.GetAddInKey(), bar_records::TRecordFolder::kCommandBars,
+                        ToAnsi(bar.StoredCommandBarName()), false);
+  return record.value && *record.value == bar.FRevision;
+}
+
 void AddAndName(TmevCOMAddInModule& module, TmevCommandBar& bar) {
   try {
     bar.FHostBar = AddHostBar(module, bar);
@@ -176,9 +187,15 @@ void TmevCOMAddInModule::BuildCommandBar(TmevCommandBar& Bar) {
   }
   if (!Bar.SupportedApps().Contains(HostType)) return;
 
+  bool addedAnew = false;
   try {
     Bar.FHostBar = build_pass::FindBar(*this, name);
+    if (!Bar.FHostBar && DeletedByUser(*this, Bar)) {
+      RemoveOrphanControls(Bar);
+      return;
+    }
     if (!Bar.FHostBar) {
+      addedAnew = !Bar.Temporary();
       if (HostType == ohaOutlook) {
         // Outlook refuses some bars without saying why; the bar then stays unconnected.
         try {
@@ -203,6 +220,8 @@ void TmevCOMAddInModule::BuildCommandBar(TmevCommandBar& Bar) {
   if (build_pass::HostVersion(*this) == 9) keeper.Save();
   const auto restore =
       MakeScopeExit([this, &keeper]() noexcept { RestoreClipboard(*this, keeper); });
+  Bar.FAddedAnew = addedAnew;
+  const auto filled = MakeScopeExit([&Bar]() noexcept { Bar.FAddedAnew = false; });
   TmevCommandBarControls& controls = *Bar.Controls();
   for (int i = 0; i < controls.Count(); ++i) PlaceControl(*controls.Control(i), Bar, nullptr);
 }

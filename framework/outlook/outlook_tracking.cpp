@@ -388,6 +388,7 @@ void TmevAddin::ActivateInspector(TmevInspector& Inspector) {
 
     Guarded(&module, [&] {
       if (module.FindCommandBar(bar->StoredCommandBarName())) {
+        Inspector.AddFoundBar(bar);
         bar->ConnectBar();
       } else {
         module.BuildCommandBar(*bar);
@@ -434,9 +435,13 @@ void TmevAddin::DoInspectorClose(vcl::TObject* Sender) {
 
 void TmevAddin::ReleaseInspectorBars(TmevInspector& Inspector) {
   try {
-    for (TmevOlInspectorCommandBar* bar : *Inspector.FAddedBars) {
-      ReleaseHostControls(bar->Controls());
-      bar->DropHostBar();
+    // A bar found in the window holds its host controls as an added one does; the next
+    // window's bars are found or built afresh.
+    for (auto* bars : {Inspector.FAddedBars.get(), Inspector.FFoundBars.get()}) {
+      for (TmevOlInspectorCommandBar* bar : *bars) {
+        ReleaseHostControls(bar->Controls());
+        bar->DropHostBar();
+      }
     }
   } catch (...) {
     // The bars not reached keep their host references until they connect again.

@@ -13,6 +13,7 @@
 #include "framework/bars/command_bar.h"
 #include "framework/bars/recorded_items.h"
 #include "framework/host/host_calls.h"
+#include "platform/ole/exceptions.h"
 #include "platform/os/registry.h"
 
 namespace mev {
@@ -90,7 +91,12 @@ void CleanUpHost(TmevFactory& factory, TmevCOMAddInModule& module, TmevOfficeHos
   ComPtr<IDispatch> app = TmevFactory::GetActiveHostObject(progId);
   bool started = false;
   if (!app && host != ohaOutlook) {
-    app = TmevFactory::CreateHostObject(progId);
+    try {
+      app = TmevFactory::CreateHostObject(progId);
+    } catch (const EOleError&) {
+      // A host that cannot be started gives no object: there is nothing to reach in it.
+      app.Reset();
+    }
     started = static_cast<bool>(app);
   }
   if (!app) return;

@@ -52,6 +52,8 @@ std::optional<Command> ParseCommand(int number, const std::string& line) {
 }
 
 std::vector<Command> ParseScenario(std::string_view text) {
+  // Editors save text with a UTF-8 byte order mark in front of the first line.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<Command> out;
   int number = 0;
   size_t start = 0;

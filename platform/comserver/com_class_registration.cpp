@@ -12,13 +12,24 @@ namespace mev {
 
 namespace {
 
-void WriteKey(os::TRegistry& reg, const std::string& key, const std::string& name,
-              const std::string& value) {
+void OpenForWriting(os::TRegistry& reg, const std::string& key) {
   if (!reg.OpenKey(key, true)) {
     throw EOleSysError("Can't write the registry key HKEY_CLASSES_ROOT" + key + ".",
                        E_ACCESSDENIED);
   }
+}
+
+void WriteKey(os::TRegistry& reg, const std::string& key, const std::string& name,
+              const std::string& value) {
+  OpenForWriting(reg, key);
   reg.WriteString(name, value);
+  reg.CloseKey();
+}
+
+void WriteKey(os::TRegistry& reg, const std::string& key, const std::string& name,
+              const WideString& value) {
+  OpenForWriting(reg, key);
+  reg.WriteWideString(name, value);
   reg.CloseKey();
 }
 
@@ -57,21 +68,31 @@ void RegisterComClass(const TAutoObjectFactory& factory) {
   const std::string progId = factory.ProgID();
   const std::string description(cls.description);
 
-  os::TRegistry reg;
-  reg.SetRootKey(HKEY_CLASSES_ROOT);
-  WriteKey(reg, classKey, "", description);
-  WriteKey(reg, classKey + "\\InprocServer32", "", factory.ComServer().ServerFileName());
-  const char* threading = ThreadingModelName(factory.ThreadingModel());
-  if (*threading != 0) WriteKey(reg, classKey + "\\InprocServer32", "ThreadingModel", threading);
-  WriteKey(reg, classKey + "\\ProgID", "", progId);
-  if (!IsNullGuid(cls.typeLibId)) {
-    WriteKey(reg, classKey + "\\TypeLib", "", GuidToString(cls.typeLibId));
-    WriteKey(reg, classKey + "\\Version", "",
-             std::to_string(cls.typeLibMajor) + "." + std::to_string(cls.typeLibMinor));
+  try {
+    os::TRegistry reg;
+    reg.SetRootKey(HKEY_CLASSES_ROOT);
+    WriteKey(reg, classKey, "", description);
+    WriteKey(reg, classKey + "\\InprocServer32", "", factory.ComServer().ServerFileName());
+    const char* threading = ThreadingModelName(factory.ThreadingModel());
+    if (*threading != 0) WriteKey(reg, classKey + "\\InprocServer32", "ThreadingModel", threading);
+    WriteKey(reg, classKey + "\\ProgID", "", progId);
+    if (!IsNullGuid(cls.typeLibId)) {
+      WriteKey(reg, classKey + "\\TypeLib", "", GuidToString(cls.typeLibId));
+      WriteKey(reg, classKey + "\\Version", "",
+               std::to_string(cls.typeLibMajor) + "." + std::to_string(cls.typeLibMinor));
+    }
+    WriteKey(reg, "\\" + progId, "", description);
+    WriteKey(reg, "\\" + progId + "\\CLSID", "", GuidToString(cls.classId));
+    RegisterTypeLibrary(factory);
+  } catch (...) {
+    // A class registered part-way would send COM to a server it cannot load: none of it stays.
+    try {
+      UnregisterComClass(factory);
+    } catch (...) {
+      // The first failure is the one to report.
+    }
+    throw;
   }
-  WriteKey(reg, "\\" + progId, "", description);
-  WriteKey(reg, "\\" + progId + "\\CLSID", "", GuidToString(cls.classId));
-  RegisterTypeLibrary(factory);
 }
 
 void UnregisterComClass(const TAutoObjectFactory& factory) {

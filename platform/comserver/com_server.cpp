@@ -21,7 +21,7 @@ TComServer& TComServer::Instance() {
   return server;
 }
 
-std::string TComServer::ServerFileName() const {
+WideString TComServer::ServerFileName() const {
 #if defined(_WIN32)
   HMODULE module = nullptr;
   if (!GetModuleHandleExW(
@@ -39,7 +39,7 @@ std::string TComServer::ServerFileName() const {
     }
     path.resize(path.size() * 2);
   }
-  return ToAnsi(WideString(path.begin(), path.end()));
+  return WideString(path.begin(), path.end());
 #else
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&TComServer::Instance), &info) == 0 ||
@@ -48,7 +48,7 @@ std::string TComServer::ServerFileName() const {
   }
   std::error_code ec;
   auto path = std::filesystem::weakly_canonical(std::filesystem::absolute(info.dli_fname), ec);
-  return ec ? std::string(info.dli_fname) : path.string();
+  return ToWide(ec ? std::string(info.dli_fname) : path.string());
 #endif
 }
 

@@ -22,8 +22,9 @@ class TComServer {
   const std::string& ServerName() const noexcept { return name_; }
   void SetServerName(std::string name) { name_ = std::move(name); }
 
-  // The file of the library that holds this server (an executable when linked into one).
-  std::string ServerFileName() const;
+  // The file of the library that holds this server (an executable when linked into one), as
+  // the system gives it: UTF-16, so that a folder in any script is kept.
+  WideString ServerFileName() const;
 
   void AddFactory(TAutoObjectFactory* factory);
   void RemoveFactory(TAutoObjectFactory* factory) noexcept;

@@ -51,13 +51,13 @@ void WriteKey(os::TRegistry& reg, const std::string& key, const std::string& val
 void RegisterTypeLibrary(const TAutoObjectFactory& factory) {
   const TAutoClass& cls = factory.AutoClass();
   if (!HasTypeLibrary(cls)) return;
-  const std::string file = factory.ComServer().ServerFileName();
+  const WideString file = factory.ComServer().ServerFileName();
 #if defined(_WIN32)
   // The library comes from the server's own TYPELIB resource; the system writes its keys.
   ITypeLib* library = nullptr;
-  HRESULT hr = LoadTypeLibEx(ToWide(file).c_str(), REGKIND_REGISTER, &library);
+  HRESULT hr = LoadTypeLibEx(file.c_str(), REGKIND_REGISTER, &library);
   if (FAILED(hr)) {
-    throw EOleSysError("The type library of " + file + " can't be registered.", hr);
+    throw EOleSysError(ToWide("The type library of ") + file + ToWide(" can't be registered."), hr);
   }
   TLIBATTR* attributes = nullptr;
   hr = library->GetLibAttr(&attributes);
@@ -68,8 +68,8 @@ void RegisterTypeLibrary(const TAutoObjectFactory& factory) {
   library->Release();
   if (!same) {
     // A resource that describes another library would leave the class without its own.
-    throw EOleSysError("The type library of " + file + " is not the one of class " +
-                           std::string(cls.className) + ".",
+    throw EOleSysError(ToWide("The type library of ") + file +
+                           ToWide(" is not the one of class " + std::string(cls.className) + "."),
                        TYPE_E_LIBNOTREGISTERED);
   }
 #else
@@ -77,9 +77,11 @@ void RegisterTypeLibrary(const TAutoObjectFactory& factory) {
   reg.SetRootKey(HKEY_CLASSES_ROOT);
   const std::string key = LibraryKey(cls) + "\\" + VersionText(cls);
   WriteKey(reg, key, std::string(cls.typeLibHelpString));
-  WriteKey(reg, key + "\\0\\win32", file);
+  // 8-bit strings are UTF-8 here: the path is kept whatever its script.
+  const std::string path = WideToUtf8(file);
+  WriteKey(reg, key + "\\0\\win32", path);
   WriteKey(reg, key + "\\FLAGS", "0");
-  WriteKey(reg, key + "\\HELPDIR", std::filesystem::path(file).parent_path().string());
+  WriteKey(reg, key + "\\HELPDIR", std::filesystem::path(path).parent_path().string());
 #endif
 }
 

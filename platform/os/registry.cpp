@@ -78,6 +78,13 @@ void TRegistry::WriteExpandString(const std::string& name, const std::string& va
   Put(name, TRegValue::String(value, kRegExpandSz));
 }
 
+#if !defined(_WIN32)
+// 8-bit strings are UTF-8 here: nothing is lost on the way.
+void TRegistry::WriteWideString(const std::string& name, WideStringView value) {
+  WriteString(name, WideToUtf8(value));
+}
+#endif
+
 int32_t TRegistry::ReadInteger(const std::string& name) {
   const TRegValue value = Get(name);
   if (value.Type != kRegDword || value.Data.size() != 4) WrongType(name);

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ole/strings.h"
 #include "platform/os/registry_error.h"
 #include "platform/os/registry_value.h"
 
@@ -98,6 +99,9 @@ class TRegistry {
   std::string ReadString(const std::string& name);
   void WriteString(const std::string& name, const std::string& value);
   void WriteExpandString(const std::string& name, const std::string& value);
+  // A string value from UTF-16: on Windows written as it is, where the 8-bit strings would
+  // lose what the system code page lacks (a path in another script).
+  void WriteWideString(const std::string& name, WideStringView value);
   int32_t ReadInteger(const std::string& name);
   void WriteInteger(const std::string& name, int32_t value);
   bool ReadBool(const std::string& name) { return ReadInteger(name) != 0; }

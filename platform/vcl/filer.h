@@ -111,6 +111,9 @@ class TWriter : public TFiler {
   void WriteBinary(std::span<const uint8_t> Bytes);
   // A name: one length byte, then at most 255 bytes.
   void WriteStr(const std::string& Value);
+  // A component's class name: as WriteStr, but shorter than 240 bytes, since a first byte of
+  // 0xF0 or more is read as the filer flags of the prefix.
+  void WriteClassName(const std::string& Value);
   void Write(const void* Buffer, size_t Count);
 
   void DefineProperty(const std::string& Name, const TReaderProc& ReadData,
@@ -203,6 +206,15 @@ class TReader : public TFiler {
     return MakeScopeExit([this, saved = std::move(saved)]() noexcept { objectPath_ = saved; });
   }
 
+  // One level deeper into nested values until the returned scope ends; raises beyond the
+  // nesting limit. A defined property that reads nested items of its own takes a level per
+  // item, so that a damaged or hostile form cannot exhaust the stack.
+  [[nodiscard]] auto Nest() {
+    CheckNestingLimit();
+    ++depth_;
+    return MakeScopeExit([this]() noexcept { --depth_; });
+  }
+
  private:
   struct Fixup {
     TPersistent* Instance;
@@ -210,13 +222,6 @@ class TReader : public TFiler {
     std::string Name;
     size_t Offset;
   };
-  // One level deeper into nested values until the returned scope ends; raises beyond the
-  // nesting limit.
-  [[nodiscard]] auto Nest() {
-    CheckNestingLimit();
-    ++depth_;
-    return MakeScopeExit([this]() noexcept { --depth_; });
-  }
   void CheckNestingLimit() const;
 
   void Need(size_t Count) const;

@@ -149,7 +149,7 @@ class TreeWriter {
 
   void Object(const TFormObject& o) {
     w_.WritePrefix(o.Flags, o.ChildPos);
-    w_.WriteStr(o.ClassName);
+    w_.WriteClassName(o.ClassName);
     w_.WriteStr(o.Name);
     Props(o.Props);
     for (const auto& c : o.Children) Object(c);

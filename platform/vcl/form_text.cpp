@@ -1,10 +1,12 @@
 // The text side of the form tree: the text form syntax, written and parsed.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/ole/scope_exit.h"
+#include "platform/ole/strings.h"
 #include "platform/vcl/errors.h"
 #include "platform/vcl/form_tree.h"
 #include "platform/vcl/text_util.h"
@@ -15,6 +17,7 @@ namespace {
 constexpr size_t kStringChunk = 64;  // characters per line of a long string
 constexpr size_t kBinaryChunk = 32;  // bytes per line of a binary value
 constexpr int kMaxDepth = 64;
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // ---- writing ----
 
@@ -199,7 +202,7 @@ enum class Tok { End, Symbol, Integer, Float, String, Char };
 
 class Parser {
  public:
-  explicit Parser(std::string_view text) : s_(text) { Next(); }
+  explicit Parser(std::string_view text) : s_(WithoutByteOrderMark(text, utf8_)) { Next(); }
 
   TFormObject Root() {
     TFormObject o = Object();
@@ -208,6 +211,13 @@ class Parser {
   }
 
  private:
+  // Editors save text with a UTF-8 byte order mark; the text after it is UTF-8, also where the
+  // system code page is another.
+  static std::string_view WithoutByteOrderMark(std::string_view text, bool& utf8) {
+    utf8 = text.starts_with(kUtf8ByteOrderMark);
+    return utf8 ? text.substr(kUtf8ByteOrderMark.size()) : text;
+  }
+
   // One level deeper until the returned scope ends; raises beyond the nesting limit.
   [[nodiscard]] auto Nest() {
     if (depth_ >= kMaxDepth) Fail("Form nested too deeply");
@@ -454,20 +464,22 @@ class Parser {
     while (p_ < s_.size()) {
       if (s_[p_] == '\'') {
         ++p_;
+        std::string quoted;
         for (;;) {
           if (p_ >= s_.size() || s_[p_] == '\n' || s_[p_] == '\r') Fail("Unterminated string");
           if (s_[p_] == '\'') {
             if (p_ + 1 < s_.size() && s_[p_ + 1] == '\'') {
-              wstr_ += u'\'';
+              quoted += '\'';
               p_ += 2;
               continue;
             }
             ++p_;
             break;
           }
-          wstr_ += static_cast<char16_t>(static_cast<unsigned char>(s_[p_]));
+          quoted += s_[p_];
           ++p_;
         }
+        AppendQuoted(quoted);
       } else if (s_[p_] == '#') {
         ++p_;
         uint32_t code = 0;
@@ -492,6 +504,20 @@ class Parser {
         break;
       }
     }
+  }
+
+  // Quoted text keeps its 8-bit bytes as they are, unless the text is UTF-8: then what is
+  // beyond ASCII is decoded and makes the string a wide one.
+  void AppendQuoted(const std::string& quoted) {
+    const bool beyondAscii = std::any_of(
+        quoted.begin(), quoted.end(), [](char c) { return static_cast<unsigned char>(c) >= 128; });
+    if (utf8_ && beyondAscii) {
+      const WideString decoded = Utf8ToWide(quoted);
+      wstr_.append(decoded.begin(), decoded.end());
+      wide_ = true;
+      return;
+    }
+    for (char c : quoted) wstr_ += static_cast<char16_t>(static_cast<unsigned char>(c));
   }
 
   void NumberToken() {
@@ -626,6 +652,7 @@ class Parser {
     text_ = "{";
   }
 
+  bool utf8_ = false;  // initialised before s_, which the constructor sets from it
   std::string_view s_;
   size_t p_ = 0;
   int line_ = 1;

@@ -92,6 +92,14 @@ void TWriter::WriteStr(const std::string& Value) {
   Write(Value.data(), Value.size());
 }
 
+void TWriter::WriteClassName(const std::string& Value) {
+  if (Value.size() >= 0xF0) {
+    throw EWriteError("Class name too long for a form stream (" + std::to_string(Value.size()) +
+                      " characters, at most 239): " + Value);
+  }
+  WriteStr(Value);
+}
+
 void TWriter::WriteString(const AnsiString& Value) {
   if (Value.size() <= 255) {
     WriteValue(TValueType::vaString);
@@ -298,7 +306,7 @@ void TWriter::WriteData(TComponent* Instance) {
   uint8_t flags = 0;
   if (Instance->HasState(csInline)) flags |= ffInline;
   WritePrefix(flags, 0);
-  WriteStr(Instance->ClassName());
+  WriteClassName(Instance->ClassName());
   WriteStr(Instance->Name());
   const std::string saved = propPath_;
   propPath_.clear();

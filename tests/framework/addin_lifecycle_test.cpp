@@ -270,18 +270,26 @@ TEST_F(AddInLifecycle, FailuresReachTheHostAsResultsWithErrorInformation) {
   EXPECT_EQ(addin->OnDisconnection(hostmodel::ext_dm_HostShutdown, nullptr), S_OK);
 }
 
-TEST_F(AddInLifecycle, AnExceptionOfAnotherKindBecomesUnexpected) {
+// A handler that raises something other than a std::exception is reported as the others are,
+// as an unknown exception; the disconnection goes on.
+TEST_F(AddInLifecycle, AnExceptionOfAnotherKindIsReportedAsUnknown) {
   HostedAddIn h(ohaExcel, 11, 0);
   h.Host().Start(false);
   extraDesign = [](TTestModule& m) {
     m.SetOnAddInFinalize(TNotifyEvent([](vcl::TObject*) { throw 42; }));
+    m.SetOnError(TmevOnError([](const std::exception& e, bool& handled) {
+      EventLog().push_back(std::string("OnError: ") + e.what());
+      handled = true;
+    }));
   };
   ComPtr<hostmodel::IDTExtensibility2> addin = CreateThroughCom();
   ASSERT_EQ(addin->OnConnection(h.Host().ApplicationDispatch(), hostmodel::ext_cm_AfterStartup,
                                 nullptr, nullptr),
             S_OK);
-  EXPECT_EQ(addin->OnDisconnection(hostmodel::ext_dm_UserClosed, nullptr), E_UNEXPECTED);
-  // The module is gone all the same: a second disconnection has nothing to end.
+  EventLog().clear();
+  EXPECT_EQ(addin->OnDisconnection(hostmodel::ext_dm_UserClosed, nullptr), S_OK);
+  EXPECT_THAT(EventLog(), ElementsAre("BeginShutdown", "OnError: unknown exception"));
+  // The module is gone: a second disconnection has nothing to end.
   EventLog().clear();
   EXPECT_EQ(addin->OnDisconnection(hostmodel::ext_dm_HostShutdown, nullptr), S_OK);
   EXPECT_THAT(EventLog(), IsEmpty());

@@ -468,6 +468,73 @@ TEST_F(BuildUpTest, ARemovedControlIsDeletedWithItsRecordAndAMissingOneKeepsItsR
   EXPECT_THAT(Errors(), IsEmpty());
 }
 
+// The user deletes a persistent bar: it stays deleted at every later start, as a control the
+// user removed does, until the design's revision of the bar changes; then it comes back whole,
+// with its controls and its designed properties.
+TEST_F(BuildUpTest, ABarTheUserDeletedStaysDeletedUntilItsRevisionChanges) {
+  int revision = 1;
+  design = [&revision](TTestModule& m) {
+    auto& bar = NewBar(m, "Deleted Tools", false);
+    bar.FRevision = revision;
+    bar.SetProtection(mevMsoBarNoCustomize);
+    NewButton(bar, "One", 1);
+    NewButton(bar, "Two", 2);
+  };
+  Host(ohaExcel);
+  Start();
+  ASSERT_THAT(Captions("Deleted Tools"), ElementsAre("One", "Two"));
+  host_calls::Call(static_cast<IDispatch*>(HostBar("Deleted Tools")), "Delete");
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    Quit();
+    Start();
+    EXPECT_EQ(BarsNamed("Deleted Tools"), 0);
+    EXPECT_EQ(HostControl(1), nullptr);
+  }
+
+  Quit();
+  revision = 2;
+  Start();
+  ASSERT_EQ(BarsNamed("Deleted Tools"), 1);
+  EXPECT_THAT(Captions("Deleted Tools"), ElementsAre("One", "Two"));
+  hostsim::CommandBar* back = HostBar("Deleted Tools");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(host_calls::Get(static_cast<IDispatch*>(back), "Protection").ToInt32(),
+            ProtectionToHost(mevMsoBarNoCustomize));
+  EXPECT_EQ(Integer("\\CommandBars", "Deleted Tools"), 2);
+  EXPECT_THAT(Errors(), IsEmpty());
+}
+
+// A connection that fails once its bars were built (here the start-up handler raises and the
+// OnError handler raises in turn) takes them out again, as the user's disconnection does:
+// the host is left with no bar and no control that nothing listens to.
+TEST_F(BuildUpTest, AConnectionThatFailsAfterTheBuildUpTakesDownWhatItBuilt) {
+  struct Case {
+    const char* name;
+    int loadBehavior;  // 3: connected at the host's start; 2: by the user afterwards
+  } cases[] = {{"at the start", 3}, {"later", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    design = [](TTestModule& m) {
+      NewButton(NewBar(m, "Failing Tools", true), "Lost", 1);
+      NewButton(NewBar(m, "Failing Kept", false), "Kept", 2);
+      m.SetOnAddInStartupComplete(
+          TNotifyEvent([](vcl::TObject*) { throw Exception("start-up failed"); }));
+      m.SetOnError(TmevOnError(
+          [](const std::exception& e, bool&) { throw EOleSysError(e.what(), E_FAIL); }));
+    };
+    Host(ohaExcel, 11, c.loadBehavior);
+    Start();
+    if (c.loadBehavior == 2) H().Host().ConnectAddIn(ToWide(kTestProgID));
+    EXPECT_EQ(BarsNamed("Failing Tools"), 0);
+    EXPECT_EQ(BarsNamed("Failing Kept"), 0);
+    EXPECT_EQ(HostControl(1), nullptr);
+    EXPECT_EQ(HostControl(2), nullptr);
+    EXPECT_FALSE(KeyExists("\\Controls"));
+    Quit();
+  }
+}
+
 TEST_F(BuildUpTest, ARecordHeldOnlyInsideAPopupOfAnotherBarIsKept) {
   design = [](TTestModule& m) {
     NewButton(NewBar(m, "Popup Sweep First", false), "First", 1);

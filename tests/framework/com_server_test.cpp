@@ -2,9 +2,12 @@
 // add-in object's IDispatch and interfaces.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "platform/comserver/com_class_registration.h"
 #include "platform/comserver/com_server.h"
 #include "platform/ole/com_boundary.h"
+#include "platform/ole/exceptions.h"
 #include "platform/ole/ole_variant.h"
 #include "tests/framework/test_addin.h"
 #include "tests/framework/test_machine.h"
@@ -46,7 +49,7 @@ TEST_F(ComServer, RegistersTheClassAsAnApartmentInProcessServer) {
     std::string key, name, value;
   } expected[] = {
       {classKey, "", "mevAddIn framework test add-in"},
-      {classKey + "\\InprocServer32", "", TComServer::Instance().ServerFileName()},
+      {classKey + "\\InprocServer32", "", ToAnsi(TComServer::Instance().ServerFileName())},
       {classKey + "\\InprocServer32", "ThreadingModel", "Apartment"},
       {classKey + "\\ProgID", "", kTestProgID},
       {std::string("\\") + kTestProgID + "\\CLSID", "", GuidToString(TestFactory().ClassID())},
@@ -190,6 +193,56 @@ TEST_F(ComServer, AFailingMemberReportsWithTheClassesProgID) {
   EXPECT_EQ(ToAnsi(info->source), progId);
   EXPECT_EQ(ToAnsi(info->description), "The member refused.");
 }
+
+// An object that cannot be made answers CreateInstance with the fault's code and the class's
+// ProgID and message in the thread's error information, whatever was raised.
+TEST_F(ComServer, AnObjectThatCannotBeMadeReportsWithTheClassesProgID) {
+  static const TAutoClass failingClass{
+      "Unmade", "", ParseGuid("2B8E4F17-6C93-4D0A-9E5B-7A1D3C6F8E24"), IID_IDispatch, {}};
+  struct Case {
+    const char* name;
+    TAutoObjectFactory::TCreateObject create;
+    HRESULT code;
+    const char* message;
+  } cases[] = {
+      {"an OLE error", +[]() -> TAutoObject* { throw EOleSysError("No licence.", E_ACCESSDENIED); },
+       E_ACCESSDENIED, "No licence."},
+      {"no memory", +[]() -> TAutoObject* { throw std::bad_alloc(); }, E_OUTOFMEMORY, nullptr},
+      {"something else", +[]() -> TAutoObject* { throw 42; }, E_UNEXPECTED, nullptr},
+  };
+  const std::string progId = std::string(kTestServerName) + ".Unmade";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TAutoObjectFactory factory(TComServer::Instance(), failingClass, c.create);
+    (void)TakeErrorInformation();
+    void* out = reinterpret_cast<void*>(1);
+    EXPECT_EQ(factory.CreateInstance(nullptr, IID_IDispatch, &out), c.code);
+    EXPECT_EQ(out, nullptr);
+    auto info = TakeErrorInformation();
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(ToAnsi(info->source), progId);
+    if (c.message != nullptr) {
+      EXPECT_EQ(ToAnsi(info->description), c.message);
+    }
+  }
+}
+
+#if defined(_WIN32)
+// The class names a type library that the program's own TYPELIB resource does not hold: the
+// registration fails at its last step, and none of the class's keys stays.
+TEST_F(ComServer, AClassWhoseRegistrationFailsLeavesNoKeyBehind) {
+  static const TAutoClass unregistrable{
+      "Unregistrable", "", ParseGuid("9A4D2C81-5E37-4B60-8F19-C3B7E2A6D054"),
+      IID_IDispatch,   {}, ParseGuid("1E6B3F92-7C48-4A05-9D21-E8F4A7C3B560")};
+  TAutoObjectFactory factory(
+      TComServer::Instance(), unregistrable, +[]() -> TAutoObject* { return new TSelfTouching; });
+  EXPECT_THROW(factory.UpdateRegistry(true), EOleSysError);
+  EXPECT_FALSE(
+      TestMachine::KeyExists(HKEY_CLASSES_ROOT, "\\CLSID\\" + GuidToString(unregistrable.classId)));
+  EXPECT_FALSE(TestMachine::KeyExists(HKEY_CLASSES_ROOT,
+                                      std::string("\\") + kTestServerName + ".Unregistrable"));
+}
+#endif
 
 TEST_F(ComServer, AnObjectCountingItselfInItsDestructorIsFreedOnce) {
   static const TAutoClass selfClass{

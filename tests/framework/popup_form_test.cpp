@@ -162,5 +162,63 @@ TEST_F(PopupFormTest, AModuleDesignedWithPopupsRunsInTheHostAndIsWrittenBackTheS
   EXPECT_NE(HostBar("Worksheet Menu Bar"), nullptr);
 }
 
+// A binary form whose bar holds popups nested Depth deep, as only a damaged or hostile file
+// does (the text converter refuses such nesting itself).
+std::vector<uint8_t> NestedPopupsForm(int Depth) {
+  std::vector<uint8_t> out;
+  vcl::TWriter w(out);
+  w.WriteSignature();
+  w.WriteStr("TPopupModule");
+  w.WriteStr("PopupModule");
+  w.WriteListEnd();
+  w.WriteStr("TmevCommandBar");
+  w.WriteStr("mevCommandBar1");
+  const uint8_t onePopup[] = {1, 0, 0, 0, 4, 0, 0, 0};
+  for (int i = 0; i < Depth; ++i) {
+    if (i > 0) w.WriteListBegin();  // the popup item's properties
+    w.WriteStr("ButtonTypes");
+    w.WriteBinary(onePopup);
+    w.WriteStr("Buttons");
+    w.WriteValue(vcl::TValueType::vaCollection);
+  }
+  w.WriteListBegin();
+  for (int i = 0; i < Depth; ++i) {
+    w.WriteListEnd();  // the item's properties
+    w.WriteListEnd();  // the collection
+  }
+  w.WriteListEnd();  // the bar's properties
+  w.WriteListEnd();  // the bar's children
+  w.WriteListEnd();  // the module's children
+  return out;
+}
+
+TEST_F(PopupFormTest, PopupsNestedTooDeeplyAreARefusedFormNotAnOverflow) {
+  {
+    TPopupModule module(nullptr);
+    vcl::ReadComponentFromBytes(NestedPopupsForm(3), &module);
+    auto* bar = dynamic_cast<TmevCommandBar*>(module.FindComponent("mevCommandBar1"));
+    ASSERT_NE(bar, nullptr);
+    TmevCommandBarControls* controls = bar->Controls();
+    for (int level = 0; level < 3; ++level) {
+      ASSERT_EQ(controls->Count(), 1) << level;
+      auto* popup = dynamic_cast<TmevCommandBarPopup*>(controls->Control(0));
+      ASSERT_NE(popup, nullptr) << level;
+      controls = popup->Controls();
+    }
+    EXPECT_EQ(controls->Count(), 0);
+  }
+  for (int depth : {100, 5000, 20000}) {
+    SCOPED_TRACE(depth);
+    TPopupModule module(nullptr);
+    try {
+      vcl::ReadComponentFromBytes(NestedPopupsForm(depth), &module);
+      ADD_FAILURE() << "no error";
+    } catch (const vcl::EReadError& e) {
+      EXPECT_NE(std::string(e.what()).find("Form nested too deeply"), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mev::test

@@ -132,6 +132,11 @@ hostsim::OfficeHost& RegistrationTest::Start(TmevOfficeHostApp host) {
   return *installed;
 }
 
+void RegistrationTest::StopServing(TmevOfficeHostApp host) {
+  std::erase_if(hosts_, [host](const auto& entry) { return entry.first == host; });
+  os::SetUiResponder(&user);
+}
+
 hostsim::OfficeHost* RegistrationTest::Installed(TmevOfficeHostApp host) {
   for (auto& [app, office] : hosts_) {
     if (app == host) return office.get();

@@ -54,6 +54,9 @@ class RegistrationTest : public ::testing::Test {
   // The user starts an installed host.
   hostsim::OfficeHost& Start(TmevOfficeHostApp host);
   hostsim::OfficeHost* Installed(TmevOfficeHostApp host);
+  // The host stays installed (its class in the classes root) while nothing serves its class
+  // any more: an application that cannot be started.
+  void StopServing(TmevOfficeHostApp host);
 
  public:
   // The entry points as a registration tool calls them. A host that unregistration started

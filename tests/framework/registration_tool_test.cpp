@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "hostsim/scenario/runner.h"
 #include "hostsim/scenario/scenario.h"
@@ -34,10 +36,15 @@ struct ToolRun {
   std::string output;  // standard output and standard error
 };
 
-// Runs "tool [options] library" on the registration library; the tool works on the same
-// registry as this test.
-ToolRun RunTool(const std::string& tool, const std::string& options) {
-  const std::filesystem::path dir = ProgramDirectory();
+std::filesystem::path RegistrationLibrary() {
+  return ProgramDirectory() / MEV_REGISTRATION_ADDIN_LIBRARY;
+}
+
+// Runs "tool [options] library" (by default the registration library); the tool works on the
+// same registry as this test. The command line is wide on Windows, so that a library in a
+// folder of any script reaches the tool as it is.
+ToolRun RunTool(const std::string& tool, const std::string& options,
+                const std::filesystem::path& library = RegistrationLibrary()) {
   const std::filesystem::path log =
       std::filesystem::temp_directory_path() / ("mev-registration-tool-" +
                                                 std::to_string(static_cast<long>(
@@ -48,13 +55,15 @@ ToolRun RunTool(const std::string& tool, const std::string& options) {
 #endif
                                                         )) +
                                                 ".log");
-  std::string command = tool + " " + options + "\"" +
-                        (dir / MEV_REGISTRATION_ADDIN_LIBRARY).string() + "\" > \"" + log.string() +
-                        "\" 2>&1";
   ToolRun run;
 #if defined(_WIN32)
-  run.exitCode = std::system(("\"" + command + "\"").c_str());
+  const std::wstring command = L"\"" + std::filesystem::path(tool + " " + options).wstring() +
+                               L"\"" + library.wstring() + L"\" > \"" + log.wstring() +
+                               L"\" 2>&1\"";
+  run.exitCode = _wsystem(command.c_str());
 #else
+  const std::string command =
+      tool + " " + options + "\"" + library.string() + "\" > \"" + log.string() + "\" 2>&1";
   setenv("MEV_MACHINE", os::MachineDirectory().string().c_str(), 1);
   const int rc = std::system(command.c_str());
   // The registry of this process reads what the tool wrote once it looks at the folder again.
@@ -122,6 +131,83 @@ TEST_F(RegistrationTool, PrintsWhyTheRegistrationFailed) {
   EXPECT_THAT(run.output, HasSubstr("failed: HRESULT 0x80004005"));
   EXPECT_THAT(run.output,
               HasSubstr("'X' in the Excel options value 'OPENX' is not a valid integer value"));
+}
+
+// Excel is installed but cannot be started (no running host, and nothing serves its class):
+// its clean-up has nothing to reach, and the library's keys go.
+TEST_F(RegistrationTool, UnregistersWhenAHostCannotBeStarted) {
+  StopServing(ohaExcel);
+  struct Tool {
+    std::string command;
+    std::string quiet;
+  };
+  std::vector<Tool> tools = {{MevRegSvr(), ""}};
+#if defined(_WIN32)
+  tools.push_back({"regsvr32", "/s "});  // the system's own tool, as scripts/demo-windows.sh
+#endif
+  for (const Tool& tool : tools) {
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(tool.command + ", round " + std::to_string(round));
+      const ToolRun reg = RunTool(tool.command, tool.quiet);
+      ASSERT_EQ(reg.exitCode, 0) << reg.output;
+      const ToolRun unreg = RunTool(tool.command, tool.quiet + "/u ");
+      EXPECT_EQ(unreg.exitCode, 0) << unreg.output;
+      for (TmevOfficeHostApp host : {ohaExcel, ohaOutlook}) {
+        EXPECT_FALSE(Value(HKCU, LibraryKey(host), "LoadBehavior").has_value()) << LibraryKey(host);
+      }
+      std::string classId;
+      EXPECT_FALSE(TestMachine::ReadString(
+          HKEY_CLASSES_ROOT, std::string("\\") + kLibraryProgID + "\\CLSID", "", classId));
+      EXPECT_FALSE(TestMachine::ReadString(
+          HKEY_CLASSES_ROOT, std::string("\\CLSID\\") + kLibraryClassID + "\\InprocServer32", "",
+          classId));
+    }
+  }
+}
+
+// A library in a folder whose name the system code page cannot spell: its class is registered
+// with the path as it is, COM loads it from there, and unregistration removes it again.
+TEST_F(RegistrationTool, RegistersALibraryInAFolderOfAnyScript) {
+  // The tool's unregistration would start Excel, whose class this program serves while it
+  // waits for the tool.
+  StopServing(ohaExcel);
+  const std::string pid = std::to_string(static_cast<long>(
+#if defined(_WIN32)
+      GetCurrentProcessId()
+#else
+      getpid()
+#endif
+          ));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       (std::filesystem::path(u8"mev Документы 日本 ").native() +
+                                        std::filesystem::path(pid).native());
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path library = folder / RegistrationLibrary().filename();
+  std::filesystem::copy_file(RegistrationLibrary(), library,
+                             std::filesystem::copy_options::overwrite_existing);
+#if defined(_WIN32)
+  const std::string tool = "regsvr32";  // its command line is wide
+  const std::string quiet = "/s ";
+#else
+  const std::string tool = MevRegSvr();
+  const std::string quiet;
+#endif
+  const ToolRun reg = RunTool(tool, quiet, library);
+  EXPECT_EQ(reg.exitCode, 0) << reg.output;
+  {
+    const CLSID classId = ParseGuid(kLibraryClassID);
+    ComPtr<IDispatch> object;
+    EXPECT_EQ(
+        CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.put_void()),
+        S_OK);
+  }
+  CoFreeUnusedLibraries();
+  const ToolRun unreg = RunTool(tool, quiet + "/u ", library);
+  EXPECT_EQ(unreg.exitCode, 0) << unreg.output;
+  EXPECT_FALSE(
+      TestMachine::KeyExists(HKEY_CLASSES_ROOT, std::string("\\CLSID\\") + kLibraryClassID));
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);  // a library still loaded stays behind on Windows
 }
 
 // mevhost's `register` runs the entry point in the host's process and tells why it failed.

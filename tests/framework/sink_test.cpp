@@ -185,6 +185,22 @@ TEST_F(SinkTest, ReportsARaisingHandlerAndDispatchesTheNextClick) {
   EXPECT_EQ(errors.size(), 1u);
 }
 
+// Whatever a handler raises reaches the module's error path, the user's box included; what is
+// no std::exception is told as an unknown one.
+TEST_F(SinkTest, ReportsAHandlerThatRaisesSomethingElseThanAStdException) {
+  onClick = [&] {
+    if (clicks == 1) throw 42;
+    if (clicks == 2) throw "text";
+  };
+  Clicked().UserClick();
+  Clicked().UserClick();
+  EXPECT_THAT(errors, ::testing::ElementsAre("unknown exception", "unknown exception"));
+  EXPECT_FALSE(button->FSink->InEvent());
+  Clicked().UserClick();
+  EXPECT_EQ(clicks, 3);
+  EXPECT_EQ(errors.size(), 2u);
+}
+
 TEST_F(SinkTest, RebindsToTheControlThatReplacedTheStoredOne) {
   TmevEventSink* old = button->FSink;
   // A new host control carries the tag, and the stored one no longer answers.

@@ -43,6 +43,14 @@ void RemoveSimulatedOffice() {
 }
 #endif
 
+long ProcessId() {
+#if defined(_WIN32)
+  return static_cast<long>(GetCurrentProcessId());
+#else
+  return static_cast<long>(::getpid());
+#endif
+}
+
 }  // namespace
 
 std::filesystem::path ProgramDirectory() {
@@ -56,14 +64,15 @@ std::filesystem::path ProgramDirectory() {
 }
 
 TestMachine::TestMachine() {
-#if !defined(_WIN32)
+  // A machine folder of the test's own: on Windows it holds the hosts' profiles (their
+  // persistent bars), which would otherwise carry one test's bars into the next program's.
   static std::atomic<int> counter{0};
   dir_ = std::filesystem::temp_directory_path() /
-         ("mev-framework-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+         ("mev-framework-" + std::to_string(ProcessId()) + "-" + std::to_string(++counter));
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
   os::SetMachineDirectory(dir_);
-#else
+#if defined(_WIN32)
   RemoveSimulatedOffice();
 #endif
 }
@@ -76,11 +85,10 @@ TestMachine::~TestMachine() {
   }
 #if defined(_WIN32)
   RemoveSimulatedOffice();
-#else
+#endif
   os::SetMachineDirectory({});
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
-#endif
 }
 
 void TestMachine::WriteString(HKEY root, const std::string& key, const std::string& name,

@@ -37,6 +37,27 @@ TEST(PellornInspector, EachOfTheFiveControlsShowsClickOnce) {
   outlook.Run("expect transcript \"Outlook runs \\\"Options...\\\" (built-in 1079)\"");
 }
 
+// Each mail after the first gets the buttons anew, from host controls of its own window: no
+// click reads a closed window's control, and nothing of the closed ones stays held.
+TEST(PellornInspector, EveryLaterMailShowsClickOncePerClick) {
+  PellornOutlook outlook;
+  outlook.Run("start window");
+  const char* clicks[] = {"Standard Button1", "Standard Button2", "\"Custom 2\" Button1",
+                          "\"Custom 2\" Button2", "Standard id=1079"};
+  for (int mail = 1; mail <= 30; ++mail) {
+    SCOPED_TRACE("mail " + std::to_string(mail));
+    outlook.Run("open inspector mail \"Mail " + std::to_string(mail) + "\"\nexpect no message");
+    for (const char* control : clicks) {
+      SCOPED_TRACE(control);
+      outlook.Run(std::string("click ") + control +
+                  "\nexpect message \"Click\"\nexpect no message");
+    }
+    outlook.Run("close inspector 1\nexpect no message");
+    if (::testing::Test::HasFailure()) return;
+  }
+  outlook.Run("close explorer 1\nexpect transcript \"Outlook has quit\"\nexpect references 0");
+}
+
 TEST(PellornInspector, ItemsOtherThanMailGetNoBarButtonsOrConnection) {
   for (const char* kind : {"contact", "appointment", "task"}) {
     SCOPED_TRACE(kind);

@@ -206,6 +206,17 @@ void TRegistry::WriteValue(const std::string& name, const TRegValue& value) {
   }
 }
 
+void TRegistry::WriteWideString(const std::string& name, WideStringView value) {
+  RequireOpen(name);
+  std::wstring text(value.begin(), value.end());
+  text.push_back(L'\0');
+  if (RegSetValueExW(currentKey_, Wide(name).c_str(), 0, REG_SZ,
+                     reinterpret_cast<const BYTE*>(text.data()),
+                     static_cast<DWORD>(text.size() * sizeof(wchar_t))) != ERROR_SUCCESS) {
+    throw ERegistryException("Failed to set data for '" + name + "'");
+  }
+}
+
 bool TRegistry::DeleteValue(const std::string& name) {
   return open_ && RegDeleteValueW(currentKey_, Wide(name).c_str()) == ERROR_SUCCESS;
 }

@@ -108,6 +108,49 @@ TEST(FormConversion, DeepNestingIsRefusedNotOverflowed) {
   EXPECT_THROW(ObjectBinaryToText(bin), EReadError);
 }
 
+// A first byte of 0xF0 or more is the prefix's filer flags: a class name of 240 characters or
+// more cannot be told from one, so it is refused when written; 239 still reads back.
+TEST(FormConversion, AClassNameThatWouldReadAsFilerFlagsIsRefusedWhenWritten) {
+  for (std::size_t length :
+       {std::size_t{1}, std::size_t{239}, std::size_t{240}, std::size_t{255}}) {
+    SCOPED_TRACE(length);
+    const std::string className = "T" + std::string(length - 1, 'x');
+    const std::string text = "object A: " + className + "\nend\n";
+    if (length < 240) {
+      EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary(text)), text);
+      continue;
+    }
+    try {
+      ObjectTextToBinary(text);
+      ADD_FAILURE() << "no error";
+    } catch (const EWriteError& e) {
+      EXPECT_NE(std::string(e.what()).find("Class name too long"), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Editors save text forms with a UTF-8 byte order mark: the form reads as without it, and its
+// quoted text beyond ASCII is UTF-8. Without the mark quoted bytes stay 8-bit as they are.
+TEST(FormConversion, ATextFormWithAByteOrderMarkIsUtf8) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string plain = "object A: TA\r\n  S = 'plain'\r\nend\r\n";
+  EXPECT_EQ(ObjectTextToBinary(bom + plain), ObjectTextToBinary(plain));
+
+  const std::string utf8 = "object A: TA\n  S = 'Документы 日本'#33\nend\n";
+  const TFormObject withMark = ParseTextForm(bom + utf8);
+  ASSERT_EQ(withMark.Props.size(), 1u);
+  EXPECT_EQ(withMark.Props[0].Value.Type, TValueType::vaWString);
+  EXPECT_EQ(withMark.Props[0].Value.Wide, u"Документы 日本!");
+  EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary(bom + utf8)),
+            "object A: TA\n  S = "
+            "#1044#1086#1082#1091#1084#1077#1085#1090#1099' '#26085#26412'!'\nend\n");
+
+  const TFormObject withoutMark = ParseTextForm(utf8);
+  ASSERT_EQ(withoutMark.Props.size(), 1u);
+  EXPECT_NE(withoutMark.Props[0].Value.Type, TValueType::vaWString);
+  EXPECT_EQ(ParseTextForm(bom + "object A: TA\nend\n").ClassName, "TA");
+}
+
 TEST(FormConversion, DumpShowsObjectsPropertiesAndOffsets) {
   const std::vector<uint8_t> bin =
       ObjectTextToBinary("object M: TM\n  A = 1\n  L = (\n    'x')\n  object B: TB\n  end\nend\n");

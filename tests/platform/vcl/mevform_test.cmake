@@ -35,6 +35,16 @@ foreach(form ${forms})
   endif()
 endforeach()
 
+# A text form saved by an editor with a UTF-8 byte order mark converts as without it.
+string(ASCII 239 187 191 bom)
+file(WRITE ${WORK}/bom.dfm "${bom}object A: TA\r\n  S = 'x'\r\nend\r\n")
+expect_exit(0 txt2bin ${WORK}/bom.dfm ${WORK}/bom.bin)
+expect_exit(0 bin2txt ${WORK}/bom.bin ${WORK}/bom.txt)
+file(READ ${WORK}/bom.txt text)
+if(NOT text STREQUAL "object A: TA\n  S = 'x'\nend\n")
+  message(FATAL_ERROR "a text form with a byte order mark converted to:\n${text}")
+endif()
+
 file(WRITE ${WORK}/bad.dfm "object A: TA\n  X = 'open\nend\n")
 expect_exit(1 txt2bin ${WORK}/bad.dfm ${WORK}/bad.bin)
 if(NOT last_err MATCHES "Unterminated string on line 2")
