@@ -175,6 +175,8 @@ void TmevCOMAddInModule::BuildCommandBar(TmevCommandBar& Bar) {
     RaiseFrameworkError(kErrIllegalBarName, FormatText(kMsgIllegalBarName, {ToAnsi(name)}));
   }
   if (!Bar.SupportedApps().Contains(HostType)) return;
+  // One bar's controls are looked for in the host once, not one search per control.
+  TmevBuildPass pass(*this, false);
 
   try {
     Bar.FHostBar = build_pass::FindBar(*this, name);

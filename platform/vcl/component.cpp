@@ -1,6 +1,7 @@
 #include "platform/vcl/component.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/vcl/class_builder.h"
 #include "platform/vcl/errors.h"
@@ -49,11 +50,36 @@ int TComponent::ComponentIndex() const {
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
+namespace {
+
+// The key of a name in the owner's index: names compare without ASCII letter case.
+std::string NameKey(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return key;
+}
+
+}  // namespace
+
 TComponent* TComponent::FindComponent(std::string_view AName) const {
   if (AName.empty()) return nullptr;
-  for (TComponent* c : components_)
-    if (SameText(c->name_, AName)) return c;
-  return nullptr;
+  auto it = named_.find(NameKey(AName));
+  return it == named_.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+void TComponent::IndexName(TComponent* AComponent, bool Add) {
+  if (AComponent->name_.empty()) return;
+  const std::string key = NameKey(AComponent->name_);
+  if (Add) {
+    named_[key].push_back(AComponent);
+    return;
+  }
+  auto it = named_.find(key);
+  if (it == named_.end()) return;
+  std::erase(it->second, AComponent);
+  if (it->second.empty()) named_.erase(it);
 }
 
 void TComponent::SetName(const std::string& NewName) {
@@ -65,7 +91,9 @@ void TComponent::SetName(const std::string& NewName) {
   else
     ValidateRename(nullptr, name_, NewName);
   SetReference(false);
+  if (owner_ != nullptr) owner_->IndexName(this, false);
   name_ = NewName;
+  if (owner_ != nullptr) owner_->IndexName(this, true);
   SetReference(true);
 }
 
@@ -103,11 +131,14 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 void TComponent::Insert(TComponent* AComponent) {
   components_.push_back(AComponent);
   AComponent->owner_ = this;
+  IndexName(AComponent, true);
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-  components_.erase(std::remove(components_.begin(), components_.end(), AComponent),
-                    components_.end());
+  // From the back: the components are freed last first.
+  auto it = std::find(components_.rbegin(), components_.rend(), AComponent);
+  if (it != components_.rend()) components_.erase(std::next(it).base());
+  IndexName(AComponent, false);
   AComponent->owner_ = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/vcl/persistent.h"
@@ -106,12 +107,16 @@ class TComponent : public TPersistent {
  private:
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
+  // Adds the owned component to (or takes it out of) the index of names.
+  void IndexName(TComponent* AComponent, bool Add);
   void Notify(TComponent* AComponent, TOperation Operation);
 
   TComponent* owner_ = nullptr;
   std::string name_;
   int32_t tag_ = 0;
   std::vector<TComponent*> components_;
+  // The owned components by name (ASCII letters upper-cased), in the order they came.
+  std::unordered_map<std::string, std::vector<TComponent*>> named_;
   std::vector<TComponent*> freeNotifies_;
   TComponentState state_ = 0;
   int32_t designLeft_ = 0;
