@@ -453,10 +453,45 @@ bool TmevCommandBarControl::ApplyProperties() {
   SetParameter(FParameter);
   SetPriority(FPriority);
   SetOfficeTag(StoredOfficeTag());
-  SetTooltipText(FTooltipText);
+  if (FTooltipText.empty()) {
+    PushEmptyTooltip();
+  } else {
+    SetTooltipText(FTooltipText);
+  }
   SetVisible(FVisible);
   if (FWidth != 0) SetWidth(FWidth);
   return result;
+}
+
+namespace {
+
+// The caption as the host shows it: "&&" is an ampersand, a single one marks the access key.
+WideString WithoutAccessKeys(const WideString& caption) {
+  WideString shown;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == OLECHAR('&')) {
+      if (i + 1 < caption.size() && caption[i + 1] == OLECHAR('&')) shown.push_back(caption[++i]);
+      continue;
+    }
+    shown.push_back(caption[i]);
+  }
+  return shown;
+}
+
+}  // namespace
+
+// A control without a tooltip of its own shows its caption as one: a host that reads the
+// caption (or nothing) holds the empty tooltip already, and writing it again changes nothing.
+void TmevCommandBarControl::PushEmptyTooltip() {
+  try {
+    const WideString host = host_calls::Get(FHostControl.get(), "TooltipText").ToWideString();
+    if (!host.empty() && host != WithoutAccessKeys(FCaption)) {
+      host_calls::Put(FHostControl.get(), "TooltipText", OleVariant(WideString()));
+    }
+    MarkChanged();
+  } catch (const std::exception& e) {
+    ReportError(e);
+  }
 }
 
 void TmevCommandBarControl::PushFresh(IDispatch* Target, bool Differs, const char* Name,

@@ -163,6 +163,7 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
   // and MarkChanged: a writer's push into a control that holds a fresh control's values.
   void PushFresh(IDispatch* Target, bool Differs, const char* Name, const OleVariant& Value);
   void PushFreshProperties();
+  void PushEmptyTooltip();
 
   // While set, the host control is known to be one of the add-in's own (Id 1).
   bool FHostCustom = false;

@@ -247,6 +247,7 @@ void TmevCOMAddInModule::RemoveOrphanControls(TmevCommandBar& Bar) {
     if (!found) continue;  // the record stays until the control turns up
     host_calls::Call(found.get(), "Delete", {OleVariant(false)});
     reg.DeleteValue(name);
+    bar_records::ForgetCached();
   }
   reg.CloseKey();
   sweep.swept.push_back(std::move(collection));
