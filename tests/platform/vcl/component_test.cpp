@@ -127,6 +127,33 @@ TEST_F(ComponentTest, NamesAreIdentifiersUniqueAmongTheOwnersComponents) {
   EXPECT_EQ(stray.Owner(), nullptr);
 }
 
+// The owner finds its components by name through every change a name goes through.
+TEST_F(ComponentTest, NamesAreFoundAfterRenamingFreeingAndMovingToAnotherOwner) {
+  TComponent owner(nullptr);
+  TComponent other(nullptr);
+  TWidget* a = Add(&owner, "Alpha");
+  TWidget* b = Add(&owner, "Beta");
+  a->SetName("Gamma");
+  EXPECT_EQ(owner.FindComponent("alpha"), nullptr) << "the old name is free";
+  EXPECT_EQ(owner.FindComponent("GAMMA"), a);
+  EXPECT_NO_THROW(b->SetName("Alpha"));
+  EXPECT_EQ(owner.FindComponent("Alpha"), b);
+  b->SetName("");
+  EXPECT_EQ(owner.FindComponent("Alpha"), nullptr) << "an empty name is no name";
+  other.InsertComponent(a);
+  EXPECT_EQ(owner.FindComponent("Gamma"), nullptr);
+  EXPECT_EQ(other.FindComponent("gamma"), a);
+  EXPECT_THROW(Add(&other, "Gamma"), EComponentError);
+  delete a;
+  EXPECT_EQ(other.FindComponent("Gamma"), nullptr);
+  EXPECT_EQ(Add(&other, "Gamma")->Name(), "Gamma") << "a freed component's name is free";
+  // Many siblings: each is found by its own name.
+  for (int i = 0; i < 300; ++i) Add(&owner, "W" + std::to_string(i));
+  for (int i : {0, 150, 299}) {
+    EXPECT_EQ(owner.FindComponent("w" + std::to_string(i))->Name(), "W" + std::to_string(i));
+  }
+}
+
 TEST_F(ComponentTest, PublishedFieldsFollowNamingAndRemoval) {
   TTestModule m(nullptr);
   auto* w = new TWidget(&m);
