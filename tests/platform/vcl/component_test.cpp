@@ -73,6 +73,38 @@ TEST_F(ComponentTest, SiblingsHearOfInsertionAndRemoval) {
   EXPECT_THAT(a->notifications, ElementsAre("remove B"));
 }
 
+// An owner tells only the components that listen, but every one of them, however it came to
+// listen: by its class, by a class of its own without a class identity, by owning components
+// of its own later on.
+TEST_F(ComponentTest, EveryListeningComponentHearsOfItsSiblingsHoweverItCameToListen) {
+  struct TLocal : TComponent {
+    using TComponent::TComponent;
+    std::vector<std::string> heard;
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+      TComponent::Notification(AComponent, Operation);
+      heard.push_back((Operation == TOperation::opInsert ? "insert " : "remove ") +
+                      AComponent->Name());
+    }
+  };
+  TComponent owner(nullptr);
+  auto* local = new TLocal(&owner);
+  auto* plain = new TComponent(&owner);  // listens to nothing until it owns a listener
+  for (int i = 0; i < 50; ++i) Add(&owner, "Quiet" + std::to_string(i));
+  TWidget* below = Add(plain, "Below");
+  below->notifications.clear();
+  local->heard.clear();
+  auto* late = new TWidget(nullptr);
+  late->SetName("Late");
+  owner.InsertComponent(late);
+  EXPECT_THAT(local->heard, ElementsAre("insert Late"));
+  EXPECT_THAT(below->notifications, ElementsAre("insert Late")) << "told on by its owner";
+  EXPECT_THAT(late->notifications, ElementsAre("insert Late"));
+  delete owner.FindComponent("Quiet7");
+  EXPECT_THAT(local->heard, ElementsAre("insert Late", "remove Quiet7"));
+  EXPECT_THAT(below->notifications, ElementsAre("insert Late", "remove Quiet7"));
+  EXPECT_THAT(late->notifications, ElementsAre("insert Late", "remove Quiet7"));
+}
+
 TEST_F(ComponentTest, FreeNotificationClearsReferencesAcrossOwners) {
   TComponent left(nullptr);
   auto right = std::make_unique<TComponent>(nullptr);
