@@ -87,8 +87,8 @@ void ForgetBars(TmevCOMAddInModule& Module);
 
 // FindControlByTag (all bars) through the pass's learnt controls; without a pass, the module's
 // own search. A tag that was not learnt is asked for only when a record says that a control of
-// it was placed before (it may be no custom control now). Known tells whether the answer is one
-// of the add-in's own controls (Id 1), so that nobody needs to read its Id.
+// it was placed before (it may be no custom control now). KnownCustom tells whether the answer
+// is one of the add-in's own controls (Id 1), so that nobody needs to read its Id.
 ComPtr<IDispatch> FindControlByTag(TmevCOMAddInModule& Module, int ControlType,
                                    const WideString& Tag, bool* KnownCustom = nullptr);
 // A control that the pass added, so that a later search of its tag finds it.
