@@ -1,6 +1,10 @@
 #include "framework/bars/bar_records.h"
 
 #include <exception>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/os/registry.h"
 
@@ -9,6 +13,18 @@ namespace mev::bar_records {
 namespace {
 
 int deferredDepth = 0;  // the host's UI thread is the only one that builds
+
+// While writes are deferred (a build), each folder's records are read once: a build reads the
+// record of every control, and each read would otherwise open the key again.
+struct TCachedFolder {
+  bool loaded = false;
+  bool opened = false;
+  std::unordered_map<std::string, std::int32_t> values;
+};
+std::map<std::pair<std::string, TRecordFolder>, TCachedFolder>& Cache() {
+  static std::map<std::pair<std::string, TRecordFolder>, TCachedFolder> cache;
+  return cache;
+}
 
 std::string KeyOf(const std::string& addInKey, TRecordFolder folder) {
   return addInKey + (folder == TRecordFolder::kCommandBars ? "\\CommandBars" : "\\Controls");
@@ -28,9 +44,61 @@ bool Open(os::TRegistry& reg, const std::string& addInKey, TRecordFolder folder,
 
 }  // namespace
 
+namespace {
+
+// The folder asked for last: a build asks for the same one control after control.
+TCachedFolder* lastFolder = nullptr;
+TRecordFolder lastKind = TRecordFolder::kControls;
+std::string lastKey;
+
+TCachedFolder& FolderEntry(const std::string& addInKey, TRecordFolder folder) {
+  if (lastFolder == nullptr || lastKind != folder || lastKey != addInKey) {
+    lastFolder = &Cache()[{addInKey, folder}];
+    lastKind = folder;
+    lastKey = addInKey;
+  }
+  return *lastFolder;
+}
+
+const TCachedFolder& CachedFolder(const std::string& addInKey, TRecordFolder folder,
+                                  bool canCreate) {
+  TCachedFolder& cached = FolderEntry(addInKey, folder);
+  // A folder that was missing is looked for again by a reader that may create it.
+  if (cached.loaded && (cached.opened || !canCreate)) return cached;
+  cached.loaded = true;
+  os::TRegistry reg;
+  reg.SetSaveOnClose(false);
+  cached.values.clear();
+  cached.opened = Open(reg, addInKey, folder, canCreate);
+  if (!cached.opened) return cached;
+  try {
+    std::vector<std::string> names;
+    reg.GetValueNames(names);
+    for (const std::string& name : names) {
+      try {
+        cached.values.emplace(name, reg.ReadInteger(name));
+      } catch (const std::exception&) {
+        // A value that is not an integer reads as missing.
+      }
+    }
+  } catch (const std::exception&) {
+    // A folder that cannot be read through reads as missing values, as each read would.
+    cached.values.clear();
+  }
+  return cached;
+}
+
+}  // namespace
+
 TRecordRead Read(const std::string& addInKey, TRecordFolder folder, const std::string& name,
                  bool canCreate) {
   TRecordRead result;
+  if (deferredDepth > 0) {
+    const TCachedFolder& cached = CachedFolder(addInKey, folder, canCreate);
+    result.opened = cached.opened;
+    if (auto it = cached.values.find(name); it != cached.values.end()) result.value = it->second;
+    return result;
+  }
   os::TRegistry reg;
   reg.SetSaveOnClose(SavesOnClose());
   if (!Open(reg, addInKey, folder, canCreate)) return result;
@@ -47,10 +115,31 @@ TRecordRead Read(const std::string& addInKey, TRecordFolder folder, const std::s
 
 void Write(const std::string& addInKey, TRecordFolder folder, const std::string& name,
            std::int32_t revision) {
+  if (deferredDepth > 0) {
+    // A record that holds the revision already needs no write (and no save of the hive).
+    const TCachedFolder& cached = FolderEntry(addInKey, folder);
+    if (cached.opened) {
+      auto value = cached.values.find(name);
+      if (value != cached.values.end() && value->second == revision) return;
+    }
+  }
   os::TRegistry reg;
   reg.SetSaveOnClose(SavesOnClose());
   if (!Open(reg, addInKey, folder, true)) return;
   reg.WriteInteger(name, revision);
+  if (deferredDepth > 0) {
+    // The key exists now; a folder that was missing holds only this value.
+    TCachedFolder& cached = FolderEntry(addInKey, folder);
+    if (cached.loaded) {
+      cached.opened = true;
+      cached.values[name] = revision;
+    }
+  }
+}
+
+void ForgetCached() {
+  lastFolder = nullptr;
+  Cache().clear();
 }
 
 bool SavesOnClose() {
@@ -63,6 +152,7 @@ TDeferredWrites::TDeferredWrites() {
 
 TDeferredWrites::~TDeferredWrites() {
   if (--deferredDepth != 0) return;
+  ForgetCached();
   try {
     os::TRegistry().Flush();
   } catch (const std::exception&) {

@@ -31,6 +31,10 @@ void Write(const std::string& addInKey, TRecordFolder folder, const std::string&
 // Whether a registry object of the framework saves when it closes: not while writes are deferred.
 bool SavesOnClose();
 
+// While writes are deferred, records are read once per folder; a change made to them other
+// than through Write (a value deleted) makes them read again.
+void ForgetCached();
+
 class TDeferredWrites {
  public:
   TDeferredWrites();

@@ -165,7 +165,8 @@ void TmevCommandBarButton::DoEvent() {
 }
 
 void TmevCommandBarButton::AfterPlaced() {
-  if (!FHostControl) return;
+  // The add-in's own controls have Id 1: no copy of a built-in control, no action to set.
+  if (!FHostControl || FHostCustom) return;
   try {
     if (host_calls::Get(FHostControl.get(), "Id").ToInt32() == 1) return;
     WideString action;
@@ -182,12 +183,25 @@ void TmevCommandBarButton::AfterPlaced() {
 bool TmevCommandBarButton::ApplyProperties() {
   const bool result = TmevCommandBarControl::ApplyProperties();
   if (FHostButton && result) {
-    if (FFaceID != 0) SetFaceID(FFaceID);
-    SetShortcutText(FShortcutText);
-    SetState(FState);
-    SetStyle(FStyle);
-    // The stored hyperlink type is the design's, like every other property.
-    SetHyperlinkType(FHyperlinkType);
+    if (FHostFresh) {
+      // A fresh button has face 0, no shortcut, is up, automatic and no hyperlink.
+      PushFresh(FHostButton.get(), FFaceID != 0, "FaceId", OleVariant(FFaceID));
+      PushFresh(FHostButton.get(), !FShortcutText.empty(), "ShortcutText",
+                OleVariant(FShortcutText));
+      PushFresh(FHostButton.get(), FState != mevMsoButtonUp, "State",
+                OleVariant(ButtonStateToHost(FState)));
+      PushFresh(FHostButton.get(), FStyle != mevMsoButtonAutomatic, "Style",
+                OleVariant(ButtonStyleToHost(FStyle)));
+      PushFresh(FHostButton.get(), FHyperlinkType != mevMsoCommandBarButtonHyperlinkNone,
+                "HyperlinkType", OleVariant(static_cast<int>(FHyperlinkType)));
+    } else {
+      if (FFaceID != 0) SetFaceID(FFaceID);
+      SetShortcutText(FShortcutText);
+      SetState(FState);
+      SetStyle(FStyle);
+      // The stored hyperlink type is the design's, like every other property.
+      SetHyperlinkType(FHyperlinkType);
+    }
     if (!FGlyph->Empty()) TransferFace(false);
     if (!Temporary()) {
       TmevCOMAddInModule* module = Module();

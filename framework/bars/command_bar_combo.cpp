@@ -154,12 +154,22 @@ void TmevCustomCommandBarComboBox::DeleteFromHost(bool Temporary) {
 bool TmevCustomCommandBarComboBox::ApplyProperties() {
   const bool result = TmevCommandBarControl::ApplyProperties();
   if (!result || !FHostComboBox) return result;
-  SetStyle(FStyle);
+  // A box that Add has just made is normal, with no text and an empty list.
+  if (FHostFresh) {
+    PushFresh(FHostComboBox.get(), FStyle != mevMsoComboNormal, "Style",
+              OleVariant(static_cast<std::int32_t>(FStyle)));
+  } else {
+    SetStyle(FStyle);
+  }
   if (!HostOwnsList()) {
     if (FDropdownLines != 0) SetDropdownLines(FDropdownLines);
     if (FDropdownWidth != 0) SetDropdownWidth(FDropdownWidth);
-    host_calls::Call(FHostComboBox.get(), "Clear");
-    SetText(FText);
+    if (FHostFresh) {
+      PushFresh(FHostComboBox.get(), !FText.empty(), "Text", OleVariant(FText));
+    } else {
+      host_calls::Call(FHostComboBox.get(), "Clear");
+      SetText(FText);
+    }
     for (int i = 0; i < FItems->Count(); ++i) {
       host_calls::Call(FHostComboBox.get(), "AddItem", {OleVariant(ToWide(FItems->Get(i)))});
     }

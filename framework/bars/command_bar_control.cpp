@@ -8,6 +8,7 @@
 #include "framework/bars/bar_records.h"
 #include "framework/bars/command_bar.h"
 #include "framework/bars/command_bar_controls.h"
+#include "framework/buildup/build_pass.h"
 #include "framework/host/host_calls.h"
 #include "platform/ole/ole_variant.h"
 #include "platform/ole/scope_exit.h"
@@ -71,12 +72,17 @@ ComPtr<IDispatch> KindInterfaceOf(int Kind, IUnknown* Object) {
 TmevCommandBarControl::TmevCommandBarControl(vcl::TCollection* Collection)
     : vcl::TCollectionItem(Collection) {
   FRevision = 0;
-  FOfficeTag = NewOfficeTag();
   for (vcl::TPersistent* p = Collection; p != nullptr; p = p->GetOwner()) {
     if (auto* bar = dynamic_cast<TmevCommandBar*>(p)) {
       FBar = bar;
       break;
     }
+  }
+  // A control read from a form gets its tag from the form: it is made only when none came.
+  if (FBar != nullptr && FBar->HasState(vcl::csReading)) {
+    FOfficeTagPending = true;
+  } else {
+    FOfficeTag = NewOfficeTag();
   }
   if (auto* explorer = dynamic_cast<TmevOlExplorerCommandbar*>(FBar)) {
     FolExplorerItemTypes = explorer->ItemTypes();
@@ -259,7 +265,7 @@ void TmevCommandBarControl::SetOfficeID(std::int32_t Value) {
   MarkChanged();
 }
 WideString TmevCommandBarControl::OfficeTag() {
-  return ReadText("Tag", FOfficeTag);
+  return ReadText("Tag", StoredOfficeTag());
 }
 
 void TmevCommandBarControl::SetOfficeTag(const WideString& Value) {
@@ -269,6 +275,7 @@ void TmevCommandBarControl::SetOfficeTag(const WideString& Value) {
       return;
     }
   }
+  FOfficeTagPending = false;
   WriteText("Tag", FOfficeTag, Value);
 }
 
@@ -345,6 +352,8 @@ void TmevCommandBarControl::Assign(vcl::TPersistent* Source) {
 
 void TmevCommandBarControl::SetHostControl(hostmodel::CommandBarControl* Control) {
   FHostControl = ComPtr<hostmodel::CommandBarControl>(Control);
+  FHostCustom = false;
+  FHostFresh = false;
 }
 
 void TmevCommandBarControl::AttachHostControl(IDispatch* Control) {
@@ -362,7 +371,7 @@ bool TmevCommandBarControl::NeedsUpdate() {
   TmevCOMAddInModule* module = Module();
   const auto record =
       bar_records::Read(module != nullptr ? module->GetAddInKey() : std::string(),
-                        bar_records::TRecordFolder::kControls, ToAnsi(FOfficeTag), true);
+                        bar_records::TRecordFolder::kControls, ToAnsi(StoredOfficeTag()), true);
   if (!record.opened || !record.value) return true;
   return *record.value != FRevision;
 }
@@ -431,6 +440,10 @@ bool TmevCommandBarControl::ApplyProperties() {
       }
     }
   }
+  if (FHostFresh) {
+    PushFreshProperties();
+    return result;
+  }
   SetBeginGroup(FBeginGroup);
   SetCaption(FCaption);
   SetDescriptionText(FDescriptionText);
@@ -440,11 +453,83 @@ bool TmevCommandBarControl::ApplyProperties() {
   SetHelpFile(FHelpFile);
   SetParameter(FParameter);
   SetPriority(FPriority);
-  SetOfficeTag(FOfficeTag);
-  SetTooltipText(FTooltipText);
+  SetOfficeTag(StoredOfficeTag());
+  if (FTooltipText.empty()) {
+    PushEmptyTooltip();
+  } else {
+    SetTooltipText(FTooltipText);
+  }
   SetVisible(FVisible);
   if (FWidth != 0) SetWidth(FWidth);
   return result;
+}
+
+namespace {
+
+// The caption as the host shows it: "&&" is an ampersand, a single one marks the access key.
+WideString WithoutAccessKeys(const WideString& caption) {
+  WideString shown;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == OLECHAR('&')) {
+      if (i + 1 < caption.size() && caption[i + 1] == OLECHAR('&')) shown.push_back(caption[++i]);
+      continue;
+    }
+    shown.push_back(caption[i]);
+  }
+  return shown;
+}
+
+}  // namespace
+
+// A control without a tooltip of its own shows its caption as one: a host that reads the
+// caption (or nothing) holds the empty tooltip already, and writing it again changes nothing.
+void TmevCommandBarControl::PushEmptyTooltip() {
+  try {
+    const WideString host = host_calls::Get(FHostControl.get(), "TooltipText").ToWideString();
+    if (!host.empty() && host != WithoutAccessKeys(FCaption)) {
+      host_calls::Put(FHostControl.get(), "TooltipText", OleVariant(WideString()));
+    }
+    MarkChanged();
+  } catch (const std::exception& e) {
+    ReportError(e);
+  }
+}
+
+void TmevCommandBarControl::PushFresh(IDispatch* Target, bool Differs, const char* Name,
+                                      const OleVariant& Value) {
+  try {
+    if (Differs) host_calls::Put(Target, Name, Value);
+    MarkChanged();
+  } catch (const std::exception& e) {
+    ReportError(e);
+  }
+}
+
+// The writers' pushes for a control that Add has just made: it holds a fresh custom control's
+// values (no caption, tag or texts, enabled, visible, no group, the Parameter it was added
+// with), so only what differs from them is written and nothing is read. Height and Width, whose
+// fresh values the host decides, and Enabled, whose write Outlook needs repainted, go through
+// their writers.
+void TmevCommandBarControl::PushFreshProperties() {
+  PushFresh(FHostControl.get(), FBeginGroup != 0, "BeginGroup", OleVariant(true));
+  PushFresh(FHostControl.get(), !FCaption.empty(), "Caption", OleVariant(FCaption));
+  PushFresh(FHostControl.get(), !FDescriptionText.empty(), "DescriptionText",
+            OleVariant(FDescriptionText));
+  if (FEnabled == 0) {
+    SetEnabled(FEnabled);
+  } else {
+    MarkChanged();
+  }
+  if (FHeight != 0) SetHeight(FHeight);
+  PushFresh(FHostControl.get(), FHelpContextID != 0, "HelpContextId", OleVariant(FHelpContextID));
+  PushFresh(FHostControl.get(), !FHelpFile.empty(), "HelpFile", OleVariant(FHelpFile));
+  PushFresh(FHostControl.get(), false, "Parameter", OleVariant());
+  PushFresh(FHostControl.get(), FPriority != 0, "Priority", OleVariant(FPriority));
+  const WideString& tag = StoredOfficeTag();
+  PushFresh(FHostControl.get(), !tag.empty(), "Tag", OleVariant(tag));
+  PushFresh(FHostControl.get(), !FTooltipText.empty(), "TooltipText", OleVariant(FTooltipText));
+  PushFresh(FHostControl.get(), FVisible == 0, "Visible", OleVariant(false));
+  if (FWidth != 0) SetWidth(FWidth);
 }
 
 std::optional<int> ResolveBeforePosition(TmevCommandBarControl& Control, IDispatch* Container) {
@@ -493,7 +578,7 @@ void TmevCommandBarControl::PlaceStep(TmevCommandBar& Bar, IDispatch* Target,
   if (module == nullptr) return;
   const int kind = ControlKind();
   if (kind == kKindPopup) return;  // the popup places itself
-  const WideString& tag = FOfficeTag;
+  const WideString& tag = StoredOfficeTag();
   if (kind == kKindControl) {
     if (FOfficeID == 1) return;
     ComPtr<IDispatch> found = host_calls::DispatchOf(
@@ -509,18 +594,29 @@ void TmevCommandBarControl::PlaceStep(TmevCommandBar& Bar, IDispatch* Target,
     return;
   }
   const int type = ControlKindInfo(kind).controlType;
+  bool custom = false;
   ComPtr<IDispatch> found =
       FOfficeID == 1
-          ? ComPtr<IDispatch>(module->FindControlByTag(type, tag))
+          ? build_pass::FindControlByTag(*module, type, tag, &custom)
           : ComPtr<IDispatch>(module->FindBarControlByTag(Bar.FHostBar.get(), type, tag));
+  bool added = false;
   if (!found) {
     if (RemovedByUser(*this)) return;
     found = AddTo(Target, OleVariant(type), OleVariant(FOfficeID), *this, Container);
+    added = found && FOfficeID == 1;
+    if (added) build_pass::NoteAddedControl(*module, type, tag, found.get());
   }
   if (found) {
     AttachHostControl(KindInterfaceOf(kind, found.get()).get());
+    FHostCustom = added || custom;
     AfterPlaced();
   }
+  ApplyPlaced(added);
+}
+
+void TmevCommandBarControl::ApplyPlaced(bool Fresh) {
+  FHostFresh = Fresh && FHostControl;
+  const auto done = MakeScopeExit([this]() noexcept { FHostFresh = false; });
   ApplyProperties();
 }
 
@@ -528,7 +624,7 @@ void TmevCommandBarControl::RemoveStep(TmevCommandBar& Bar) {
   TmevCOMAddInModule* module = Module();
   if (module == nullptr) return;
   const int kind = ControlKind();
-  const WideString& tag = FOfficeTag;
+  const WideString& tag = StoredOfficeTag();
   const int type = ControlKindInfo(kind).controlType;
   ComPtr<IDispatch> found;
   if (FOfficeID == 1) {
@@ -562,18 +658,13 @@ void PlaceControl(TmevCommandBarControl& Control, TmevCommandBar& Bar,
   if (module != nullptr && module->HostType == ohaMapPoint) {
     RaiseFrameworkError(kErrMapPointControl, std::string(kMsgMapPointControl));
   }
-  if (!Bar.FHostBar) return;
+  // Without a module there is nothing to place with (PlaceStep needs it).
+  if (!Bar.FHostBar || module == nullptr) return;
   try {
-    ComPtr<IDispatch> target;
-    ComPtr<IDispatch> container;
-    if (Popup != nullptr) {
-      target = host_calls::DispatchOf(host_calls::Get(Popup, "Controls"));
-      container = host_calls::DispatchOf(host_calls::Get(Popup, "CommandBar"));
-    } else {
-      target = host_calls::DispatchOf(host_calls::Get(Bar.FHostBar.get(), "Controls"));
-      container = ComPtr<IDispatch>(Bar.FHostBar.get());
-    }
-    Control.PlaceStep(Bar, target.get(), container.get());
+    const build_pass::TPlacingTarget place =
+        Popup != nullptr ? build_pass::PlacingTarget(*module, Popup, true)
+                         : build_pass::PlacingTarget(*module, Bar.FHostBar.get(), false);
+    Control.PlaceStep(Bar, place.controls.get(), place.container.get());
   } catch (const std::exception& e) {
     Control.ReportError(e);
   }

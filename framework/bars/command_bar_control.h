@@ -12,6 +12,7 @@
 #include "framework/bars/command_bar_types.h"
 #include "hostmodel/office.h"
 #include "platform/ole/com_ptr.h"
+#include "platform/ole/ole_variant.h"
 #include "platform/ole/strings.h"
 #include "platform/vcl/class_info.h"
 #include "platform/vcl/collection.h"
@@ -21,6 +22,9 @@ namespace mev {
 class TmevCOMAddInModule;
 class TmevCommandBar;
 class TmevCommandBarControls;
+
+// A new GUID in its 38-character brace form, upper-case digits.
+WideString NewOfficeTag();
 
 // The control kinds: they select the class of a streamed item and the host's control type.
 enum TmevControlKind : int {
@@ -98,7 +102,13 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
   void SetTag(std::int32_t Value) { FTag = Value; }
 
   // The stored tag, without asking the host (the event sink compares it).
-  const WideString& StoredOfficeTag() const { return FOfficeTag; }
+  const WideString& StoredOfficeTag() const {
+    if (FOfficeTagPending) {
+      FOfficeTag = NewOfficeTag();
+      FOfficeTagPending = false;
+    }
+    return FOfficeTag;
+  }
   // The stored ID, without asking the host: 1 for the add-in's own controls.
   std::int32_t StoredOfficeID() const { return FOfficeID; }
   // The stored parameter: a control being placed may still hold a closed window's control.
@@ -148,6 +158,19 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
   // After PlaceControl attached a host control that it found or added (buttons set the
   // action of copies of built-in controls here).
   virtual void AfterPlaced() {}
+  // PlaceControl's ApplyProperties; Fresh when the host control was just added as the add-in's
+  // own, so that its values are a fresh control's.
+  void ApplyPlaced(bool Fresh);
+  // Writes Value into Target (the host control as its kind) when Differs, without reading first,
+  // and MarkChanged: a writer's push into a control that holds a fresh control's values.
+  void PushFresh(IDispatch* Target, bool Differs, const char* Name, const OleVariant& Value);
+  void PushFreshProperties();
+  void PushEmptyTooltip();
+
+  // While set, the host control is known to be one of the add-in's own (Id 1).
+  bool FHostCustom = false;
+  // While set (inside PlaceControl's apply), the host control is one that Add has just made.
+  bool FHostFresh = false;
 
   // Forwarding of the plain properties: the stored value, or the host's while connected.
   std::int16_t ReadBool(const char* Name, std::int16_t Stored);
@@ -168,7 +191,8 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
   WideString FParameter;
   std::int32_t FPriority = 0;
   std::int32_t FOfficeID = 1;
-  WideString FOfficeTag;
+  mutable WideString FOfficeTag;
+  mutable bool FOfficeTagPending = false;
   TmevOLItemTypes FolExplorerItemTypes = kMailItemTypes;
   TmevOLItemClasses FolInspectorItemTypes = kMailItemClasses;
   TmevOLItemTypeAction FolItemTypeAction = mevOLActionNone;
@@ -181,9 +205,6 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
   bool FTemporary = false;
   std::int32_t FTag = 0;
 };
-
-// A new GUID in its 38-character brace form, upper-case digits.
-WideString NewOfficeTag();
 
 // The Before argument for adding a control to a container (a host bar or a popup's bar).
 std::optional<int> ResolveBeforePosition(TmevCommandBarControl& Control, IDispatch* Container);

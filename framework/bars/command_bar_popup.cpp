@@ -6,6 +6,7 @@
 #include "framework/addin/module.h"
 #include "framework/bars/bar_records.h"
 #include "framework/bars/command_bar.h"
+#include "framework/buildup/build_pass.h"
 #include "framework/host/host_calls.h"
 #include "platform/ole/ole_variant.h"
 
@@ -150,14 +151,17 @@ void TmevCommandBarPopup::PlaceStep(TmevCommandBar& Bar, IDispatch* Target, IDis
   TmevCOMAddInModule* module = Module();
   if (module == nullptr) return;
   ComPtr<IDispatch> found;
+  bool added = false;
   if (IsCustom()) {
-    found = module->FindControlByTag(kPopupType, StoredOfficeTag());
+    found = build_pass::FindControlByTag(*module, kPopupType, StoredOfficeTag());
     if (!found) {
       if (RemovedByUser(*this)) return;
       found = host_calls::DispatchOf(host_calls::Call(
           Target, "Add",
           {OleVariant(kPopupType), OleVariant::Missing(), OleVariant(StoredParameter()),
            OptionalInt(ResolveBeforePosition(*this, Container)), OleVariant(Temporary())}));
+      added = static_cast<bool>(found);
+      if (added) build_pass::NoteAddedControl(*module, kPopupType, StoredOfficeTag(), found.get());
     }
   } else {
     // A built-in popup is only found, never added.
@@ -167,7 +171,7 @@ void TmevCommandBarPopup::PlaceStep(TmevCommandBar& Bar, IDispatch* Target, IDis
   AttachHostControl(KindInterfaceOf(kKindPopup, found.get()).get());
   // Without a host popup there is no place for the nested controls.
   if (!FHostPopup) return;
-  if (IsCustom()) ApplyProperties();
+  if (IsCustom()) ApplyPlaced(added);
   for (int i = 0; i < FControls->Count(); ++i) {
     PlaceControl(*FControls->Control(i), Bar, FHostPopup.get());
   }

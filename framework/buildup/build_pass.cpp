@@ -1,9 +1,14 @@
 #include "framework/buildup/build_pass.h"
 
+#include <exception>
+
+#include "framework/addin/addin_state.h"
 #include "framework/addin/factory.h"
 #include "framework/addin/module.h"
+#include "framework/bars/bar_records.h"
 #include "framework/host/host_calls.h"
 #include "framework/text/locale_text.h"
+#include "platform/os/registry.h"
 
 namespace mev {
 
@@ -47,11 +52,73 @@ void IndexBars(TmevCOMAddInModule& module, TmevBuildPassState& state,
   }
 }
 
+// The add-in's own controls of one type in the collection, first of each tag in the host's
+// search order. The host answers FindControls with Nothing when none matches.
+void LearnControls(IDispatch* bars, int type,
+                   std::unordered_map<WideString, ComPtr<IDispatch>>& byTag) {
+  const ComPtr<IDispatch> found = host_calls::DispatchOf(host_calls::Call(
+      bars, "FindControls",
+      {OleVariant(type), OleVariant(1), OleVariant::Missing(), OleVariant::Missing()}));
+  if (!found) return;
+  const int count = host_calls::Get(found.get(), "Count").ToInt32();
+  for (int i = 1; i <= count; ++i) {
+    ComPtr<IDispatch> control =
+        host_calls::DispatchOf(host_calls::Get(found.get(), "Item", {OleVariant(i)}));
+    if (!control) continue;
+    byTag.emplace(host_calls::Get(control.get(), "Tag").ToWideString(), std::move(control));
+  }
+}
+
+const std::unordered_set<WideString>& RecordedTags(TmevCOMAddInModule& module,
+                                                   TmevBuildPassState& state) {
+  if (state.recordsKnown) return state.recorded;
+  state.recordsKnown = true;
+  const std::string addInKey = module.GetAddInKey();
+  if (addInKey.empty()) return state.recorded;
+  try {
+    os::TRegistry reg;
+    reg.SetSaveOnClose(bar_records::SavesOnClose());
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    if (!reg.OpenKey(addin_state::ControlsKey(addInKey), false)) return state.recorded;
+    std::vector<std::string> names;
+    reg.GetValueNames(names);
+    for (const std::string& name : names) state.recorded.insert(ToWide(name));
+  } catch (const std::exception&) {
+    // Without the records every tag that was not learnt is asked for.
+    state.recordsKnown = false;
+  }
+  return state.recorded;
+}
+
+// The learnt controls of a type in the module's collection; null when they cannot be learnt.
+std::unordered_map<WideString, ComPtr<IDispatch>>* LearntOf(TmevCOMAddInModule& module,
+                                                            TmevBuildPassState& state, int type) {
+  if (!module.CommandBars) module.CommandBars = module.GetCommandBars();
+  if (!module.CommandBars) return nullptr;
+  const ComPtr<IUnknown> identity = host_calls::Query<IUnknown>(module.CommandBars.get());
+  if (state.learntIn.get() != identity.get()) {
+    state.learntIn = identity;
+    state.learnt.clear();
+    state.unlearnable.clear();
+  }
+  if (state.unlearnable.count(type) != 0) return nullptr;
+  if (auto it = state.learnt.find(type); it != state.learnt.end()) return &it->second;
+  std::unordered_map<WideString, ComPtr<IDispatch>> byTag;
+  try {
+    LearnControls(module.CommandBars.get(), type, byTag);
+  } catch (const std::exception&) {
+    state.unlearnable.insert(type);
+    return nullptr;
+  }
+  return &state.learnt.emplace(type, std::move(byTag)).first->second;
+}
+
 }  // namespace
 
-TmevBuildPass::TmevBuildPass(TmevCOMAddInModule& Module) : FModule(Module) {
+TmevBuildPass::TmevBuildPass(TmevCOMAddInModule& Module, bool IndexBars) : FModule(Module) {
   if (FModule.FBuildPass != nullptr) return;
   FState = std::make_unique<TmevBuildPassState>();
+  FState->indexBars = IndexBars;
   FModule.FBuildPass = FState.get();
 }
 
@@ -63,7 +130,7 @@ namespace build_pass {
 
 ComPtr<hostmodel::CommandBar> FindBar(TmevCOMAddInModule& Module, const WideString& Name) {
   TmevBuildPassState* state = Module.FBuildPass;
-  if (state == nullptr) return Module.FindCommandBar(Name);
+  if (state == nullptr || !state->indexBars) return Module.FindCommandBar(Name);
   if (!Module.CommandBars) Module.CommandBars = Module.GetCommandBars();
   if (!Module.CommandBars) return {};
   const ComPtr<IUnknown> identity = host_calls::Query<IUnknown>(Module.CommandBars.get());
@@ -83,7 +150,7 @@ ComPtr<hostmodel::CommandBar> FindBar(TmevCOMAddInModule& Module, const WideStri
 void NoteAddedBar(TmevCOMAddInModule& Module, const ComPtr<hostmodel::CommandBar>& Bar,
                   const WideString& Name, const WideString& NameLocal) {
   TmevBuildPassState* state = Module.FBuildPass;
-  if (state == nullptr || !state->indexed) return;
+  if (state == nullptr || !state->indexBars || !state->indexed) return;
   // The host adds a bar at the end of its collection.
   Index(*state, Bar, Name, NameLocal);
 }
@@ -97,6 +164,53 @@ int HostVersion(TmevCOMAddInModule& Module) {
 
 void ForgetBars(TmevCOMAddInModule& Module) {
   if (Module.FBuildPass != nullptr) Module.FBuildPass->indexed.Reset();
+}
+
+ComPtr<IDispatch> FindControlByTag(TmevCOMAddInModule& Module, int ControlType,
+                                   const WideString& Tag, bool* KnownCustom) {
+  if (KnownCustom != nullptr) *KnownCustom = false;
+  TmevBuildPassState* state = Module.FBuildPass;
+  const auto ask = [&]() { return ComPtr<IDispatch>(Module.FindControlByTag(ControlType, Tag)); };
+  if (state == nullptr) return ask();
+  auto* learnt = LearntOf(Module, *state, ControlType);
+  if (learnt == nullptr) return ask();
+  if (auto it = learnt->find(Tag); it != learnt->end()) {
+    if (KnownCustom != nullptr) *KnownCustom = true;
+    return it->second;
+  }
+  // Only the add-in puts its tags into the host: a tag without a record and not among the
+  // custom controls is nowhere.
+  if (RecordedTags(Module, *state).count(Tag) == 0) return {};
+  return ask();
+}
+
+void NoteAddedControl(TmevCOMAddInModule& Module, int ControlType, const WideString& Tag,
+                      IDispatch* Control) {
+  TmevBuildPassState* state = Module.FBuildPass;
+  if (state == nullptr || Control == nullptr) return;
+  auto it = state->learnt.find(ControlType);
+  if (it != state->learnt.end()) it->second.emplace(Tag, ComPtr<IDispatch>(Control));
+}
+
+TPlacingTarget PlacingTarget(TmevCOMAddInModule& Module, IDispatch* Place, bool IsPopup) {
+  const auto read = [&]() {
+    TPlacingTarget target;
+    target.controls = host_calls::DispatchOf(host_calls::Get(Place, "Controls"));
+    target.container = IsPopup ? host_calls::DispatchOf(host_calls::Get(Place, "CommandBar"))
+                               : ComPtr<IDispatch>(Place);
+    return target;
+  };
+  TmevBuildPassState* state = Module.FBuildPass;
+  if (state == nullptr) return read();
+  const ComPtr<IUnknown> identity = host_calls::Query<IUnknown>(Place);
+  if (!state->placingInto || state->placingInto.get() != identity.get()) {
+    state->placingInto.Reset();
+    TPlacingTarget target = read();
+    state->placingInto = identity;
+    state->placingControls = target.controls;
+    state->placingContainer = target.container;
+  }
+  return {state->placingControls, state->placingContainer};
 }
 
 }  // namespace build_pass

@@ -31,18 +31,37 @@ struct TmevBuildPassState {
   // The host's major version, read once.
   int hostVersion = 0;
 
+  // Whether FindBar indexes the collection's bars.
+  bool indexBars = true;
+
   // The bars of one collection as the module's FindCommandBar matches them: by Name upper-cased
   // in ASCII letters, or by NameLocal upper-cased by the locale; the lowest index wins.
   ComPtr<IUnknown> indexed;
   std::vector<ComPtr<hostmodel::CommandBar>> bars;
   std::unordered_map<std::string, std::size_t> byName;
   std::unordered_map<WideString, std::size_t> byNameLocal;
+
+  // The add-in's own controls (Id 1) of one collection by type and tag, learnt with one
+  // FindControls per type: what a search by tag over all bars can find, without one search of
+  // every control per control. A type whose learning failed is searched control by control.
+  ComPtr<IUnknown> learntIn;
+  std::unordered_map<int, std::unordered_map<WideString, ComPtr<IDispatch>>> learnt;
+  std::unordered_set<int> unlearnable;
+  // The tags that have a record of a placed control, read once.
+  bool recordsKnown = false;
+  std::unordered_set<WideString> recorded;
+
+  // The host Controls (and, for a popup, its CommandBar) of the bar or popup placed into last.
+  ComPtr<IUnknown> placingInto;
+  ComPtr<IDispatch> placingControls;
+  ComPtr<IDispatch> placingContainer;
 };
 
 class TmevBuildPass {
  public:
-  // A pass inside a pass is the outer one.
-  explicit TmevBuildPass(TmevCOMAddInModule& Module);
+  // A pass inside a pass is the outer one. A pass that builds one bar reads no index of the
+  // bars (IndexBars false): its one lookup is cheaper without.
+  explicit TmevBuildPass(TmevCOMAddInModule& Module, bool IndexBars = true);
   ~TmevBuildPass();
   TmevBuildPass(const TmevBuildPass&) = delete;
   TmevBuildPass& operator=(const TmevBuildPass&) = delete;
@@ -65,6 +84,24 @@ void NoteAddedBar(TmevCOMAddInModule& Module, const ComPtr<hostmodel::CommandBar
 int HostVersion(TmevCOMAddInModule& Module);
 // The pass reads the bars' names again at its next lookup.
 void ForgetBars(TmevCOMAddInModule& Module);
+
+// FindControlByTag (all bars) through the pass's learnt controls; without a pass, the module's
+// own search. A tag that was not learnt is asked for only when a record says that a control of
+// it was placed before (it may be no custom control now). KnownCustom tells whether the answer
+// is one of the add-in's own controls (Id 1), so that nobody needs to read its Id.
+ComPtr<IDispatch> FindControlByTag(TmevCOMAddInModule& Module, int ControlType,
+                                   const WideString& Tag, bool* KnownCustom = nullptr);
+// A control that the pass added, so that a later search of its tag finds it.
+void NoteAddedControl(TmevCOMAddInModule& Module, int ControlType, const WideString& Tag,
+                      IDispatch* Control);
+
+// The host's Controls of a host bar or popup (Place) and the bar that holds them (for a popup
+// its CommandBar), read once while the pass places into the same one.
+struct TPlacingTarget {
+  ComPtr<IDispatch> controls;
+  ComPtr<IDispatch> container;
+};
+TPlacingTarget PlacingTarget(TmevCOMAddInModule& Module, IDispatch* Place, bool IsPopup);
 
 }  // namespace build_pass
 

@@ -186,6 +186,8 @@ void TmevCOMAddInModule::BuildCommandBar(TmevCommandBar& Bar) {
     RaiseFrameworkError(kErrIllegalBarName, FormatText(kMsgIllegalBarName, {ToAnsi(name)}));
   }
   if (!Bar.SupportedApps().Contains(HostType)) return;
+  // One bar's controls are looked for in the host once, not one search per control.
+  TmevBuildPass pass(*this, false);
 
   bool addedAnew = false;
   try {
@@ -264,6 +266,7 @@ void TmevCOMAddInModule::RemoveOrphanControls(TmevCommandBar& Bar) {
     if (!found) continue;  // the record stays until the control turns up
     host_calls::Call(found.get(), "Delete", {OleVariant(false)});
     reg.DeleteValue(name);
+    bar_records::ForgetCached();
   }
   reg.CloseKey();
   sweep.swept.push_back(std::move(collection));

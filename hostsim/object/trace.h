@@ -3,6 +3,7 @@
 // through IDispatch, with its arguments and its outcome, numbered from 1.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,11 +28,16 @@ struct TraceEntry {
 class CallTrace {
  public:
   void Add(TraceEntry entry);
+  // Every call as it was made; empty while entries are not kept.
   const std::vector<TraceEntry>& Entries() const noexcept { return entries_; }
-  size_t Count() const noexcept { return entries_.size(); }
+  size_t Count() const noexcept { return count_; }
   // Calls of one member (letter case ignored), optionally on objects of one class or name.
   size_t CountOf(std::string_view member, std::string_view object = {}) const;
-  void Clear() noexcept { entries_.clear(); }
+  void Clear() noexcept;
+  // Without entries kept (a long run of mevhost), memory holds only the counts that CountOf
+  // answers, per member and object name; the listener still hears of every call.
+  void KeepEntries(bool keep);
+  bool KeepsEntries() const noexcept { return keep_; }
   // Called for every new entry (mevhost --trace prints them as they happen).
   void SetListener(std::function<void(const TraceEntry&)> listener) {
     listener_ = std::move(listener);
@@ -42,6 +48,10 @@ class CallTrace {
 
  private:
   std::vector<TraceEntry> entries_;
+  bool keep_ = true;
+  size_t count_ = 0;
+  // Upper-cased member, then object name: the calls made.
+  std::map<std::string, std::map<std::string, size_t>, std::less<>> counts_;
   std::function<void(const TraceEntry&)> listener_;
 };
 

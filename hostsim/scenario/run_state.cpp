@@ -19,6 +19,7 @@ OfficeHost& RunState::StartHost(std::unique_ptr<OfficeHost> host) {
   host_ = std::move(host);
   for (const auto& line : host_->GetTranscript().Lines()) Print(line);
   host_->GetTranscript().SetListener([this](const std::string& line) { Print(line); });
+  host_->GetSession().Trace().KeepEntries(options_.keepTrace);
   if (options_.trace) {
     host_->GetSession().Trace().SetListener(
         [this](const TraceEntry& e) { Print("  trace " + CallTrace::Format(e)); });
@@ -38,7 +39,7 @@ CommandBars* RunState::ActiveBars() const {
 }
 
 void RunState::Print(const std::string& line) {
-  output_.push_back(line);
+  if (options_.keepOutput) output_.push_back(line);
   if (options_.print) options_.print(line);
 }
 

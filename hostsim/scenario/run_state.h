@@ -19,6 +19,10 @@ struct RunOptions {
   bool trace = false;  // print every call into a host object as it happens
   std::function<void(const std::string&)> print;  // each transcript line; default: none
   std::function<void(OfficeHost&)> onHost;        // called once the host is made
+  // Whether the host keeps every call (for Trace().Entries()) and the runner every line it
+  // printed (Output()); a long run keeps only the counts that `expect calls` asks for.
+  bool keepTrace = true;
+  bool keepOutput = true;
 };
 
 // A line that does not hold: the runner reports it and stops.

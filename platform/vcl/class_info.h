@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/vcl/events.h"
@@ -13,6 +15,7 @@
 namespace mev::vcl {
 
 class TComponent;
+enum class TOperation;
 class TCollection;
 class TCollectionItem;
 
@@ -69,6 +72,11 @@ class TObject {
   static const TClassInfo& StaticClass();
   virtual const TClassInfo& ClassType() const { return StaticClass(); }
   const std::string& ClassName() const { return ClassType().Name(); }
+  // Answered by MEV_VCL_CLASS for each class: whether it (or a class above it) overrides
+  // TComponent::Notification, and which class it is, so that an owner tells only the
+  // components that listen (a class without the macro is its own and counts as listening).
+  virtual bool OverridesNotification() const { return false; }
+  virtual const std::type_info& DeclaredClass() const { return typeid(TObject); }
   bool InheritsFrom(const TClassInfo& c) const { return ClassType().InheritsFrom(c); }
   template <class T>
   bool Is() const {
@@ -91,9 +99,25 @@ const TClassInfo& FindClass(std::string_view name);
 }  // namespace mev::vcl
 
 // Declares a class's identity inside its class body (leaves the access public).
-#define MEV_VCL_CLASS(T)                                     \
- public:                                                     \
-  static const ::mev::vcl::TClassInfo& StaticClass();        \
-  const ::mev::vcl::TClassInfo& ClassType() const override { \
-    return StaticClass();                                    \
+#define MEV_VCL_CLASS(T)                                                                  \
+ public:                                                                                  \
+  static const ::mev::vcl::TClassInfo& StaticClass();                                     \
+  const ::mev::vcl::TClassInfo& ClassType() const override {                              \
+    return StaticClass();                                                                 \
+  }                                                                                       \
+  bool OverridesNotification() const override {                                           \
+    /* The lambda has this class's access, and its test of U fails softly. */             \
+    return []<class U>() {                                                                \
+      if constexpr (requires { &U::Notification; }) {                                     \
+        return !std::is_same_v<decltype(&U::Notification),                                \
+                               void (::mev::vcl::TComponent::*)(::mev::vcl::TComponent*,  \
+                                                                ::mev::vcl::TOperation)>; \
+      } else {                                                                            \
+        /* A component whose Notification is out of reach may override it. */             \
+        return std::is_base_of_v<::mev::vcl::TComponent, U>;                              \
+      }                                                                                   \
+    }.template operator()<T>();                                                           \
+  }                                                                                       \
+  const std::type_info& DeclaredClass() const override {                                  \
+    return typeid(T);                                                                     \
   }

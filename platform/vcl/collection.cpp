@@ -34,10 +34,7 @@ void TCollectionItem::SetCollection(TCollection* Value) {
 }
 
 int TCollectionItem::Index() const {
-  if (collection_ == nullptr) return -1;
-  auto& items = collection_->items_;
-  auto it = std::find(items.begin(), items.end(), this);
-  return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+  return collection_ == nullptr ? -1 : index_;
 }
 
 void TCollectionItem::SetIndex(int Value) {
@@ -168,6 +165,7 @@ std::string TCollection::GetItemAttr(int, int ItemIndex) {
 void TCollection::InsertItem(TCollectionItem* Item) {
   items_.push_back(Item);
   Item->collection_ = this;
+  Item->index_ = static_cast<int>(items_.size()) - 1;
   Item->id_ = nextId_++;
   Notify(Item, TCollectionNotification::cnAdded);
   Changed();
@@ -175,8 +173,14 @@ void TCollection::InsertItem(TCollectionItem* Item) {
 
 void TCollection::RemoveItem(TCollectionItem* Item) {
   Notify(Item, TCollectionNotification::cnExtracting);
-  items_.erase(std::remove(items_.begin(), items_.end(), Item), items_.end());
+  // Items know their place: taking the last one out (as freeing does) moves nothing.
+  const auto at = static_cast<size_t>(Item->index_);
+  if (at < items_.size() && items_[at] == Item) {
+    items_.erase(items_.begin() + Item->index_);
+    Renumber(at, items_.size());
+  }
   Item->collection_ = nullptr;
+  Item->index_ = -1;
   Changed();
 }
 
@@ -185,6 +189,12 @@ void TCollection::MoveItem(int CurIndex, int NewIndex) {
   TCollectionItem* item = items_[static_cast<size_t>(CurIndex)];
   items_.erase(items_.begin() + CurIndex);
   items_.insert(items_.begin() + NewIndex, item);
+  Renumber(static_cast<size_t>(std::min(CurIndex, NewIndex)),
+           static_cast<size_t>(std::max(CurIndex, NewIndex)) + 1);
+}
+
+void TCollection::Renumber(size_t From, size_t To) {
+  for (size_t i = From; i < To && i < items_.size(); ++i) items_[i]->index_ = static_cast<int>(i);
 }
 
 const TClassInfo& TOwnedCollection::StaticClass() {

@@ -2,6 +2,7 @@
 // item class, with update notifications and the designer's attribute hooks.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ class TCollectionItem : public TPersistent {
  private:
   friend class TCollection;
   TCollection* collection_ = nullptr;
+  int index_ = -1;  // the place in collection_'s items
   int id_ = 0;
 };
 
@@ -88,6 +90,8 @@ class TCollection : public TPersistent {
   void InsertItem(TCollectionItem* Item);
   void RemoveItem(TCollectionItem* Item);
   void MoveItem(int CurIndex, int NewIndex);
+  // Tells the items in [From, To) their places again.
+  void Renumber(size_t From, size_t To);
 
   const TClassInfo* itemClass_;
   std::vector<TCollectionItem*> items_;

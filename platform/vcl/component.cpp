@@ -1,6 +1,9 @@
 #include "platform/vcl/component.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
+#include <typeinfo>
 
 #include "platform/vcl/class_builder.h"
 #include "platform/vcl/errors.h"
@@ -49,11 +52,36 @@ int TComponent::ComponentIndex() const {
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
+namespace {
+
+// The key of a name in the owner's index: names compare without ASCII letter case.
+std::string NameKey(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return key;
+}
+
+}  // namespace
+
 TComponent* TComponent::FindComponent(std::string_view AName) const {
   if (AName.empty()) return nullptr;
-  for (TComponent* c : components_)
-    if (SameText(c->name_, AName)) return c;
-  return nullptr;
+  auto it = named_.find(NameKey(AName));
+  return it == named_.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+void TComponent::IndexName(TComponent* AComponent, bool Add) {
+  if (AComponent->name_.empty()) return;
+  const std::string key = NameKey(AComponent->name_);
+  if (Add) {
+    named_[key].push_back(AComponent);
+    return;
+  }
+  auto it = named_.find(key);
+  if (it == named_.end()) return;
+  std::erase(it->second, AComponent);
+  if (it->second.empty()) named_.erase(it);
 }
 
 void TComponent::SetName(const std::string& NewName) {
@@ -65,7 +93,9 @@ void TComponent::SetName(const std::string& NewName) {
   else
     ValidateRename(nullptr, name_, NewName);
   SetReference(false);
+  if (owner_ != nullptr) owner_->IndexName(this, false);
   name_ = NewName;
+  if (owner_ != nullptr) owner_->IndexName(this, true);
   SetReference(true);
 }
 
@@ -103,12 +133,46 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 void TComponent::Insert(TComponent* AComponent) {
   components_.push_back(AComponent);
   AComponent->owner_ = this;
+  AComponent->arrival_ = nextArrival_++;
+  comers_.push_back(AComponent);
+  IndexName(AComponent, true);
+  // An owner tells its components of its siblings.
+  if (components_.size() == 1 && owner_ != nullptr) owner_->Listen(this);
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-  components_.erase(std::remove(components_.begin(), components_.end(), AComponent),
-                    components_.end());
+  // From the back: the components are freed last first.
+  auto it = std::find(components_.rbegin(), components_.rend(), AComponent);
+  if (it != components_.rend()) components_.erase(std::next(it).base());
+  IndexName(AComponent, false);
+  listeners_.erase(AComponent->arrival_);
+  std::erase(comers_, AComponent);
   AComponent->owner_ = nullptr;
+}
+
+bool TComponent::Listens(const TComponent& AComponent) {
+  return AComponent.OverridesNotification() || typeid(AComponent) != AComponent.DeclaredClass() ||
+         !AComponent.components_.empty() || AComponent.HasState(csFreeNotification);
+}
+
+void TComponent::Listen(TComponent* AComponent) {
+  if (AComponent != nullptr && AComponent->owner_ == this) {
+    listeners_[AComponent->arrival_] = AComponent;
+  }
+}
+
+void TComponent::SortInComers(TComponent* Except) {
+  if (comers_.empty()) return;
+  // The one that is coming or going now may be half built or half gone: it waits.
+  std::vector<TComponent*> comers;
+  comers.swap(comers_);
+  for (TComponent* c : comers) {
+    if (c == Except) {
+      comers_.push_back(c);
+    } else if (Listens(*c)) {
+      listeners_[c->arrival_] = c;
+    }
+  }
 }
 
 void TComponent::DestroyComponents() {
@@ -129,6 +193,8 @@ void TComponent::FreeNotification(TComponent* AComponent) {
   if (AComponent == nullptr || AComponent == this) return;
   state_ |= csFreeNotification;
   AComponent->state_ |= csFreeNotification;
+  if (owner_ != nullptr) owner_->Listen(this);
+  if (AComponent->owner_ != nullptr) AComponent->owner_->Listen(AComponent);
   if (std::find(freeNotifies_.begin(), freeNotifies_.end(), AComponent) == freeNotifies_.end())
     freeNotifies_.push_back(AComponent);
   auto& back = AComponent->freeNotifies_;
@@ -146,10 +212,24 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == TOperation::opRemove && AComponent != nullptr)
     RemoveFreeNotification(AComponent);
-  // Last first; an owned component may go away while it is told.
-  for (size_t i = components_.size(); i > 0; --i) {
-    if (i > components_.size()) continue;
-    components_[i - 1]->Notification(AComponent, Operation);
+  SortInComers(AComponent);
+  // Last first; an owned component may go away while it is told. One that came just now is
+  // told too, unsorted.
+  std::vector<std::uint64_t> order;
+  order.reserve(listeners_.size() + comers_.size());
+  for (TComponent* c : comers_) order.push_back(c->arrival_);
+  for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it) order.push_back(it->first);
+  std::sort(order.begin(), order.end(), std::greater<>());
+  for (std::uint64_t arrival : order) {
+    TComponent* c = nullptr;
+    if (auto it = listeners_.find(arrival); it != listeners_.end()) {
+      c = it->second;
+    } else {
+      for (TComponent* comer : comers_) {
+        if (comer->arrival_ == arrival) c = comer;
+      }
+    }
+    if (c != nullptr) c->Notification(AComponent, Operation);
   }
 }
 

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/vcl/persistent.h"
@@ -106,13 +108,29 @@ class TComponent : public TPersistent {
  private:
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
+  // Adds the owned component to (or takes it out of) the index of names.
+  void IndexName(TComponent* AComponent, bool Add);
+  // The owned components that hear of their siblings: those whose class overrides
+  // Notification, that own components (to tell them on) or that have free notifications. The
+  // others would do nothing with it, and telling each of them of every sibling made reading a
+  // form and freeing it quadratic. A component is sorted in at the first notification after
+  // it came, when it is built; Listen adds it at once when it starts to listen.
+  void Listen(TComponent* AComponent);
+  void SortInComers(TComponent* Except);
+  static bool Listens(const TComponent& AComponent);
   void Notify(TComponent* AComponent, TOperation Operation);
 
   TComponent* owner_ = nullptr;
   std::string name_;
   int32_t tag_ = 0;
   std::vector<TComponent*> components_;
+  // The owned components by name (ASCII letters upper-cased), in the order they came.
+  std::unordered_map<std::string, std::vector<TComponent*>> named_;
   std::vector<TComponent*> freeNotifies_;
+  std::map<std::uint64_t, TComponent*> listeners_;  // by the order they came in
+  std::vector<TComponent*> comers_;                 // came since the last notification
+  std::uint64_t nextArrival_ = 0;
+  std::uint64_t arrival_ = 0;  // the order in which it came to its owner
   TComponentState state_ = 0;
   int32_t designLeft_ = 0;
   int32_t designTop_ = 0;

@@ -81,17 +81,17 @@ TEST_F(ComboTest, EachKindIsAddedAsItsHostTypeAndPushedInOrder) {
     int hostType;
     std::vector<std::string> changes;
   } cases[] = {
-      {kKindEdit, "TmevCommandBarEdit", 2, {"Style", "Clear", "Text"}},
+      {kKindEdit, "TmevCommandBarEdit", 2, {"Style", "Text"}},
       {kKindDropdownList,
        "TmevCommandBarDropDownList",
        3,
-       {"Style", "DropDownLines", "DropDownWidth", "Clear", "Text", "AddItem(\"red\", missing)",
+       {"Style", "DropDownLines", "DropDownWidth", "Text", "AddItem(\"red\", missing)",
         "AddItem(\"green\", missing)", "AddItem(\"blue\", missing)", "ListIndex",
         "ListHeaderCount"}},
       {kKindComboBox,
        "TmevCommandBarComboBox",
        4,
-       {"Style", "DropDownLines", "DropDownWidth", "Clear", "Text", "AddItem(\"red\", missing)",
+       {"Style", "DropDownLines", "DropDownWidth", "Text", "AddItem(\"red\", missing)",
         "AddItem(\"green\", missing)", "AddItem(\"blue\", missing)", "ListIndex",
         "ListHeaderCount"}},
   };
@@ -117,8 +117,10 @@ TEST_F(ComboTest, EachKindIsAddedAsItsHostTypeAndPushedInOrder) {
     EXPECT_EQ(host.type, c.hostType);
     EXPECT_EQ(host.comboStyle, 1);
     EXPECT_EQ(ToAnsi(host.caption), "Combo");
-    // The base's pushes first (only what differs from the new host control), then ours.
-    std::vector<std::string> expected = {"Caption", "Tag", "TooltipText"};
+    // The base's pushes first (only what differs from the new host control), then ours; a new
+    // box has no tooltip of its own and an empty list, so neither is written.
+    EXPECT_TRUE(host.tooltip.empty());
+    std::vector<std::string> expected = {"Caption", "Tag"};
     expected.insert(expected.end(), c.changes.begin(), c.changes.end());
     EXPECT_EQ(Changes(), expected);
     if (c.kind == kKindEdit) {

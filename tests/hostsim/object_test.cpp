@@ -229,6 +229,38 @@ TEST_F(ObjectTest, TheTraceRecordsEveryCallWithArgumentsAndOutcome) {
   EXPECT_EQ(session_->Trace().CountOf("Size", "Gadget"), 1u);
 }
 
+// A long run keeps the counts of the calls, not the calls: the counts answer as the entries
+// would, and whoever listens still hears every call as it happens.
+TEST_F(ObjectTest, WithoutEntriesTheTraceCountsTheSameAndStillTellsItsListener) {
+  CallTrace& trace = session_->Trace();
+  const auto calls = [this] {
+    Put(disp(), "Name", "box");
+    Get(disp(), "Name");
+    Put(disp(), "Size", -5);
+  };
+  const struct {
+    const char* member;
+    const char* object;
+    size_t count;
+  } counts[] = {{"name", "", 2},     {"NAME", "Gadget", 2}, {"Size", "gadget \"box\"", 1},
+                {"Size", "Gadg", 0}, {"Name", "Widget", 0}, {"Missing", "", 0}};
+  calls();
+  trace.KeepEntries(false);
+  EXPECT_TRUE(trace.Entries().empty());
+  size_t heard = 0;
+  trace.SetListener([&heard](const TraceEntry&) { ++heard; });
+  calls();
+  EXPECT_EQ(heard, 3u);
+  EXPECT_TRUE(trace.Entries().empty());
+  EXPECT_EQ(trace.Count(), 6u);
+  for (const auto& c : counts) {
+    EXPECT_EQ(trace.CountOf(c.member, c.object), 2 * c.count) << c.member << " " << c.object;
+  }
+  trace.Clear();
+  EXPECT_EQ(trace.CountOf("name"), 0u);
+  EXPECT_EQ(trace.Count(), 0u);
+}
+
 TEST_F(ObjectTest, TheTraceIsUtf8WhateverTextTheAddInPasses) {
   // Letters beyond Latin, and beyond the 16-bit plane, go through as they are; a lone
   // surrogate (a UTF-16 string cut in half) is written as U+FFFD, so a transcript stays

@@ -49,6 +49,8 @@ int Shell(mev::hostsim::RunOptions options) {
   options.libraryFolders.push_back(std::filesystem::current_path());
   options.libraryFolders.push_back(mev::hostsim::ProgramFolder());
   options.print = PrintLine;
+  options.keepTrace = false;
+  options.keepOutput = false;
   CoInitialize(nullptr);
   bool allHeld = true;
   {
@@ -142,6 +144,9 @@ int RunFile(const std::string& file, mev::hostsim::RunOptions options) {
   if (!scenarioFolder.empty()) options.libraryFolders.push_back(scenarioFolder);
   options.libraryFolders.push_back(mev::hostsim::ProgramFolder());
   options.print = PrintLine;
+  // Lines go out as they come; of the calls only what `expect calls` can ask for stays.
+  options.keepTrace = false;
+  options.keepOutput = false;
 
   CoInitialize(nullptr);
   int result = 0;

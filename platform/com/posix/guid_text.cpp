@@ -1,4 +1,8 @@
 // GUIDs as text ("{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}") and random GUIDs.
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
 #include <random>
 
 #include "platform/com/com.h"
@@ -124,11 +128,22 @@ HRESULT IIDFromString(LPCOLESTR lpsz, LPIID lpiid) {
 HRESULT CoCreateGuid(GUID* pguid) {
   if (!pguid) return E_INVALIDARG;
   try {
-    thread_local std::random_device device;
+    // The system's entropy is slow to draw from: it seeds a generator once per thread (and
+    // again in a forked child, which would otherwise repeat its parent's GUIDs).
+    thread_local std::mt19937_64 generator;
+    thread_local pid_t seededIn = 0;
+    if (seededIn != getpid()) {
+      std::random_device device;
+      std::array<std::uint32_t, 16> seed{};
+      for (std::uint32_t& word : seed) word = device();
+      std::seed_seq sequence(seed.begin(), seed.end());
+      generator.seed(sequence);
+      seededIn = getpid();
+    }
     std::uint8_t bytes[16];
-    for (int i = 0; i < 16; i += 4) {
-      const std::uint32_t r = device();
-      for (int k = 0; k < 4; ++k) bytes[i + k] = static_cast<std::uint8_t>(r >> (8 * k));
+    for (int i = 0; i < 16; i += 8) {
+      const std::uint64_t r = generator();
+      for (int k = 0; k < 8; ++k) bytes[i + k] = static_cast<std::uint8_t>(r >> (8 * k));
     }
     // Version 4 (random), variant 1 (RFC 4122).
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x40);

@@ -3,6 +3,12 @@
 
 #include <set>
 #include <string>
+#include <thread>
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "platform/com/com.h"
 #include "tests/platform/com/com_test_support.h"
@@ -104,6 +110,49 @@ TEST(CoCreateGuid, GivesDistinctRandomGuids) {
     EXPECT_TRUE(seen.insert(Text(g)).second);
   }
 }
+
+#if !defined(_WIN32)
+// A forked child and its parent draw other GUIDs, and so do two threads.
+TEST(CoCreateGuid, AForkedChildAndAnotherThreadDrawOtherGuids) {
+  GUID before;
+  ASSERT_EQ(CoCreateGuid(&before), S_OK);  // the generator of this thread is seeded
+  int channel[2];
+  ASSERT_EQ(pipe(channel), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    GUID g;
+    CoCreateGuid(&g);
+    const ssize_t written = write(channel[1], &g, sizeof g);
+    _exit(written == sizeof g ? 0 : 1);
+  }
+  GUID fromChild{};
+  ASSERT_EQ(read(channel[0], &fromChild, sizeof fromChild), static_cast<ssize_t>(sizeof fromChild));
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(channel[0]);
+  close(channel[1]);
+  GUID next;
+  ASSERT_EQ(CoCreateGuid(&next), S_OK);
+  EXPECT_NE(Text(fromChild), Text(next));
+
+  std::set<std::string> mine;
+  std::set<std::string> theirs;
+  for (int i = 0; i < 100; ++i) {
+    GUID g;
+    CoCreateGuid(&g);
+    mine.insert(Text(g));
+  }
+  std::thread([&theirs] {
+    for (int i = 0; i < 100; ++i) {
+      GUID g;
+      CoCreateGuid(&g);
+      theirs.insert(Text(g));
+    }
+  }).join();
+  for (const std::string& g : theirs) EXPECT_EQ(mine.count(g), 0u);
+}
+#endif
 
 // Interfaces of our own get their IIDs from MEV_DEFINE_IID, beside them in their namespace.
 namespace sample {

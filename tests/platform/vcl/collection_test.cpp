@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/platform/vcl/test_classes.h"
 
 namespace mev::vcl::test {
@@ -60,6 +62,33 @@ TEST_F(CollectionTest, InsertMoveDeleteAndClear) {
   EXPECT_THAT(Values(), ElementsAre(1, 2));
   items.Clear();
   EXPECT_EQ(items.Count(), 0);
+}
+
+// Every item answers its place in the list after each kind of change.
+TEST_F(CollectionTest, IndexesFollowEveryChangeOfTheList) {
+  TTestCollection other{&owner};
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } changes[] = {
+      {"delete in the middle", [this] { items.Delete(2); }},
+      {"move forward", [this] { items.Items(0)->SetIndex(3); }},
+      {"move back", [this] { items.Items(4)->SetIndex(1); }},
+      {"insert", [this] { items.Insert(2); }},
+      {"free the first", [this] { delete items.Items(0); }},
+      {"free the last", [this] { delete items.Items(items.Count() - 1); }},
+      {"to another collection", [this, &other] { items.Items(1)->SetCollection(&other); }},
+  };
+  for (int i = 0; i < 8; ++i) Add(i);
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.change);
+    c.apply();
+    for (int i = 0; i < items.Count(); ++i) EXPECT_EQ(items.Items(i)->Index(), i);
+  }
+  ASSERT_EQ(other.Count(), 1);
+  EXPECT_EQ(other.Items(0)->Index(), 0);
+  TTestItem loose(nullptr);
+  EXPECT_EQ(loose.Index(), -1);
 }
 
 TEST_F(CollectionTest, NotificationsAndUpdates) {

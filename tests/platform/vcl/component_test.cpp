@@ -73,6 +73,38 @@ TEST_F(ComponentTest, SiblingsHearOfInsertionAndRemoval) {
   EXPECT_THAT(a->notifications, ElementsAre("remove B"));
 }
 
+// An owner tells only the components that listen, but every one of them, however it came to
+// listen: by its class, by a class of its own without a class identity, by owning components
+// of its own later on.
+TEST_F(ComponentTest, EveryListeningComponentHearsOfItsSiblingsHoweverItCameToListen) {
+  struct TLocal : TComponent {
+    using TComponent::TComponent;
+    std::vector<std::string> heard;
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+      TComponent::Notification(AComponent, Operation);
+      heard.push_back((Operation == TOperation::opInsert ? "insert " : "remove ") +
+                      AComponent->Name());
+    }
+  };
+  TComponent owner(nullptr);
+  auto* local = new TLocal(&owner);
+  auto* plain = new TComponent(&owner);  // listens to nothing until it owns a listener
+  for (int i = 0; i < 50; ++i) Add(&owner, "Quiet" + std::to_string(i));
+  TWidget* below = Add(plain, "Below");
+  below->notifications.clear();
+  local->heard.clear();
+  auto* late = new TWidget(nullptr);
+  late->SetName("Late");
+  owner.InsertComponent(late);
+  EXPECT_THAT(local->heard, ElementsAre("insert Late"));
+  EXPECT_THAT(below->notifications, ElementsAre("insert Late")) << "told on by its owner";
+  EXPECT_THAT(late->notifications, ElementsAre("insert Late"));
+  delete owner.FindComponent("Quiet7");
+  EXPECT_THAT(local->heard, ElementsAre("insert Late", "remove Quiet7"));
+  EXPECT_THAT(below->notifications, ElementsAre("insert Late", "remove Quiet7"));
+  EXPECT_THAT(late->notifications, ElementsAre("insert Late", "remove Quiet7"));
+}
+
 TEST_F(ComponentTest, FreeNotificationClearsReferencesAcrossOwners) {
   TComponent left(nullptr);
   auto right = std::make_unique<TComponent>(nullptr);
@@ -125,6 +157,33 @@ TEST_F(ComponentTest, NamesAreIdentifiersUniqueAmongTheOwnersComponents) {
   stray.SetName("Alpha");
   EXPECT_THROW(owner.InsertComponent(&stray), EComponentError);
   EXPECT_EQ(stray.Owner(), nullptr);
+}
+
+// The owner finds its components by name through every change a name goes through.
+TEST_F(ComponentTest, NamesAreFoundAfterRenamingFreeingAndMovingToAnotherOwner) {
+  TComponent owner(nullptr);
+  TComponent other(nullptr);
+  TWidget* a = Add(&owner, "Alpha");
+  TWidget* b = Add(&owner, "Beta");
+  a->SetName("Gamma");
+  EXPECT_EQ(owner.FindComponent("alpha"), nullptr) << "the old name is free";
+  EXPECT_EQ(owner.FindComponent("GAMMA"), a);
+  EXPECT_NO_THROW(b->SetName("Alpha"));
+  EXPECT_EQ(owner.FindComponent("Alpha"), b);
+  b->SetName("");
+  EXPECT_EQ(owner.FindComponent("Alpha"), nullptr) << "an empty name is no name";
+  other.InsertComponent(a);
+  EXPECT_EQ(owner.FindComponent("Gamma"), nullptr);
+  EXPECT_EQ(other.FindComponent("gamma"), a);
+  EXPECT_THROW(Add(&other, "Gamma"), EComponentError);
+  delete a;
+  EXPECT_EQ(other.FindComponent("Gamma"), nullptr);
+  EXPECT_EQ(Add(&other, "Gamma")->Name(), "Gamma") << "a freed component's name is free";
+  // Many siblings: each is found by its own name.
+  for (int i = 0; i < 300; ++i) Add(&owner, "W" + std::to_string(i));
+  for (int i : {0, 150, 299}) {
+    EXPECT_EQ(owner.FindComponent("w" + std::to_string(i))->Name(), "W" + std::to_string(i));
+  }
 }
 
 TEST_F(ComponentTest, PublishedFieldsFollowNamingAndRemoval) {

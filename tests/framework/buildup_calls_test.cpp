@@ -1,0 +1,207 @@
+// What the build-up asks of the host for many controls: the add-in's own controls are learnt
+// with one search per control type instead of one per control, a control that Add has just made
+// is written only where the design differs from a new one, and a control found again only where
+// the host differs; the host ends up with the same bars and controls either way.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/bars/command_bar_combo.h"
+#include "framework/bars/command_bar_popup.h"
+#include "framework/host/host_calls.h"
+#include "tests/framework/buildup_fixture.h"
+
+namespace mev::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// The calls of one kind on controls of a class (the start of their trace names) that follow
+// the Add on the named controls collection, up to the next Add: what one new control was told.
+std::vector<std::string> CallsAfterAdd(hostsim::CallTrace& trace, const std::string& controls,
+                                       hostsim::CallKind kind, const std::string& className) {
+  std::vector<std::string> members;
+  bool after = false;
+  for (const hostsim::TraceEntry& e : trace.Entries()) {
+    if (e.member == "Add" && e.kind == hostsim::CallKind::kMethod) {
+      if (after) break;
+      after = e.object == controls;
+      continue;
+    }
+    if (after && e.kind == kind && e.object.rfind(className + " ", 0) == 0) {
+      members.push_back(e.member);
+    }
+  }
+  return members;
+}
+
+std::string ControlsOf(const std::string& bar) {
+  return "CommandBarControls of CommandBar \"" + bar + "\"";
+}
+
+TEST_F(BuildUpTest, ManyButtonsAreLookedForWithOneSearchAndFoundAgainAtTheNextStart) {
+  design = [](TTestModule& m) {
+    auto& bar = NewBar(m, "Many", false);
+    for (int i = 1; i <= 30; ++i) NewButton(bar, "B" + std::to_string(i), i);
+    auto& other = NewBar(m, "Many More", true);
+    for (int i = 31; i <= 40; ++i) NewButton(other, "B" + std::to_string(i), i);
+  };
+  Host(ohaExcel);
+  Start();
+  EXPECT_EQ(Calls("FindControl"), 0u) << "no search per button";
+  EXPECT_EQ(Calls("FindControls"), 1u) << "one for the buttons of both bars";
+  ASSERT_EQ(Captions("Many").size(), 30u);
+  Quit();
+  Trace().Clear();
+  Start();
+
+  // The persistent buttons are found again and not added twice; the temporary ones come back.
+  EXPECT_EQ(Calls("FindControl"), 0u);
+  EXPECT_EQ(Calls("FindControls"), 1u);
+  EXPECT_EQ(Calls("Add", "CommandBarControls of CommandBar \"Many\""), 0u);
+  EXPECT_EQ(Calls("Add", "CommandBarControls of CommandBar \"Many More\""), 10u);
+  EXPECT_EQ(Captions("Many").size(), 30u);
+  EXPECT_EQ(Captions("Many More").size(), 10u);
+  for (int tag : {1, 30, 31, 40}) EXPECT_NE(HostControl(tag), nullptr) << tag;
+  EXPECT_THAT(Errors(), IsEmpty());
+}
+
+TEST_F(BuildUpTest, ANewButtonIsWrittenOnlyWhereTheDesignDiffersFromANewOne) {
+  const struct {
+    const char* caption;
+    std::function<void(TmevCommandBarButton&)> set;
+    std::vector<std::string> writes;
+  } cases[] = {
+      {"Plain", [](TmevCommandBarButton&) {}, {"Caption", "Tag"}},
+      {"Full",
+       [](TmevCommandBarButton& b) {
+         b.SetBeginGroup(-1);
+         b.SetDescriptionText(ToWide("described"));
+         b.SetHelpContextID(7);
+         b.SetHelpFile(ToWide("help.chm"));
+         b.SetParameter(ToWide("param"));
+         b.SetPriority(2);
+         b.SetTooltipText(ToWide("tip"));
+         b.SetVisible(0);
+         b.SetFaceID(59);
+         b.SetShortcutText(ToWide("Ctrl+F"));
+         b.SetState(mevMsoButtonDown);
+         b.SetStyle(mevMsoButtonIconAndWrapCaptionBelow);
+         b.SetHyperlinkType(mevMsoCommandBarButtonHyperlinkOpen);
+       },
+       {"BeginGroup", "Caption", "DescriptionText", "HelpContextId", "HelpFile", "Priority", "Tag",
+        "TooltipText", "Visible", "FaceId", "ShortcutText", "State", "Style", "HyperlinkType"}},
+  };
+  design = [&cases](TTestModule& m) {
+    int tag = 0;
+    for (const auto& c : cases) c.set(NewButton(NewBar(m, c.caption, true), c.caption, ++tag));
+  };
+  Host(ohaExcel);
+  Start();
+  int tag = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    const std::string controls = ControlsOf(c.caption);
+    EXPECT_EQ(CallsAfterAdd(Trace(), controls, hostsim::CallKind::kPut, "CommandBarButton"),
+              c.writes);
+    // Nothing of the new button is read but its type, which its sink asks for.
+    EXPECT_THAT(CallsAfterAdd(Trace(), controls, hostsim::CallKind::kGet, "CommandBarButton"),
+                ElementsAre("Type"));
+    const hostsim::ControlState& host = HostControl(++tag)->State();
+    EXPECT_EQ(hostsim::Narrow(host.tag), ToAnsi(TagOf(tag)));
+    EXPECT_EQ(hostsim::Narrow(host.caption), c.caption);
+  }
+  // The full design reaches the host as designed.
+  const hostsim::ControlState& full = HostControl(2)->State();
+  EXPECT_TRUE(full.beginGroup);
+  EXPECT_EQ(hostsim::Narrow(full.description), "described");
+  EXPECT_EQ(full.helpContextId, 7);
+  EXPECT_EQ(hostsim::Narrow(full.helpFile), "help.chm");
+  EXPECT_EQ(hostsim::Narrow(full.parameter), "param") << "given to Add";
+  EXPECT_EQ(full.priority, 2);
+  EXPECT_EQ(hostsim::Narrow(full.tooltip), "tip");
+  EXPECT_FALSE(full.visible);
+  EXPECT_EQ(full.faceId, 59);
+  EXPECT_EQ(hostsim::Narrow(full.shortcutText), "Ctrl+F");
+  EXPECT_EQ(full.state, -1);
+  EXPECT_EQ(full.style, 15);
+  EXPECT_EQ(full.hyperlinkType, 1);
+  EXPECT_THAT(Errors(), IsEmpty());
+}
+
+TEST_F(BuildUpTest, AButtonFoundAgainIsWrittenOnlyWhereTheHostDiffers) {
+  design = [](TTestModule& m) { NewButton(NewBar(m, "Again", true), "Mine", 1).SetFaceID(59); };
+  Host(ohaExcel);
+  Start();
+  // The user's macro changes the caption; the bar is built again in the running host.
+  HostControl(1)->State().caption = hostsim::Widen("Changed");
+  Trace().Clear();
+  TmevCommandBar* bar = nullptr;
+  for (vcl::TComponent* c : Module().ComponentList()) bar = dynamic_cast<TmevCommandBar*>(c);
+  ASSERT_NE(bar, nullptr);
+  Module().BuildCommandBar(*bar);
+  EXPECT_EQ(Calls("Add", "CommandBarControls"), 0u);
+  std::vector<std::string> writes;
+  for (const hostsim::TraceEntry& e : Trace().Entries()) {
+    if (e.kind == hostsim::CallKind::kPut) writes.push_back(e.object + "." + e.member);
+  }
+  EXPECT_THAT(writes, ElementsAre(testing::StartsWith("CommandBarButton \"Changed\"")))
+      << "the caption, the one value that differs";
+  EXPECT_THAT(Captions("Again"), ElementsAre("Mine"));
+  EXPECT_EQ(HostControl(1)->State().faceId, 59);
+}
+
+// A persistent control that an earlier design placed as a copy of a built-in control carries
+// its tag under another Id: its record says it was placed, so it is still looked for by tag.
+TEST_F(BuildUpTest, ARecordedControlThatIsNoCustomControlIsStillFoundByItsTag) {
+  bool later = false;
+  design = [&later](TTestModule& m) {
+    auto& button = NewButton(NewBar(m, "Recorded Copy", false), "Save it", 1);
+    if (!later) button.SetOfficeID(3);
+  };
+  Host(ohaExcel);
+  Start();
+  ASSERT_NE(HostControl(1), nullptr);
+  ASSERT_EQ(HostControl(1)->State().id, 3);
+  Quit();
+  later = true;
+  Trace().Clear();
+  Start();
+  EXPECT_EQ(Calls("FindControl"), 1u);
+  EXPECT_EQ(Calls("Add", "CommandBarControls"), 0u) << "the copy is reused, not doubled";
+  EXPECT_EQ(Captions("Recorded Copy").size(), 1u);
+}
+
+TEST_F(BuildUpTest, NewControlsOfEveryKindAreLearntPerTypeAndWrittenOnlyWhereTheyDiffer) {
+  design = [](TTestModule& m) {
+    auto& bar = NewBar(m, "Kinds", true);
+    auto* popup = static_cast<TmevCommandBarPopup*>(bar.Controls()->AddControl(kKindPopup));
+    popup->SetCaption(ToWide("Menu"));
+    popup->SetOfficeTag(TagOf(1));
+    auto* nested = popup->Controls()->AddControl(kKindButton);
+    nested->SetCaption(ToWide("Inside"));
+    nested->SetOfficeTag(TagOf(2));
+    auto* edit = static_cast<TmevCustomCommandBarComboBox*>(bar.Controls()->AddControl(kKindEdit));
+    edit->SetCaption(ToWide("Box"));
+    edit->SetOfficeTag(TagOf(3));
+  };
+  Host(ohaExcel);
+  Start();
+  EXPECT_EQ(Calls("FindControl"), 0u);
+  EXPECT_EQ(Calls("FindControls"), 3u) << "popups, buttons and edits";
+  EXPECT_THAT(
+      CallsAfterAdd(Trace(), ControlsOf("Kinds"), hostsim::CallKind::kPut, "CommandBarPopup"),
+      ElementsAre("Caption", "Tag"));
+  // A popup's menu is named when the popup is added, before it has a caption.
+  EXPECT_THAT(CallsAfterAdd(Trace(), "CommandBarControls of CommandBar \"Popup\"",
+                            hostsim::CallKind::kPut, "CommandBarButton"),
+              ElementsAre("Caption", "Tag"));
+  EXPECT_NE(HostControl(2), nullptr);
+  EXPECT_EQ(hostsim::Narrow(HostControl(3)->State().text), "");
+  EXPECT_THAT(Errors(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace mev::test
