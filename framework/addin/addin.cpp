@@ -56,6 +56,7 @@ TmevAddin::TmevAddin() = default;
 
 TmevAddin::~TmevAddin() {
   // A host that releases the object without disconnecting still gets nothing left behind.
+  FRibbon.ReleaseRibbons();
   StopOutlookTracking();
   FModule.reset();
 }
@@ -98,6 +99,8 @@ void TmevAddin::Connect(IDispatch* Application, hostmodel::ext_ConnectMode Conne
   TmevFactory& factory = GetFactory();
   // A host that connects again without disconnecting first gets a fresh connection.
   StopOutlookTracking();
+  FRibbon.ReleaseRibbons();
+  FHostVersion = 0;
   FModule.reset();
   FModule = factory.CreateModule();
   FModule->HostApp = OleVariant(Application);
@@ -195,6 +198,8 @@ void TmevAddin::Disconnect(hostmodel::ext_DisconnectMode RemoveMode) {
     failure = std::current_exception();
   }
   module.Registry->CloseKey();
+  FRibbon.ReleaseRibbons();
+  FHostVersion = 0;
   StopOutlookTracking();
   FPrevWindowActivate.Clear();
   FPrevOptionsPagesAdd.Clear();

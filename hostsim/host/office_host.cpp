@@ -8,6 +8,7 @@
 #include "hostsim/host/com_addins.h"
 #include "hostsim/host/host_class_factory.h"
 #include "hostsim/host/profile.h"
+#include "hostsim/ribbon/ribbon_host.h"
 #include "platform/os/registry.h"
 #include "platform/os/top_level_window.h"
 
@@ -84,6 +85,7 @@ OfficeHost::OfficeHost(const HostConfig& config, int majorVersion)
   session_->SetEventFailureHandler([this](const std::string& text) { transcript_.Add(text); });
   previousResponder_ = os::SetUiResponder(&ui_);
   RegisterClassesRoot();
+  ribbon_ = std::make_unique<RibbonHost>(*this);
   model_ = MakeHostModel(*this);
   factory_ = new HostClassFactory(*this);
   const HRESULT h = CoRegisterClassObject(config_.clsid, factory_, CLSCTX_LOCAL_SERVER,
@@ -100,6 +102,7 @@ OfficeHost::~OfficeHost() {
     if (running_) Quit();
   } catch (...) {
   }
+  ribbon_->Reset();
   if (factoryCookie_) CoRevokeClassObject(factoryCookie_);
   factory_->Detach();
   factory_->Release();
@@ -175,16 +178,20 @@ void OfficeHost::LoadBars(HostWindow& window) {
   if (!fromProfile) window.bars->LoadCatalogue();
 }
 
-size_t OfficeHost::OpenWindow(WindowKind kind, std::string caption) {
+size_t OfficeHost::OpenWindow(WindowKind kind, std::string caption, std::string ribbonId) {
   HostWindow w;
   w.kind = kind;
   w.caption = std::move(caption);
+  w.ribbonId = ribbonId.empty() && kind == WindowKind::kMain ? ribbon_->MainRibbonId()
+                                                              : std::move(ribbonId);
   if (kind == WindowKind::kMain) {
     w.window = std::make_unique<os::TopLevelWindow>(config_.mainWindowClass);
   }
   windows_.push_back(std::move(w));
   LoadBars(windows_.back());
-  return windows_.size() - 1;
+  const size_t index = windows_.size() - 1;
+  ribbon_->WindowOpened(windows_[index].ribbonId);
+  return index;
 }
 
 void OfficeHost::CloseWindow(size_t index) {
@@ -367,6 +374,7 @@ bool OfficeHost::Connect(AddInSlot& slot, ext_ConnectMode mode) {
     return false;
   }
   transcript_.Add("add-in " + Narrow(slot.progId) + " connected");
+  ribbon_->AddInConnected(slot);
   return true;
 }
 
@@ -377,6 +385,7 @@ void OfficeHost::Disconnect(AddInSlot& slot, ext_DisconnectMode mode) {
   SetErrorInfo(0, nullptr);
   const HRESULT h = Guarded([&] { return addIn->OnDisconnection(mode, custom.get()); });
   if (FAILED(h)) ReportFailure(slot, "OnDisconnection", h);
+  ribbon_->AddInDisconnected(slot);
   slot.object = nullptr;
   slot.connected = false;
   slot.comAddIn->ClearObject();
@@ -530,6 +539,7 @@ void OfficeHost::DiscardObjects() {
     comAddIns_->Detach();
     comAddIns_->Discard();
   }
+  ribbon_->Reset();
   if (model_) model_->Ended();
   if (app_) app_->Detach();
   comAddIns_.Reset();
