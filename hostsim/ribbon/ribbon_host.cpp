@@ -255,10 +255,27 @@ std::optional<Variant> RibbonHost::Callback(RibbonDocument& document, const std:
     entry.args += (i ? ", " : "") + DescribeVariant(args[i]->get());
   }
   entry.args += ")";
+  // A document whose add-in goes inside the call stays alive until the call has returned.
+  ++callbackDepth_;
+  struct Leave {
+    RibbonHost& r;
+    ~Leave() {
+      if (--r.callbackDepth_ == 0) r.retired_.clear();
+    }
+  } leave{*this};
   WString wide = Widen(name);
   LPOLESTR names[] = {wide.data()};
   DISPID id = DISPID_UNKNOWN;
-  HRESULT h = Guarded([&] { return addIn->callbacks->GetIDsOfNames(IID_NULL, names, 1, 0, &id); });
+  // Held for the call, as a COM caller does: the add-in may be disconnected inside it.
+  IDispatch* target = addIn->callbacks;
+  target->AddRef();
+  struct Unhold {
+    IDispatch* t;
+    ~Unhold() {
+      Guarded([&] { return static_cast<HRESULT>(t->Release()); });
+    }
+  } unhold{target};
+  HRESULT h = Guarded([&] { return target->GetIDsOfNames(IID_NULL, names, 1, 0, &id); });
   Variant result;
   if (SUCCEEDED(h)) {
     // Arguments go last first.
@@ -269,8 +286,8 @@ std::optional<Variant> RibbonHost::Callback(RibbonDocument& document, const std:
     EXCEPINFO excep{};
     SetErrorInfo(0, nullptr);
     h = Guarded([&] {
-      return addIn->callbacks->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, result.get(),
-                                      &excep, nullptr);
+      return target->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, result.get(), &excep,
+                            nullptr);
     });
     std::string description = excep.bstrDescription ? Narrow(excep.bstrDescription) : "";
     SysFreeString(excep.bstrDescription);
@@ -299,11 +316,13 @@ std::optional<Variant> RibbonHost::Callback(RibbonDocument& document, const std:
 void RibbonHost::AddInDisconnected(AddInSlot& slot) {
   AddInRibbon* addIn = Find(slot.progId);
   if (addIn == nullptr) return;
-  std::erase_if(documents_, [&](const std::unique_ptr<RibbonDocument>& d) {
-    if (!EqualsNoCase(WStringView(d->progId), WStringView(slot.progId))) return false;
+  for (auto& d : documents_) {
+    if (!EqualsNoCase(WStringView(d->progId), WStringView(slot.progId))) continue;
     d->ui->Detach();
-    return true;
-  });
+    retired_.push_back(std::move(d));
+  }
+  std::erase(documents_, nullptr);
+  if (callbackDepth_ == 0) retired_.clear();
   Release(*addIn);
   std::erase_if(addIns_, [&](const auto& a) { return a.get() == addIn; });
 }
@@ -318,6 +337,7 @@ void RibbonHost::Release(AddInRibbon& addIn) noexcept {
 void RibbonHost::Reset() noexcept {
   for (auto& d : documents_) d->ui->Detach();
   documents_.clear();
+  if (callbackDepth_ == 0) retired_.clear();
   for (auto& a : addIns_) Release(*a);
   addIns_.clear();
   activeTab_.clear();

@@ -110,6 +110,9 @@ class RibbonHost {
   std::string activeTab_;
   std::vector<std::unique_ptr<AddInRibbon>> addIns_;
   std::vector<std::unique_ptr<RibbonDocument>> documents_;
+  // Documents of add-ins that went while one of their callbacks ran; freed once it returned.
+  std::vector<std::unique_ptr<RibbonDocument>> retired_;
+  int callbackDepth_ = 0;
 };
 
 }  // namespace mev::hostsim

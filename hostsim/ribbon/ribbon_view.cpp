@@ -189,8 +189,11 @@ class Evaluator {
     if (name == nullptr) return kNone;
     std::string key = callback;
     for (int i : index) key += "#" + std::to_string(i);
-    auto& answers = d_.answers[&e];
-    if (const auto found = answers.find(key); found != answers.end()) return found->second;
+    if (const auto known = d_.answers.find(&e); known != d_.answers.end()) {
+      if (const auto found = known->second.find(key); found != known->second.end()) {
+        return found->second;
+      }
+    }
     Ref<HostObject> control = ribbon_.ControlFor(e);
     Variant controlArg;
     Result(controlArg.get()).SetObject(control.get());
@@ -200,7 +203,9 @@ class Evaluator {
       Result(indexArg.get()).SetInt(i);
       args.push_back(&indexArg);
     }
-    return answers[key] = Answer(ribbon_.Callback(d_, *name, args));
+    CallbackValue answer = Answer(ribbon_.Callback(d_, *name, args));
+    // Looked up again: the add-in may have invalidated its controls inside the callback.
+    return d_.answers[&e][key] = std::move(answer);
   }
 
   static CallbackValue Answer(const std::optional<Variant>& result) {
