@@ -3,6 +3,7 @@
 // one is and where a malformed document broke.
 #include <msxml2.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,13 +79,13 @@ class TreeBuilder : public ISAXContentHandler, public ISAXErrorHandler {
   }
   HRESULT STDMETHODCALLTYPE endPrefixMapping(const wchar_t*, int) noexcept override { return S_OK; }
   HRESULT STDMETHODCALLTYPE startElement(const wchar_t* uri, int uriLength, const wchar_t* local,
-                                         int localLength, const wchar_t*, int,
+                                         int localLength, const wchar_t* qname, int qnameLength,
                                          ISAXAttributes* attributes) noexcept override {
     return GuardedCall(L"", [&] {
       XmlElement e;
       e.ns = Utf8(uri, uriLength);
       e.name = Utf8(local, localLength);
-      Locate(e);
+      Locate(e, WStringView(qname != nullptr ? qname : L"", std::max(qnameLength, 0)));
       int count = 0;
       if (attributes != nullptr && SUCCEEDED(attributes->getLength(&count))) {
         for (int i = 0; i < count; ++i) {
@@ -96,7 +97,10 @@ class TreeBuilder : public ISAXContentHandler, public ISAXErrorHandler {
               FAILED(attributes->getValue(i, &value, &valueLength))) {
             continue;
           }
-          e.attributes.emplace_back(Utf8(name, nameLength), Utf8(value, valueLength));
+          std::string attribute = Utf8(name, nameLength);
+          // Namespace declarations are no attributes of the element (Wine's reader lists them).
+          if (attribute == "xmlns" || attribute.rfind("xmlns:", 0) == 0) continue;
+          e.attributes.emplace_back(std::move(attribute), Utf8(value, valueLength));
         }
       }
       open_.push_back(std::move(e));
@@ -162,20 +166,38 @@ class TreeBuilder : public ISAXContentHandler, public ISAXErrorHandler {
     });
   }
 
-  // The reader stands at the end of the start tag; the element starts at the '<' before it
-  // (an attribute value cannot hold one).
-  void Locate(XmlElement& e) {
-    int line = 1;
-    int column = 1;
-    if (locator_ != nullptr) {
-      locator_->getLineNumber(&line);
-      locator_->getColumnNumber(&column);
+  // Elements arrive in document order, so this one's start tag is the first "<qname" after
+  // the previous one's (a commented-out tag of the same name would mislead it). The reader's
+  // locator runs ahead of the tag by an amount of its own; it is the fallback.
+  void Locate(XmlElement& e, WStringView qname) {
+    size_t start = std::wstring::npos;
+    if (!qname.empty()) {
+      for (size_t at = nextSearch_; at + qname.size() < text_.size(); ++at) {
+        at = text_.find(L'<', at);
+        if (at == std::wstring::npos || at + 1 + qname.size() > text_.size()) break;
+        const wchar_t after =
+            at + 1 + qname.size() < text_.size() ? text_[at + 1 + qname.size()] : L'>';
+        const bool boundary = after == L' ' || after == L'\t' || after == L'\r' || after == L'\n' ||
+                              after == L'/' || after == L'>';
+        if (boundary && WStringView(text_).substr(at + 1, qname.size()) == qname) {
+          start = at;
+          break;
+        }
+      }
     }
-    const size_t lineIndex = std::min(static_cast<size_t>(std::max(line, 1)), lineStarts_.size());
-    size_t at = std::min(lineStarts_[lineIndex - 1] + static_cast<size_t>(std::max(column, 1)),
-                         text_.size());
-    while (at > 0 && text_[at - 1] != L'<') --at;
-    const size_t start = at > 0 ? at - 1 : 0;
+    if (start == std::wstring::npos) {
+      int line = 1;
+      int column = 1;
+      if (locator_ != nullptr) {
+        locator_->getLineNumber(&line);
+        locator_->getColumnNumber(&column);
+      }
+      const size_t l = std::min(static_cast<size_t>(std::max(line, 1)), lineStarts_.size());
+      start =
+          std::min(lineStarts_[l - 1] + static_cast<size_t>(std::max(column, 1) - 1), text_.size());
+    } else {
+      nextSearch_ = start + 1;
+    }
     size_t l = 0;
     while (l + 1 < lineStarts_.size() && lineStarts_[l + 1] <= start) ++l;
     e.line = static_cast<int>(l + 1);
@@ -185,6 +207,7 @@ class TreeBuilder : public ISAXContentHandler, public ISAXErrorHandler {
   const WString& text_;
   std::vector<size_t> lineStarts_;
   ISAXLocator* locator_ = nullptr;  // the reader's, during the parse
+  size_t nextSearch_ = 0;           // where the next element's start tag is looked for
   std::vector<XmlElement> open_;
   std::optional<XmlElement> root_;
   bool failed_ = false;
@@ -196,6 +219,14 @@ class TreeBuilder : public ISAXContentHandler, public ISAXErrorHandler {
 XmlParsed ParseXml(std::string_view utf8) {
   const WString text = Widen(utf8);
   TreeBuilder builder(text);
+  // A thread that has not joined COM yet (a test, a tool) joins it for the parse.
+  const HRESULT joined = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  struct Leave {
+    HRESULT joined;
+    ~Leave() {
+      if (SUCCEEDED(joined)) CoUninitialize();
+    }
+  } leave{joined};
   ComPtr<ISAXXMLReader> reader;
   HRESULT h = CoCreateInstance(kSaxReader30, nullptr, CLSCTX_INPROC_SERVER, kSaxReaderIid,
                                reinterpret_cast<void**>(reader.put()));
