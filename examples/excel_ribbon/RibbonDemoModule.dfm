@@ -21,6 +21,7 @@ object RibbonDemoModule: TRibbonDemoModule
       '          <button id="ResetButton" label="Reset" getEnabled="ResetEnabled"'
       '                  onAction="ResetClick"/>'
       '          <button id="FaultButton" label="Fault" onAction="FaultClick"/>'
+      '          <dynamicMenu id="MoreMenu" label="More" getContent="MoreContent"/>'
       '        </group>'
       '      </tab>'
       '    </tabs>'

@@ -2,7 +2,8 @@
 // RibbonDemoModule.dfm) holds a button that counts its clicks, with its label and its picture
 // from callbacks and redrawn after every click; a toggle button; a drop-down whose items come
 // from callbacks; a button enabled only once something was counted; and a button whose
-// handler fails, to show that the fault goes to the add-in's error box, not into Excel.
+// handler fails, to show that the fault goes to the add-in's error box, not into Excel; and a
+// menu made when it opens.
 #include <array>
 #include <memory>
 #include <stdexcept>
@@ -85,6 +86,19 @@ class TRibbonDemoModule : public TmevCOMAddInModule {
 
   void FaultClick(const TmevRibbonControl&) { throw std::runtime_error("The fault button failed"); }
 
+  // The menu "More" is made when it opens: one entry per colour.
+  WideString MoreContent(const TmevRibbonControl&) {
+    std::string xml = "<menu xmlns=\"http://schemas.microsoft.com/office/2006/01/customui\">";
+    for (const char* colour : kColours) {
+      xml += std::string("<button id=\"More") + colour + "\" label=\"" + colour +
+             "\" onAction=\"MoreClick\"/>";
+    }
+    return ToWide(xml + "</menu>");
+  }
+  void MoreClick(const TmevRibbonControl& Control) {
+    os::ShowMessageBox(nullptr, OLESTR("More: ") + Control.Id, ToWide(AddInName()), MB_OK);
+  }
+
  private:
   int FCount = 0;
   bool FBold = false;
@@ -110,6 +124,8 @@ const vcl::TClassInfo& TRibbonDemoModule::StaticClass() {
                                           .Method("ResetEnabled", &M::ResetEnabled)
                                           .Method("ResetClick", &M::ResetClick)
                                           .Method("FaultClick", &M::FaultClick)
+                                          .Method("MoreContent", &M::MoreContent)
+                                          .Method("MoreClick", &M::MoreClick)
                                           .Build();
   return info;
 }

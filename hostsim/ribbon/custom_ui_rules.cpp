@@ -246,6 +246,7 @@ class Checker {
   }
 
   std::vector<CustomUiProblem> Take() { return std::move(problems_); }
+  void Report(const XmlElement& e, std::string message) { Add(e, std::move(message)); }
 
  private:
   void Attributes(const XmlElement& e, const ElementRule& rule) {
@@ -316,6 +317,26 @@ std::vector<CustomUiProblem> CheckCustomUi(const XmlElement& root, int majorVers
   }
   Checker checker(root.ns);
   checker.Element(root, *RuleOf("customUI"));
+  return checker.Take();
+}
+
+std::vector<CustomUiProblem> CheckMenuContent(const XmlElement& menu, std::string_view ns) {
+  if (menu.name != "menu" || menu.ns != ns) {
+    return {{menu.line, menu.column,
+             "the content is \"" + menu.name + "\", not a menu of the customUI namespace"}};
+  }
+  Checker checker(ns);
+  // The content's menu needs no id of its own.
+  for (const XmlElement& child : menu.children) {
+    const ElementRule* rule = RuleOf(child.name);
+    const Names& allowed = kMenuControls;
+    if (child.ns != ns || rule == nullptr ||
+        std::find(allowed.begin(), allowed.end(), child.name) == allowed.end()) {
+      checker.Report(child, "the element \"" + child.name + "\" is not allowed in \"menu\"");
+    } else {
+      checker.Element(child, *rule);
+    }
+  }
   return checker.Take();
 }
 

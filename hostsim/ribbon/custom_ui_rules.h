@@ -26,6 +26,9 @@ struct CustomUiProblem {
 // `majorVersion` 12 knows only the 2006/01 schema.
 std::vector<CustomUiProblem> CheckCustomUi(const XmlElement& root, int majorVersion);
 
+// A dynamic menu's content: a <menu> of the document's namespace `ns` holding menu controls.
+std::vector<CustomUiProblem> CheckMenuContent(const XmlElement& menu, std::string_view ns);
+
 // The callback attributes of an element ("onAction", "getLabel", ...), for the host to resolve.
 bool IsCallbackAttribute(std::string_view element, std::string_view attribute);
 

@@ -40,6 +40,14 @@ void ForgetAnswers(RibbonDocument& d, const XmlElement& e) {
   d.pressed.erase(&e);
   d.typed.erase(&e);
   d.chosen.erase(&e);
+  if (const auto menu = d.content.find(&e); menu != d.content.end()) {
+    std::unique_ptr<XmlElement> content = std::move(menu->second);
+    d.content.erase(menu);
+    if (content) {
+      for (const XmlElement& child : content->children) ForgetAnswers(d, child);
+      d.staleContent.push_back(std::move(content));
+    }
+  }
   for (const XmlElement& child : e.children) ForgetAnswers(d, child);
 }
 
@@ -210,6 +218,8 @@ void RibbonHost::Invalidate(RibbonDocument& document, const std::string* control
     document.pressed.clear();
     document.typed.clear();
     document.chosen.clear();
+    for (auto& [element, menu] : document.content) document.staleContent.push_back(std::move(menu));
+    document.content.clear();
     return;
   }
   const XmlElement* e = FindById(document.root, *controlId);

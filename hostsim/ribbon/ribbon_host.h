@@ -47,6 +47,11 @@ struct RibbonDocument {
   std::map<const XmlElement*, bool> pressed;
   std::map<const XmlElement*, std::string> typed;
   std::map<const XmlElement*, int> chosen;
+  // What each dynamic menu's getContent answered, as a checked menu.
+  std::map<const XmlElement*, std::unique_ptr<XmlElement>> content;
+  // Contents invalidated while a picture of the ribbon may still point into them; freed when
+  // the next picture is built.
+  std::vector<std::unique_ptr<XmlElement>> staleContent;
 };
 
 class RibbonHost {

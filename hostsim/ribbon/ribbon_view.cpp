@@ -8,6 +8,7 @@
 #include "hostsim/bars/command_bars.h"
 #include "hostsim/bars/control.h"
 #include "hostsim/host/office_host.h"
+#include "hostsim/ribbon/custom_ui_rules.h"
 
 namespace mev::hostsim {
 namespace {
@@ -87,6 +88,11 @@ class Evaluator {
     c.visible = Flag(e, "visible", true);
     c.enabled = Flag(e, "enabled", true);
     c.screentip = Text(e, "screentip", {});
+    c.supertip = Text(e, "supertip", {});
+    c.keytip = Text(e, "keytip", {});
+    c.description = Text(e, "description", {});
+    c.showLabel = Flag(e, "showLabel", true);
+    c.showImage = Flag(e, "showImage", true);
     c.image = Image(e);
     if (e.Attribute("size") != nullptr) {
       c.size = e.AttributeOr("size") == "large" ? 1 : 0;
@@ -106,10 +112,43 @@ class Evaluator {
       if (child.name == "item") continue;
       c.children.push_back(Control(child));
     }
+    if (e.name == "dynamicMenu") {
+      if (const XmlElement* menu = Content(e)) {
+        for (const XmlElement& child : menu->children) c.children.push_back(Control(child));
+      }
+    }
     return c;
   }
 
  private:
+  // A dynamic menu's content: the menu that getContent answers, held to the rules of a menu
+  // of the document's schema; none when it breaks one (said as for a document).
+  const XmlElement* Content(const XmlElement& e) {
+    if (const auto known = d_.content.find(&e); known != d_.content.end()) {
+      return known->second.get();
+    }
+    std::unique_ptr<XmlElement> menu;
+    const CallbackValue& answer = Ask(e, "getContent", {});
+    if (answer.answered && !answer.text.empty()) {
+      XmlParsed parsed = ParseXml(answer.text);
+      const std::string who = "the content of " + Quote(e.AttributeOr("id")) + " (" +
+                              Narrow(d_.progId) + ", " + d_.ribbonId + ")";
+      if (!parsed.root) {
+        ribbon_.Problem(&d_, who + ", line " + std::to_string(parsed.error.line) + ", column " +
+                                 std::to_string(parsed.error.column) + ": " + parsed.error.message);
+      } else if (const auto problems = CheckMenuContent(*parsed.root, d_.root.ns);
+                 !problems.empty()) {
+        for (const CustomUiProblem& p : problems) {
+          ribbon_.Problem(&d_, who + ", line " + std::to_string(p.line) + ", column " +
+                                   std::to_string(p.column) + ": " + p.message);
+        }
+      } else {
+        menu = std::make_unique<XmlElement>(std::move(*parsed.root));
+      }
+    }
+    return (d_.content[&e] = std::move(menu)).get();
+  }
+
   // The attribute's own value, else its callback's answer, else the fallback.
   std::string Text(const XmlElement& e, const std::string& attribute, std::string fallback) {
     if (const std::string* v = e.Attribute(attribute)) return *v;
@@ -156,7 +195,7 @@ class Evaluator {
   void Items(const XmlElement& e, ShownControl& c) {
     for (const XmlElement& item : e.children) {
       if (item.name == "item")
-        c.items.push_back({item.AttributeOr("id"), item.AttributeOr("label")});
+        c.items.push_back({item.AttributeOr("id"), item.AttributeOr("label"), {}});
     }
     if (e.Attribute("getItemCount") != nullptr) {
       const int count = std::clamp(Ask(e, "getItemCount", {}).number, 0, 1000);
@@ -164,6 +203,9 @@ class Evaluator {
         ShownItem item;
         if (e.Attribute("getItemID") != nullptr) item.id = Ask(e, "getItemID", {i}).text;
         if (e.Attribute("getItemLabel") != nullptr) item.label = Ask(e, "getItemLabel", {i}).text;
+        if (e.Attribute("getItemImage") != nullptr) {
+          item.image = Ask(e, "getItemImage", {i}).picture;
+        }
         c.items.push_back(std::move(item));
       }
     }
@@ -335,6 +377,7 @@ std::vector<ShownControl> ShowRibbon(RibbonHost& ribbon) {
   std::vector<ShownControl> tabs;
   if (!ribbon.Shown() || window == nullptr || window->ribbonId.empty()) return tabs;
   const std::vector<RibbonDocument*> documents = ribbon.DocumentsFor(window->ribbonId);
+  for (RibbonDocument* d : documents) d->staleContent.clear();
   bool fromScratch = false;
   for (RibbonDocument* d : documents) {
     for (const XmlElement& part : d->root.children) {

@@ -14,6 +14,7 @@ class Control;
 struct ShownItem {
   std::string id;
   std::string label;
+  std::string image;
 };
 
 struct ShownControl {
@@ -27,6 +28,11 @@ struct ShownControl {
   std::string text;
   std::string image;
   std::string screentip;
+  std::string supertip;
+  std::string keytip;
+  std::string description;
+  bool showLabel = true;
+  bool showImage = true;
   int size = 0;  // 1 large
   std::vector<ShownItem> items;
   int selected = -1;

@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "framework/addin/addin.h"
 #include "framework/ribbon/ribbon.h"
 #include "hostsim/lexer/tokenizer.h"
 #include "hostsim/ribbon/ribbon_host.h"
+#include "hostsim/ribbon/ribbon_objects.h"
 #include "hostsim/ribbon/ribbon_view.h"
 #include "tests/framework/buildup_fixture.h"
 
@@ -57,6 +59,30 @@ TEST_F(RibbonTest, OfficeTwentyOhSevenLoadsTheModulesCustomUiAndShowsItsTab) {
   EXPECT_EQ(group->label, "Grüße");  // the form's UTF-8 reaches the host as it was written
   Quit();
   EXPECT_EQ(H().Host().LastLedger(), 0u);
+}
+
+TEST_F(RibbonTest, TheModuleInvalidatesThroughTheRibbonOfOnLoadAndLetsGoOfItAtTheDisconnection) {
+  Serve(ToolsTab());
+  Host(ohaExcel, 12);
+  Start();
+  auto* addIn = static_cast<TmevAddin*>(H().Slot().object);
+  // The host may keep the add-in object beyond the disconnection (COMAddIn.Object).
+  ComPtr<hostmodel::IDTExtensibility2> keep(H().Slot().object);
+  auto documents = H().Host().Ribbon().DocumentsFor("Microsoft.Excel.Workbook");
+  ASSERT_EQ(documents.size(), 1u);
+  const hostsim::Ref<hostsim::RibbonUiObject> ui = documents[0]->ui;
+  addIn->Ribbon().KeepRibbon(ui.get());  // as onLoad does
+  addIn->Ribbon().KeepRibbon(ui.get());  // a second onLoad keeps it once
+  EXPECT_EQ(ui->ComRefs(), 1u);
+  auto* ribbon = dynamic_cast<TmevRibbon*>(Module().Components(0));
+  ASSERT_NE(ribbon, nullptr);
+  ribbon->Invalidate();
+  ribbon->InvalidateControl(OLESTR("Go"));
+  EXPECT_EQ(Calls("Invalidate"), 1u);
+  EXPECT_EQ(Calls("InvalidateControl"), 1u);
+  H().Host().DisconnectAddIn(ToWide(kTestProgID));
+  EXPECT_EQ(addIn->Ribbon().RibbonCount(), 0u);
+  EXPECT_EQ(ui->ComRefs(), 0u);
 }
 
 TEST_F(RibbonTest, OlderHostsAreNotOfferedTheRibbon) {

@@ -155,3 +155,38 @@ TEST(CustomUiRulesTest, EveryProblemOfADocumentIsListed) {
 
 }  // namespace
 }  // namespace mev::hostsim
+
+namespace mev::hostsim {
+namespace {
+
+TEST(CustomUiRulesTest, ADynamicMenusContentIsAMenuOfMenuControls) {
+  struct Case {
+    const char* name;
+    std::string xml;
+    std::string problem;  // empty: valid
+  };
+  const Case cases[] = {
+      {"menu", "<menu xmlns=\"" + k2006 + "\"><button id=\"A\" label=\"A\"/></menu>", ""},
+      {"not a menu", "<group xmlns=\"" + k2006 + "\"/>", "not a menu of the customUI namespace"},
+      {"other namespace", "<menu xmlns=\"" + k2009 + "\"/>", "not a menu"},
+      {"group control in a menu", "<menu xmlns=\"" + k2006 + "\"><editBox id=\"E\"/></menu>",
+       "the element \"editBox\" is not allowed in \"menu\""},
+      {"rule inside", "<menu xmlns=\"" + k2006 + "\"><button label=\"A\"/></menu>",
+       "needs exactly one of id"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const XmlParsed parsed = ParseXml(c.xml);
+    ASSERT_TRUE(parsed.root.has_value());
+    const auto problems = CheckMenuContent(*parsed.root, k2006);
+    if (c.problem.empty()) {
+      EXPECT_TRUE(problems.empty());
+    } else {
+      ASSERT_FALSE(problems.empty());
+      EXPECT_NE(problems[0].message.find(c.problem), std::string::npos) << problems[0].message;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mev::hostsim
