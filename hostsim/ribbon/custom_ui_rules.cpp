@@ -340,10 +340,4 @@ std::vector<CustomUiProblem> CheckMenuContent(const XmlElement& menu, std::strin
   return checker.Take();
 }
 
-bool IsCallbackAttribute(std::string_view element, std::string_view attribute) {
-  (void)element;
-  return attribute.rfind("get", 0) == 0 || attribute.rfind("on", 0) == 0 ||
-         attribute == "loadImage";
-}
-
 }  // namespace mev::hostsim

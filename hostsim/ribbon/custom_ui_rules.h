@@ -29,7 +29,4 @@ std::vector<CustomUiProblem> CheckCustomUi(const XmlElement& root, int majorVers
 // A dynamic menu's content: a <menu> of the document's namespace `ns` holding menu controls.
 std::vector<CustomUiProblem> CheckMenuContent(const XmlElement& menu, std::string_view ns);
 
-// The callback attributes of an element ("onAction", "getLabel", ...), for the host to resolve.
-bool IsCallbackAttribute(std::string_view element, std::string_view attribute);
-
 }  // namespace mev::hostsim
