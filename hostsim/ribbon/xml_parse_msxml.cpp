@@ -81,7 +81,7 @@ class TreeBuilder : public ISAXContentHandler, public ISAXErrorHandler {
   HRESULT STDMETHODCALLTYPE startElement(const wchar_t* uri, int uriLength, const wchar_t* local,
                                          int localLength, const wchar_t* qname, int qnameLength,
                                          ISAXAttributes* attributes) noexcept override {
-    return GuardedCall(L"", [&] {
+    return GuardedCall(L"", [&]() -> HRESULT {
       XmlElement e;
       e.ns = Utf8(uri, uriLength);
       e.name = Utf8(local, localLength);
@@ -103,7 +103,12 @@ class TreeBuilder : public ISAXContentHandler, public ISAXErrorHandler {
           e.attributes.emplace_back(std::move(attribute), Utf8(value, valueLength));
         }
       }
+      if (open_.size() >= kMaxXmlDepth) {
+        FailWith({e.line, e.column, "elements nested deeper than " + std::to_string(kMaxXmlDepth)});
+        return E_FAIL;  // ends the parse
+      }
       open_.push_back(std::move(e));
+      return S_OK;
     });
   }
   HRESULT STDMETHODCALLTYPE endElement(const wchar_t*, int, const wchar_t*, int, const wchar_t*,

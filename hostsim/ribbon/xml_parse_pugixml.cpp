@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <pugixml.hpp>
+#include <string>
 
 #include "hostsim/ribbon/xml_tree.h"
 
@@ -38,7 +39,7 @@ std::pair<std::string, std::string> Split(std::string_view qname) {
 }
 
 bool Convert(const pugi::xml_node& node, Scope scope, const Positions& positions, XmlElement& out,
-             XmlError& error) {
+             XmlError& error, size_t depth) {
   for (const pugi::xml_attribute& a : node.attributes()) {
     const std::string_view name = a.name();
     if (name == "xmlns") scope[""] = a.value();
@@ -48,6 +49,10 @@ bool Convert(const pugi::xml_node& node, Scope scope, const Positions& positions
   const auto [line, column] = positions.At(node.offset_debug() - 1);
   out.line = line;
   out.column = column;
+  if (depth > kMaxXmlDepth) {
+    error = {line, column, "elements nested deeper than " + std::to_string(kMaxXmlDepth)};
+    return false;
+  }
   auto [prefix, local] = Split(node.name());
   const auto ns = scope.find(prefix);
   if (ns == scope.end() && !prefix.empty()) {
@@ -64,7 +69,7 @@ bool Convert(const pugi::xml_node& node, Scope scope, const Positions& positions
   for (const pugi::xml_node& child : node.children()) {
     if (child.type() != pugi::node_element) continue;
     out.children.emplace_back();
-    if (!Convert(child, scope, positions, out.children.back(), error)) return false;
+    if (!Convert(child, scope, positions, out.children.back(), error, depth + 1)) return false;
   }
   return true;
 }
@@ -88,7 +93,7 @@ XmlParsed ParseXml(std::string_view utf8) {
     return parsed;
   }
   XmlElement element;
-  if (Convert(root, {}, positions, element, parsed.error)) parsed.root = std::move(element);
+  if (Convert(root, {}, positions, element, parsed.error, 1)) parsed.root = std::move(element);
   return parsed;
 }
 

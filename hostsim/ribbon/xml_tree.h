@@ -41,6 +41,10 @@ struct XmlParsed {
   XmlError error;                  // otherwise
 };
 
+// Deeper documents are refused (the customUI schema nests far less), so that nothing an
+// add-in answers can exhaust the host's stack.
+inline constexpr size_t kMaxXmlDepth = 64;
+
 // Parses a UTF-8 document. Never raises for a malformed one: the error says where it broke.
 XmlParsed ParseXml(std::string_view utf8);
 

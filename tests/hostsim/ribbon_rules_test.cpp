@@ -118,6 +118,17 @@ TEST(CustomUiRulesTest, EachBrokenRuleIsNamedWithItsLineAndColumn) {
   }
 }
 
+TEST(CustomUiRulesTest, ADocumentNestedBeyondAnySchemaIsRefusedNotRecursedInto) {
+  std::string xml = "<customUI xmlns=\"" + k2006 + "\">";
+  for (int i = 0; i < 100000; ++i) xml += "<menu>";
+  for (int i = 0; i < 100000; ++i) xml += "</menu>";
+  xml += "</customUI>";
+  const XmlParsed parsed = ParseXml(xml);
+  ASSERT_FALSE(parsed.root.has_value());
+  EXPECT_NE(parsed.error.message.find("nested deeper than 64"), std::string::npos)
+      << parsed.error.message;
+}
+
 TEST(CustomUiRulesTest, ValidDocumentsOfBothSchemasPass) {
   const std::string controls =
       "     <button id=\"B\" label=\"Grüße, Привет\" imageMso=\"Copy\" onAction=\"A\"/>\n"
