@@ -182,8 +182,8 @@ size_t OfficeHost::OpenWindow(WindowKind kind, std::string caption, std::string 
   HostWindow w;
   w.kind = kind;
   w.caption = std::move(caption);
-  w.ribbonId = ribbonId.empty() && kind == WindowKind::kMain ? ribbon_->MainRibbonId()
-                                                              : std::move(ribbonId);
+  w.ribbonId =
+      ribbonId.empty() && kind == WindowKind::kMain ? ribbon_->MainRibbonId() : std::move(ribbonId);
   if (kind == WindowKind::kMain) {
     w.window = std::make_unique<os::TopLevelWindow>(config_.mainWindowClass);
   }
