@@ -2,10 +2,9 @@ object MailNoteModule: TMailNoteModule
   AddInName = 'mevMailNote'
   Description = 'A group of its own in the Message tab of a mail'
   SupportedApps = [ohaOutlook]
-  object MailRibbon: TmevRibbon
+  object ReadRibbon: TmevRibbon
     RibbonIDs.Strings = (
-      'Microsoft.Outlook.Mail.Read'
-      'Microsoft.Outlook.Mail.Compose')
+      'Microsoft.Outlook.Mail.Read')
     CustomUI.Strings = (
       '<customUI xmlns="http://schemas.microsoft.com/office/2009/07/customui"'
       '          onLoad="RibbonLoad">'
@@ -19,6 +18,18 @@ object MailNoteModule: TMailNoteModule
       '                    onAction="KeepClick"/>'
       '        </group>'
       '      </tab>'
+      '    </tabs>'
+      '  </ribbon>'
+      '</customUI>')
+  end
+  object ComposeRibbon: TmevRibbon
+    RibbonIDs.Strings = (
+      'Microsoft.Outlook.Mail.Compose')
+    CustomUI.Strings = (
+      '<customUI xmlns="http://schemas.microsoft.com/office/2009/07/customui"'
+      '          onLoad="RibbonLoad">'
+      '  <ribbon>'
+      '    <tabs>'
       '      <tab idMso="TabNewMailMessage">'
       '        <group id="ComposeGroup" label="Mail Note">'
       '          <editBox id="NoteText" label="Note" getText="NoteText" onChange="NoteChange"/>'

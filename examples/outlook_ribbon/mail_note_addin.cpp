@@ -1,5 +1,5 @@
 // mevMailNote: an Outlook add-in with a group "Mail Note" in the Message tab of the mail
-// inspector (its customUI in MailNoteModule.dfm, for reading and for writing a mail). Its
+// inspector (its customUI in MailNoteModule.dfm, one for reading and one for writing a mail). Its
 // button names the mail of the window it was clicked in, from the control's context; its
 // check box keeps its state in the add-in; the edit box of a new mail keeps the text typed.
 #include "framework/addin/addin.h"
@@ -21,7 +21,9 @@ class TMailNoteModule : public TmevCOMAddInModule {
  public:
   explicit TMailNoteModule(vcl::TComponent* Owner) : TmevCOMAddInModule(Owner) {}
 
-  TmevRibbon* MailRibbon = nullptr;  // from the form
+  // From the form: the customUI of a mail being read, and of one being written.
+  TmevRibbon* ReadRibbon = nullptr;
+  TmevRibbon* ComposeRibbon = nullptr;
 
   void RibbonLoad(hostmodel::IRibbonUI*) {}
 
@@ -37,7 +39,12 @@ class TMailNoteModule : public TmevCOMAddInModule {
   }
 
   bool KeepPressed(const TmevRibbonControl&) { return FKeep; }
-  void KeepClick(const TmevRibbonControl&, bool Pressed) { FKeep = Pressed; }
+  // Outlook asks getPressed again; every mail window shows the same state.
+  void KeepClick(const TmevRibbonControl& Control, bool Pressed) {
+    FKeep = Pressed;
+    // Told to every ribbon of the add-in; the compose ribbon has no such control.
+    ReadRibbon->InvalidateControl(Control.Id);
+  }
 
   WideString NoteText(const TmevRibbonControl&) { return FNote; }
   void NoteChange(const TmevRibbonControl&, const WideString& Text) { FNote = Text; }
@@ -50,7 +57,8 @@ class TMailNoteModule : public TmevCOMAddInModule {
 const vcl::TClassInfo& TMailNoteModule::StaticClass() {
   using M = TMailNoteModule;
   static const vcl::TClassInfo info = vcl::TClassBuilder<M, TmevCOMAddInModule>("TMailNoteModule")
-                                          .Field("MailRibbon", &M::MailRibbon)
+                                          .Field("ReadRibbon", &M::ReadRibbon)
+                                          .Field("ComposeRibbon", &M::ComposeRibbon)
                                           .Method("RibbonLoad", &M::RibbonLoad)
                                           .Method("NoteClick", &M::NoteClick)
                                           .Method("KeepPressed", &M::KeepPressed)

@@ -214,14 +214,32 @@ void TmevRibbonDispatch::KeepRibbon(IDispatch* Ribbon) {
   FRibbons.emplace_back(Ribbon);
 }
 
+namespace {
+
+// Every ribbon is told, also when one of them fails; the first failure is raised then.
+template <class Call>
+void ForEachRibbon(const std::vector<ComPtr<IDispatch>>& ribbons, Call call) {
+  std::exception_ptr failure;
+  for (const auto& ribbon : ribbons) {
+    try {
+      call(ribbon.get());
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
 void TmevRibbonDispatch::Invalidate() {
-  for (const auto& ribbon : FRibbons) host_calls::Call(ribbon.get(), "Invalidate");
+  ForEachRibbon(FRibbons, [](IDispatch* ribbon) { host_calls::Call(ribbon, "Invalidate"); });
 }
 
 void TmevRibbonDispatch::InvalidateControl(const WideString& ControlID) {
-  for (const auto& ribbon : FRibbons) {
-    host_calls::Call(ribbon.get(), "InvalidateControl", {OleVariant(ControlID)});
-  }
+  ForEachRibbon(FRibbons, [&](IDispatch* ribbon) {
+    host_calls::Call(ribbon, "InvalidateControl", {OleVariant(ControlID)});
+  });
 }
 
 void TmevRibbonDispatch::ReleaseRibbons() noexcept {
