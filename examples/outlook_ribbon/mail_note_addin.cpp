@@ -42,7 +42,7 @@ class TMailNoteModule : public TmevCOMAddInModule {
   // Outlook asks getPressed again; every mail window shows the same state.
   void KeepClick(const TmevRibbonControl& Control, bool Pressed) {
     FKeep = Pressed;
-    // Told to every ribbon of the add-in; the compose ribbon has no such control.
+    // Told to every ribbon of the add-in; the compose ribbon has no such control and refuses.
     ReadRibbon->InvalidateControl(Control.Id);
   }
 

@@ -30,8 +30,9 @@ class TmevRibbon : public vcl::TComponent {
   // The document as the host receives it.
   WideString CustomUIText() const;
 
-  // The host redraws every control of the add-in's ribbons, or one of them, asking its get...
-  // callbacks again. Nothing happens before the host's onLoad or after the disconnection.
+  // The host redraws every control of the add-in's ribbons, or one of them (raising only when
+  // no ribbon of the add-in holds it), asking its get... callbacks again. Nothing happens
+  // before the host's onLoad or after the disconnection.
   void Invalidate();
   void InvalidateControl(const WideString& ControlID);
 

@@ -237,9 +237,19 @@ void TmevRibbonDispatch::Invalidate() {
 }
 
 void TmevRibbonDispatch::InvalidateControl(const WideString& ControlID) {
-  ForEachRibbon(FRibbons, [&](IDispatch* ribbon) {
-    host_calls::Call(ribbon, "InvalidateControl", {OleVariant(ControlID)});
-  });
+  // The control is in one of the add-in's ribbons (an Outlook add-in has one per kind of
+  // window); the others refuse an id they do not hold. It fails when all of them refuse.
+  std::exception_ptr failure;
+  bool done = FRibbons.empty();
+  for (const auto& ribbon : FRibbons) {
+    try {
+      host_calls::Call(ribbon.get(), "InvalidateControl", {OleVariant(ControlID)});
+      done = true;
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (!done) std::rethrow_exception(failure);
 }
 
 void TmevRibbonDispatch::ReleaseRibbons() noexcept {

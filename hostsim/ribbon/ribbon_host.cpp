@@ -222,8 +222,12 @@ void RibbonHost::Invalidate(RibbonDocument& document, const std::string* control
     document.content.clear();
     return;
   }
-  // An id of another of the add-in's documents changes nothing in this one.
-  if (const XmlElement* e = FindById(document.root, *controlId)) ForgetAnswers(document, *e);
+  const XmlElement* e = FindById(document.root, *controlId);
+  // Office's "Value does not fall within the expected range".
+  if (e == nullptr) {
+    throw HostError(E_INVALIDARG, "The customUI has no control \"" + *controlId + "\".");
+  }
+  ForgetAnswers(document, *e);
 }
 
 void RibbonHost::ActivateTab(RibbonDocument& document, const std::string& tabId) {

@@ -80,6 +80,8 @@ TEST_F(RibbonTest, TheModuleInvalidatesThroughTheRibbonOfOnLoadAndLetsGoOfItAtTh
   ribbon->InvalidateControl(OLESTR("Go"));
   EXPECT_EQ(Calls("Invalidate"), 1u);
   EXPECT_EQ(Calls("InvalidateControl"), 1u);
+  // No ribbon of the add-in holds it: the host's refusal reaches the caller.
+  EXPECT_THROW(ribbon->InvalidateControl(OLESTR("Nowhere")), std::exception);
   H().Host().DisconnectAddIn(ToWide(kTestProgID));
   EXPECT_EQ(addIn->Ribbon().RibbonCount(), 0u);
   EXPECT_EQ(ui->ComRefs(), 0u);
