@@ -28,6 +28,8 @@ mev_need_packages() {
 
 mev_need_native() {
   mev_need_packages cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
+  # The simulated Office reads the Ribbon's customUI XML with pugixml.
+  mev_need_packages libpugixml-dev
 }
 
 mev_need_windows() {

@@ -58,6 +58,7 @@ TmevAddin::TmevAddin() = default;
 
 TmevAddin::~TmevAddin() {
   // A host that releases the object without disconnecting still gets nothing left behind.
+  FRibbon.ReleaseRibbons();
   StopOutlookTracking();
   FModule.reset();
 }
@@ -119,6 +120,8 @@ void TmevAddin::Connect(IDispatch* Application, hostmodel::ext_ConnectMode Conne
   TmevFactory& factory = GetFactory();
   // A host that connects again without disconnecting first gets a fresh connection.
   StopOutlookTracking();
+  FRibbon.ReleaseRibbons();
+  FHostVersion = 0;
   FModule.reset();
   FBuiltUp = false;
   FModule = factory.CreateModule();
@@ -220,6 +223,8 @@ void TmevAddin::Disconnect(hostmodel::ext_DisconnectMode RemoveMode) {
     failure = std::current_exception();
   }
   module.Registry->CloseKey();
+  FRibbon.ReleaseRibbons();
+  FHostVersion = 0;
   StopOutlookTracking();
   FPrevWindowActivate.Clear();
   FPrevOptionsPagesAdd.Clear();

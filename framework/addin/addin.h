@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "framework/addin/module.h"
+#include "framework/ribbon/ribbon_dispatch.h"
 #include "hostmodel/addin_designer.h"
+#include "hostmodel/ribbon.h"
 #include "hostwrappers/outlook_application.h"
 #include "hostwrappers/word_application.h"
 #include "platform/comserver/auto_object.h"
@@ -25,10 +27,28 @@ class TNameSpace;
 class TmevInspector;
 class TmevCommandBarControls;
 
-class TmevAddin : public TAutoInterfaces<TAutoObject, hostmodel::IDTExtensibility2> {
+class TmevAddin : public TAutoInterfaces<TAutoObject, hostmodel::IDTExtensibility2,
+                                         hostmodel::IRibbonExtensibility> {
  public:
   TmevAddin();
   ~TmevAddin() override;
+
+  // IRibbonExtensibility (answered for hosts of version 12 and later, ribbon_addin.cpp): the
+  // customUI of the module's first TmevRibbon that serves the ribbon ID, else none.
+  HRESULT STDMETHODCALLTYPE GetCustomUI(BSTR RibbonID, BSTR* RibbonXml) noexcept override;
+  // IDispatch answers the Ribbon's callbacks by name besides the class's own members; a
+  // derived COM class's interface reaches them through the Internal... members.
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid,
+                                          DISPID* ids) noexcept override {
+    return InternalGetIDsOfNames(riid, names, count, lcid, ids);
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags,
+                                   DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
+                                   UINT* argErr) noexcept override {
+    return InternalInvoke(id, riid, lcid, flags, params, result, excep, argErr);
+  }
+  // The Ribbon's callbacks and the ribbons the host handed to onLoad.
+  TmevRibbonDispatch& Ribbon() noexcept { return FRibbon; }
 
   // IDTExtensibility2.
   HRESULT STDMETHODCALLTYPE OnConnection(IDispatch* Application,
@@ -83,6 +103,14 @@ class TmevAddin : public TAutoInterfaces<TAutoObject, hostmodel::IDTExtensibilit
   size_t TrackedExplorerCount() const { return FExplorerList ? FExplorerList->size() : 0; }
   size_t TrackedInspectorCount() const { return FInspectorList ? FInspectorList->size() : 0; }
 
+ protected:
+  HRESULT InternalGetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid,
+                                DISPID* ids) noexcept;
+  HRESULT InternalInvoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params,
+                         VARIANT* result, EXCEPINFO* excep, UINT* argErr) noexcept;
+  // Answers IRibbonExtensibility only to a connected host of version 12 or later.
+  void* FindInterface(REFIID iid) noexcept override;
+
  private:
   // The bodies of the interface members; they raise, the members turn that into HRESULTs
   // behind the COM boundary.
@@ -109,6 +137,8 @@ class TmevAddin : public TAutoInterfaces<TAutoObject, hostmodel::IDTExtensibilit
   std::unique_ptr<TExplorers> FExplorers;
   std::unique_ptr<TInspectors> FInspectors;
   std::unique_ptr<TNameSpace> FNameSpace;
+  TmevRibbonDispatch FRibbon;
+  int FHostVersion = 0;  // read from the host when it first asks for the Ribbon; 0 unknown
 };
 
 }  // namespace mev

@@ -13,6 +13,7 @@
 namespace mev::hostsim {
 
 class Application;
+class HostObject;
 class OfficeHost;
 struct Token;
 
@@ -29,6 +30,9 @@ class HostModel {
   virtual void BeginQuit() {}
   // After the add-ins are gone: the model lets go of its objects.
   virtual void Ended() {}
+  // The object of the active window that Ribbon callbacks get as their control's Context;
+  // none leaves it to the host (a Window of the application).
+  virtual Ref<HostObject> ActiveWindowObject();
   // A scenario line of this host's own (ReadHostAction read it); raises
   // std::runtime_error when the action cannot be done or the expectation does not hold.
   virtual void Act(const std::vector<Token>& /*line*/) {

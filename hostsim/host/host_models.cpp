@@ -6,10 +6,16 @@
 #include "hostsim/host/host_action.h"
 #include "hostsim/host/host_model.h"
 #include "hostsim/host/office_host.h"
+#include "hostsim/object/host_object.h"
 #include "hostsim/outlook/outlook_model.h"
 #include "hostsim/word/word_model.h"
 
 namespace mev::hostsim {
+
+Ref<HostObject> HostModel::ActiveWindowObject() {
+  return nullptr;
+}
+
 namespace {
 
 template <class Model>

@@ -10,6 +10,7 @@
 #include "hostsim/host/profile.h"
 #include "hostsim/resiliency/machine_settings.h"
 #include "hostsim/resiliency/resiliency_keys.h"
+#include "hostsim/ribbon/ribbon_host.h"
 #include "platform/os/registry.h"
 #include "platform/os/top_level_window.h"
 
@@ -91,6 +92,7 @@ OfficeHost::OfficeHost(const HostConfig& config, int majorVersion)
   session_->SetEventFailureHandler([this](const std::string& text) { transcript_.Add(text); });
   previousResponder_ = os::SetUiResponder(&ui_);
   RegisterClassesRoot();
+  ribbon_ = std::make_unique<RibbonHost>(*this);
   model_ = MakeHostModel(*this);
   factory_ = new HostClassFactory(*this);
   const HRESULT h = CoRegisterClassObject(config_.clsid, factory_, CLSCTX_LOCAL_SERVER,
@@ -109,6 +111,7 @@ OfficeHost::~OfficeHost() {
   }
   // Host objects that add-ins still hold may raise events after the host is gone.
   session_->Clock().SetOnEventEnd(nullptr);
+  ribbon_->Reset();
   if (factoryCookie_) CoRevokeClassObject(factoryCookie_);
   factory_->Detach();
   factory_->Release();
@@ -184,16 +187,20 @@ void OfficeHost::LoadBars(HostWindow& window) {
   if (!fromProfile) window.bars->LoadCatalogue();
 }
 
-size_t OfficeHost::OpenWindow(WindowKind kind, std::string caption) {
+size_t OfficeHost::OpenWindow(WindowKind kind, std::string caption, std::string ribbonId) {
   HostWindow w;
   w.kind = kind;
   w.caption = std::move(caption);
+  w.ribbonId =
+      ribbonId.empty() && kind == WindowKind::kMain ? ribbon_->MainRibbonId() : std::move(ribbonId);
   if (kind == WindowKind::kMain) {
     w.window = std::make_unique<os::TopLevelWindow>(config_.mainWindowClass);
   }
   windows_.push_back(std::move(w));
   LoadBars(windows_.back());
-  return windows_.size() - 1;
+  const size_t index = windows_.size() - 1;
+  ribbon_->WindowOpened(windows_[index].ribbonId);
+  return index;
 }
 
 void OfficeHost::CloseWindow(size_t index) {
@@ -413,6 +420,7 @@ bool OfficeHost::Connect(AddInSlot& slot, ext_ConnectMode mode) {
   // Connected while the host runs, the load is done; at start-up OnStartupComplete ends it.
   AfterLoadStep(slot, "OnConnection", h, mode != hostmodel::ext_cm_Startup);
   transcript_.Add("add-in " + Narrow(slot.progId) + " connected");
+  ribbon_->AddInConnected(slot);
   return true;
 }
 
@@ -427,6 +435,7 @@ void OfficeHost::Disconnect(AddInSlot& slot, ext_DisconnectMode mode) {
     h = Guarded([&] { return addIn->OnDisconnection(mode, custom.get()); });
   }
   if (FAILED(h)) ReportFailure(slot, "OnDisconnection", h);
+  ribbon_->AddInDisconnected(slot);
   slot.object = nullptr;
   slot.connected = false;
   slot.comAddIn->ClearObject();
@@ -661,6 +670,7 @@ void OfficeHost::DiscardObjects() {
     comAddIns_->Detach();
     comAddIns_->Discard();
   }
+  ribbon_->Reset();
   if (model_) model_->Ended();
   if (app_) app_->Detach();
   comAddIns_.Reset();

@@ -33,6 +33,7 @@ class CommandBars;
 class ComAddInObject;
 class ComAddInsObject;
 class HostClassFactory;
+class RibbonHost;
 
 // A registered add-in as the host knows it.
 struct AddInSlot {
@@ -60,6 +61,7 @@ struct HostWindow {
   WindowKind kind = WindowKind::kMain;
   std::string caption;
   Ref<CommandBars> bars;  // null for hosts without command bars
+  std::string ribbonId;   // the Ribbon it shows (version 12 and later), "" for none
   std::unique_ptr<os::TopLevelWindow> window;
 };
 
@@ -107,7 +109,8 @@ class OfficeHost : public BarHost {
   // Windows. The main window is the first; Outlook started through automation has none.
   const std::vector<HostWindow>& Windows() const noexcept { return windows_; }
   HostWindow* ActiveWindow() noexcept;
-  size_t OpenWindow(WindowKind kind, std::string caption);
+  // A main window shows the host's ribbon; Outlook names its inspector's.
+  size_t OpenWindow(WindowKind kind, std::string caption, std::string ribbonId = {});
   void CloseWindow(size_t index);
   // The user brings a window to the front: it becomes the active one.
   void RaiseWindow(size_t index);
@@ -123,6 +126,8 @@ class OfficeHost : public BarHost {
   ScenarioUi& Ui() noexcept { return ui_; }
   Application* App() const noexcept { return app_.get(); }
   ComAddInsObject* ComAddIns() const noexcept { return comAddIns_.get(); }
+  // The Ribbon of version 12 and later (hostsim/ribbon/); it shows nothing before that.
+  RibbonHost& Ribbon() noexcept { return *ribbon_; }
 
   // BarHost
   int MajorVersion() const override { return version_; }
@@ -166,6 +171,7 @@ class OfficeHost : public BarHost {
   bool quitting_ = false;
   bool profileDamaged_ = false;
   std::unique_ptr<HostModel> model_;
+  std::unique_ptr<RibbonHost> ribbon_;
   Ref<Application> app_;
   Ref<ComAddInsObject> comAddIns_;
   std::vector<HostWindow> windows_;

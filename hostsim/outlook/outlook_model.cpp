@@ -6,6 +6,7 @@
 #include "hostsim/host/office_host.h"
 #include "hostsim/object/host_error.h"
 #include "hostsim/outlook/outlook_application.h"
+#include "hostsim/ribbon/outlook_ribbon_ids.h"
 
 namespace mev::hostsim::outlook {
 namespace {
@@ -70,6 +71,16 @@ void OutlookModel::BuildStore() {
   }
 }
 
+namespace {
+
+// A mail or post in no folder and not sent is one the user is writing.
+std::string RibbonIdOf(const Item& item) {
+  const bool compose = item.Parent() == nullptr && !item.Sent();
+  return OutlookInspectorRibbonId(item.Kind().word, compose);
+}
+
+}  // namespace
+
 bool OutlookModel::OpenStartWindows(bool automation) {
   if (automation) {
     startItem_.reset();
@@ -80,7 +91,7 @@ bool OutlookModel::OpenStartWindows(bool automation) {
     Ref<Item> item = NewItem(*startItem_->kind, startItem_->subject);
     startItem_.reset();
     auto insp = MakeRef<Inspector>(*this, *item);
-    insp->SetBars(OpenHostWindow(WindowKind::kInspector, insp->Caption()));
+    insp->SetBars(OpenHostWindow(WindowKind::kInspector, insp->Caption(), RibbonIdOf(*item)));
     inspectors_.push_back(insp);
     front_.push_back(insp.get());
     return true;
@@ -128,8 +139,13 @@ void OutlookModel::Ended() {
   sent_.clear();
 }
 
-Ref<CommandBars> OutlookModel::OpenHostWindow(WindowKind kind, const WString& caption) {
-  const size_t index = host_.OpenWindow(kind, Narrow(caption));
+Ref<HostObject> OutlookModel::ActiveWindowObject() {
+  return Ref<HostObject>(ActiveWindow());
+}
+
+Ref<CommandBars> OutlookModel::OpenHostWindow(WindowKind kind, const WString& caption,
+                                              std::string ribbonId) {
+  const size_t index = host_.OpenWindow(kind, Narrow(caption), std::move(ribbonId));
   Ref<CommandBars> bars = host_.Windows()[index].bars;
   SyncFront();
   return bars;
@@ -265,7 +281,7 @@ Inspector* OutlookModel::OpenInspector(Item& item, bool show) {
     return nullptr;
   }
   auto insp = MakeRef<Inspector>(*this, item);
-  insp->SetBars(OpenHostWindow(WindowKind::kInspector, insp->Caption()));
+  insp->SetBars(OpenHostWindow(WindowKind::kInspector, insp->Caption(), RibbonIdOf(item)));
   inspectors_.push_back(insp);
   front_.insert(front_.begin(), insp.get());
   SyncFront();

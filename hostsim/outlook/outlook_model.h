@@ -35,6 +35,7 @@ class OutlookModel : public HostModel {
   void BeginQuit() override;
   void Ended() override;
   void Act(const std::vector<Token>& line) override;
+  Ref<HostObject> ActiveWindowObject() override;
 
   OfficeHost& Host() const noexcept { return host_; }
   const std::shared_ptr<Session>& SharedSession() const noexcept;
@@ -97,7 +98,8 @@ class OutlookModel : public HostModel {
   void Forget(OutlookWindow& window);
   size_t HostIndexOf(const OutlookWindow& window) const;
   void SyncFront();
-  Ref<CommandBars> OpenHostWindow(WindowKind kind, const WString& caption);
+  Ref<CommandBars> OpenHostWindow(WindowKind kind, const WString& caption,
+                                  std::string ribbonId = {});
 
   OfficeHost& host_;
   OutlookProfile profile_ = OutlookProfile::Default();

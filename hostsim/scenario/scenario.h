@@ -27,6 +27,7 @@ struct Command {
   std::optional<bool> enabled;
   std::optional<int> position;
   std::optional<std::string> caption;
+  std::optional<bool> pressed;  // the Ribbon's toggle buttons and check boxes
   // Registry expectations: KEY and VALUE ("" for the default value), string or DWORD.
   std::string key;
   std::optional<std::string> valueName;

@@ -6,6 +6,7 @@
 #include "hostsim/host/host_config.h"
 #include "hostsim/scenario/line_parser.h"
 #include "hostsim/scenario/render.h"
+#include "hostsim/scenario/ribbon_steps.h"
 #include "hostsim/scenario/scenario.h"
 #include "hostsim/scenario/steps.h"
 
@@ -232,6 +233,18 @@ constexpr ScenarioVerb kVerbs[] = {
     {"show", "[BAR]", ReadOptionalBar, steps::Show, "a text picture of the active window's bars"},
     {"set machine cost per call", "N", ReadCount, steps::SetMachineCost,
      "each host call of an add-in adds N ms to its measured time, on this machine"},
+    {"click ribbon", "TAB GROUP CONTROL...", ribbon_verbs::ReadPath, steps::ClickRibbon,
+     "the user clicks a button of the Ribbon"},
+    {"toggle ribbon", "TAB GROUP CONTROL...", ribbon_verbs::ReadPath, steps::ToggleRibbon,
+     "the user presses or releases a toggle button or check box of the Ribbon"},
+    {"type ribbon", "TAB GROUP CONTROL... \"TEXT\"", ribbon_verbs::ReadTyping, steps::TypeRibbon,
+     "the user types into an edit or combo box of the Ribbon"},
+    {"choose ribbon", "TAB GROUP CONTROL... N", ribbon_verbs::ReadChoice, steps::ChooseRibbon,
+     "the user picks the N-th item of a drop-down, gallery or combo box of the Ribbon"},
+    {"show ribbon", "", NoArguments, steps::ShowRibbon,
+     "a text picture of the active window's Ribbon"},
+    {"ribbon errors", "shown|silent", ribbon_verbs::ReadErrorMode, steps::RibbonErrors,
+     "whether the host says what is wrong with an add-in's customUI (default shown)"},
     // Expectations.
     {"expect message", "\"TEXT\"", ReadMessage, steps::ExpectMessage,
      "the next box shown says TEXT"},
@@ -245,6 +258,17 @@ constexpr ScenarioVerb kVerbs[] = {
      ReadControlStates, steps::ExpectControl, "the control is there, in that state"},
     {"expect no control", "BAR CONTROL...", ReadControlPath, steps::ExpectNoControl,
      "there is no such control"},
+    {"expect ribbon tab", "NAME", ribbon_verbs::ReadTab, steps::ExpectRibbonTab,
+     "the active window's Ribbon shows the tab"},
+    {"expect no ribbon tab", "NAME", ribbon_verbs::ReadTab, steps::ExpectNoRibbonTab,
+     "the active window's Ribbon does not show the tab"},
+    {"expect ribbon control",
+     "TAB GROUP CONTROL... [label \"TEXT\"] [enabled|disabled] [visible|hidden] "
+     "[pressed|unpressed]",
+     ribbon_verbs::ReadStates, steps::ExpectRibbonControl,
+     "the Ribbon has the control, in that state"},
+    {"expect no ribbon control", "TAB GROUP CONTROL...", ribbon_verbs::ReadPath,
+     steps::ExpectNoRibbonControl, "the Ribbon has no such control"},
     {"expect registry", "KEY VALUE \"TEXT\"|dword N", ReadRegistryValue, steps::ExpectRegistry,
      "the registry holds the value"},
     {"expect no registry", "KEY [VALUE]", ReadRegistryKey, steps::ExpectNoRegistry,
