@@ -575,7 +575,9 @@ void OfficeHost::ShutDownAddIns() {
 }
 
 void OfficeHost::LetGo(AddInSlot& slot) {
-  // The process would end here; the add-in object is let go as its end would free it.
+  // The process would end here; the add-in object is let go as its end would free it, with
+  // what the host holds of it for its Ribbon.
+  ribbon_->AddInDisconnected(slot);
   IDTExtensibility2* addIn = slot.object;
   slot.object = nullptr;
   slot.connected = false;
