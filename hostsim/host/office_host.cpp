@@ -63,12 +63,13 @@ class CustomArray {
   SAFEARRAY* array_;
 };
 
-// Calls into an add-in: whatever it raises stays on its side of the call.
+// Calls into an add-in: whatever it raises stays on its side of the call, and is counted.
 template <class F>
-HRESULT Guarded(F&& call) noexcept {
+HRESULT Guarded(Session& session, F&& call) noexcept {
   try {
     return call();
   } catch (...) {
+    session.NoteEscape();
     return hr::kAddInRaised;
   }
 }
@@ -243,7 +244,7 @@ void OfficeHost::Start(bool automation) {
     CustomArray custom;
     IDTExtensibility2* addIn = slot->object;
     SetErrorInfo(0, nullptr);
-    const HRESULT h = Guarded([&] { return addIn->OnStartupComplete(custom.get()); });
+    const HRESULT h = Guarded(*session_, [&] { return addIn->OnStartupComplete(custom.get()); });
     if (FAILED(h)) ReportFailure(*slot, "OnStartupComplete", h);
   }
   if (model_) model_->Started();
@@ -328,16 +329,16 @@ bool OfficeHost::Connect(AddInSlot& slot, ext_ConnectMode mode) {
   if (SUCCEEDED(h)) {
     IUnknown* unknown = nullptr;
     SetErrorInfo(0, nullptr);
-    h = Guarded([&] {
+    h = Guarded(*session_, [&] {
       return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IidOf<IUnknown>(),
                               reinterpret_cast<void**>(&unknown));
     });
     if (SUCCEEDED(h) && unknown != nullptr) {
-      h = Guarded([&] {
+      h = Guarded(*session_, [&] {
         return unknown->QueryInterface(IidOf<IDTExtensibility2>(),
                                        reinterpret_cast<void**>(&addIn));
       });
-      Guarded([&] { return static_cast<HRESULT>(unknown->Release()); });
+      Guarded(*session_, [&] { return static_cast<HRESULT>(unknown->Release()); });
     }
     if (FAILED(h)) {
       ReportFailure(slot, "loading", h);
@@ -355,14 +356,14 @@ bool OfficeHost::Connect(AddInSlot& slot, ext_ConnectMode mode) {
   slot.connected = true;
   CustomArray custom;
   SetErrorInfo(0, nullptr);
-  h = Guarded(
+  h = Guarded(*session_,
       [&] { return addIn->OnConnection(app_.get(), mode, slot.comAddIn.get(), custom.get()); });
   if (FAILED(h)) {
     ReportFailure(slot, "OnConnection", h);
     slot.object = nullptr;
     slot.connected = false;
     slot.comAddIn->ClearObject();
-    Guarded([&] { return static_cast<HRESULT>(addIn->Release()); });
+    Guarded(*session_, [&] { return static_cast<HRESULT>(addIn->Release()); });
     if (slot.loadBehavior & kLoaded) WriteLoadBehavior(slot, slot.loadBehavior & ~kLoaded);
     return false;
   }
@@ -375,12 +376,12 @@ void OfficeHost::Disconnect(AddInSlot& slot, ext_DisconnectMode mode) {
   if (addIn == nullptr) return;
   CustomArray custom;
   SetErrorInfo(0, nullptr);
-  const HRESULT h = Guarded([&] { return addIn->OnDisconnection(mode, custom.get()); });
+  const HRESULT h = Guarded(*session_, [&] { return addIn->OnDisconnection(mode, custom.get()); });
   if (FAILED(h)) ReportFailure(slot, "OnDisconnection", h);
   slot.object = nullptr;
   slot.connected = false;
   slot.comAddIn->ClearObject();
-  Guarded([&] { return static_cast<HRESULT>(addIn->Release()); });
+  Guarded(*session_, [&] { return static_cast<HRESULT>(addIn->Release()); });
   transcript_.Add("add-in " + Narrow(slot.progId) + " disconnected");
 }
 
@@ -499,7 +500,7 @@ void OfficeHost::ShutDownAddIns() {
     CustomArray custom;
     IDTExtensibility2* addIn = slot->object;
     SetErrorInfo(0, nullptr);
-    const HRESULT h = Guarded([&] { return addIn->OnBeginShutdown(custom.get()); });
+    const HRESULT h = Guarded(*session_, [&] { return addIn->OnBeginShutdown(custom.get()); });
     if (FAILED(h)) ReportFailure(*slot, "OnBeginShutdown", h);
   }
   for (AddInSlot* slot : connected) Disconnect(*slot, hostmodel::ext_dm_HostShutdown);

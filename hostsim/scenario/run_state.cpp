@@ -23,6 +23,7 @@ OfficeHost& RunState::StartHost(std::unique_ptr<OfficeHost> host) {
     host_->GetSession().Trace().SetListener(
         [this](const TraceEntry& e) { Print("  trace " + CallTrace::Format(e)); });
   }
+  if (options_.onHost) options_.onHost(*host_);
   return *host_;
 }
 

@@ -18,6 +18,11 @@ struct RunOptions {
   std::vector<std::filesystem::path> libraryFolders;
   bool trace = false;  // print every call into a host object as it happens
   std::function<void(const std::string&)> print;  // each transcript line; default: none
+  // A line that does not hold is reported and the run goes on; only an `expect always` line
+  // ends it (the sweep runs scenarios so, under injected faults).
+  bool keepGoing = false;
+  // Called once the scenario's host is made, before its first action.
+  std::function<void(OfficeHost&)> onHost;
 };
 
 // A line that does not hold: the runner reports it and stops.
