@@ -6,7 +6,7 @@ namespace mev::hostsim {
 namespace {
 
 constexpr std::string_view kGateNames[kFaultGateCount] = {
-    "invoke", "queryinterface", "getidsofnames", "findconnectionpoint", "advise", "unadvise"};
+    "Invoke", "QueryInterface", "GetIDsOfNames", "FindConnectionPoint", "Advise", "Unadvise"};
 
 }  // namespace
 

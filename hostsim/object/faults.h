@@ -27,7 +27,8 @@ enum class FaultGate {
 };
 inline constexpr size_t kFaultGateCount = 6;
 
-// "invoke", "queryinterface", ... as the fail line names them.
+// "Invoke", "QueryInterface", ...; read back with letter case ignored, as the fail line
+// names them ("at advise").
 std::string_view GateName(FaultGate gate) noexcept;
 std::optional<FaultGate> GateByName(std::string_view name) noexcept;
 

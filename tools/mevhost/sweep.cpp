@@ -26,6 +26,7 @@ int Usage() {
 
 struct SweepLine {
   std::string file;
+  std::string machine;  // as given, for the replay command
   std::vector<FaultKind> kinds;
   std::optional<size_t> traceK;
   unsigned jobs = 0;
@@ -93,7 +94,8 @@ std::optional<SweepLine> ParseSweepLine(int argc, char** argv) {
       if (!n || *n == 0) return std::nullopt;
       line.timeoutSeconds = static_cast<int>(*n);
     } else if (a == "--machine" && value) {
-      os::SetMachineDirectory(argv[++i]);
+      line.machine = argv[++i];
+      os::SetMachineDirectory(line.machine);
     } else if (a == "--trace") {
       // The parent's --trace names the call; the child's stands alone.
       if (line.child) {
@@ -129,8 +131,8 @@ std::filesystem::path MakeWorkFolder() {
 
 // The command that replays one run with its trace.
 std::string Replay(const SweepLine& line, const SweepJob& job) {
-  return "mevhost sweep " + line.file + " --trace " + std::to_string(job.k) + " --kinds " +
-         job.kind.name;
+  return "mevhost sweep " + line.file + (line.machine.empty() ? "" : " --machine " + line.machine) +
+         " --trace " + std::to_string(job.k) + " --kinds " + job.kind.name;
 }
 
 // The jobs of the sweep: each call once per kind that applies to its entry, numbered by the

@@ -21,6 +21,13 @@ void PrintLine(const std::string& line) {
   std::fflush(stdout);
 }
 
+// "QueryInterface #3 CommandBars(IDispatch)": the entry, its number, the object and the
+// interface or name asked for.
+std::string GateCallText(const hostsim::Session::GateCall& c) {
+  return std::string(hostsim::GateName(c.gate)) + " #" + std::to_string(c.ordinal) + " " +
+         c.object + "(" + c.member + ")";
+}
+
 // Counts (or, with --trace, prints) every call into the host as it happens, and fails the
 // one the run is about.
 void WatchHost(const ChildRun& run, hostsim::OfficeHost& host, ChildReport& report) {
@@ -36,9 +43,7 @@ void WatchHost(const ChildRun& run, hostsim::OfficeHost& host, ChildReport& repo
   }
   if (run.trace) {
     session.SetGateListener([](const hostsim::Session::GateCall& c, bool failed) {
-      PrintLine("  trace " + std::string(hostsim::GateName(c.gate)) + " #" +
-                std::to_string(c.ordinal) + " " + c.object + " " + c.member +
-                (failed ? " failed (injected)" : ""));
+      PrintLine("  trace " + GateCallText(c) + (failed ? " failed (injected)" : ""));
     });
     return;
   }
@@ -47,9 +52,7 @@ void WatchHost(const ChildRun& run, hostsim::OfficeHost& host, ChildReport& repo
     report.calls.push_back({FaultGate::kInvoke, e.ordinal, hostsim::CallTrace::Format(e)});
   });
   session.SetGateListener([&report](const hostsim::Session::GateCall& c, bool) {
-    report.calls.push_back(
-        {c.gate, c.ordinal,
-         std::string(hostsim::GateName(c.gate)) + " " + c.object + " " + c.member});
+    report.calls.push_back({c.gate, c.ordinal, GateCallText(c)});
   });
 }
 

@@ -7,11 +7,17 @@
 // failure paths: FailConnect (OnConnection fails with error information), LeakApplication
 // (keeps one reference to the Application after it disconnects), CancelDefault (its sinks
 // cancel the built-in action), HookSave (it also listens to the built-in Save, ID 3),
-// Persistent (its button is not temporary).
+// Persistent (its button is not temporary), Careless (when setting its button's caption fails
+// it keeps the button (1), throws out of OnStartupComplete (2), aborts (3) or never returns
+// (4): the faults that a sweep must find).
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hostmodel/addin_designer.h"
@@ -199,7 +205,7 @@ class ClickSink : public IDispatch {
     }
     try {
       mev::os::ShowMessageBox(nullptr, mev::WideString(W(("Clicked " + caption).c_str())),
-                          mev::WideString(W("MevTest")), MB_OK);
+                              mev::WideString(W("MevTest")), MB_OK);
     } catch (...) {
     }
     if (cancel_ && p->rgvarg[0].vt == (VT_BOOL | VT_BYREF)) *p->rgvarg[0].pboolVal = VARIANT_TRUE;
@@ -330,11 +336,29 @@ class AddIn : public IDTExtensibility2 {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE OnAddInsUpdate(SAFEARRAY**) noexcept override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE OnStartupComplete(SAFEARRAY**) noexcept override { return Build(); }
+  // Not noexcept: the careless add-in's exception is to reach the host's guard.
+  HRESULT STDMETHODCALLTYPE OnStartupComplete(SAFEARRAY**) override { return Build(); }
   HRESULT STDMETHODCALLTYPE OnBeginShutdown(SAFEARRAY**) noexcept override { return S_OK; }
 
  private:
   virtual ~AddIn() { --gObjects; }
+
+  // What a careless add-in does when a host call fails.
+  static void Careless(IDispatch* button) {
+    switch (Knob("Careless")) {
+      case 1:
+        button->AddRef();  // and never lets go
+        break;
+      case 2:
+        throw std::runtime_error("the caption could not be set");
+      case 3:
+        std::abort();
+      case 4:
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+      default:
+        break;
+    }
+  }
 
   HRESULT Build() {
     if (button_.control) return S_OK;
@@ -361,7 +385,7 @@ class AddIn : public IDTExtensibility2 {
         button = Fetch(controls, "Add", {type, id, param, before, temp});
       }
       if (button) {
-        PutString(button, "Caption", "Test Button");
+        if (FAILED(PutString(button, "Caption", "Test Button"))) Careless(button);
         PutString(button, "Tag", "MevTest.Button");
         if (Hook(button, cancel, button_)) hr = S_OK;
         button->Release();
