@@ -1,5 +1,7 @@
 #include "hostsim/object/session.h"
 
+#include "hostsim/object/connection_point.h"
+
 namespace mev::hostsim {
 
 std::optional<FaultRule> Session::JudgeGate(FaultGate gate, uint64_t ordinal,
@@ -14,6 +16,14 @@ std::optional<FaultRule> Session::JudgeGate(FaultGate gate, uint64_t ordinal,
 size_t Session::HeldReferences() const {
   size_t n = 0;
   for (const CountedObject* o : live_) n += o->ComRefs();
+  return n;
+}
+
+size_t Session::LiveSinks() const {
+  size_t n = 0;
+  for (const CountedObject* o : live_) {
+    if (auto* point = dynamic_cast<const ConnectionPoint*>(o)) n += point->SinkCount();
+  }
   return n;
 }
 

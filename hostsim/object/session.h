@@ -58,6 +58,10 @@ class Session {
   // COM references on its own objects (it holds them with Ref<>), so every one counted here
   // is held by an add-in or by whoever called in.
   size_t HeldReferences() const;
+  // Host objects alive (held by the host or by callers), and sinks advised on them: what a
+  // long run must keep flat.
+  size_t LiveObjects() const noexcept { return live_.size(); }
+  size_t LiveSinks() const;
   // "CommandBar \"Standard\" x2" for every object still held.
   std::vector<std::string> HeldObjects() const;
 
