@@ -1,5 +1,6 @@
 #include "tools/mevhost/sweep_process.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 

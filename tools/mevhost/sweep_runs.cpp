@@ -1,5 +1,6 @@
 #include "tools/mevhost/sweep_runs.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <iterator>
