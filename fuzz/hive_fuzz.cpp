@@ -57,27 +57,36 @@ Tree ReadTree(TRegistryStore& store) {
   return tree;
 }
 
-// A machine folder of its own, in memory where the system has such a folder.
-std::filesystem::path MachineFolder() {
-  static const std::filesystem::path folder = [] {
+// A machine folder of its own, in memory where the system has such a folder; removed when the
+// process ends normally (a finding's abort leaves it for the post-mortem).
+class MachineFolder {
+ public:
+  MachineFolder() {
     const std::filesystem::path shm("/dev/shm");
     const auto base = std::filesystem::exists(shm) ? shm : std::filesystem::temp_directory_path();
-    auto f = base / ("mev-hive-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(f / "registry");
-    mev::os::SetMachineDirectory(f);
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(MachineFolder(), ec);
-    });
-    return f;
-  }();
-  return folder;
+    path_ = base / ("mev-hive-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path_ / "registry");
+    mev::os::SetMachineDirectory(path_);
+  }
+  ~MachineFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const std::filesystem::path& Machine() {
+  static const MachineFolder folder;
+  return folder.Path();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const auto hive = MachineFolder() / "registry" / "HKEY_CURRENT_USER.reg";
+  const auto hive = Machine() / "registry" / "HKEY_CURRENT_USER.reg";
   TRegistryStore& store = TRegistryStore::Instance();
   store.Reset();
   std::ofstream(hive, std::ios::binary | std::ios::trunc)

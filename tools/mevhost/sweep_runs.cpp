@@ -23,26 +23,38 @@ bool SanitizerSpoke(const std::string& errors) {
          errors.find("runtime error:") != std::string::npos;
 }
 
+// Only LeakSanitizer spoke, at exit: memory left behind, not memory misused.
+bool OnlyLeaksReported(const std::string& errors) {
+  return errors.find("ERROR: LeakSanitizer") != std::string::npos &&
+         errors.find("ERROR: AddressSanitizer") == std::string::npos &&
+         errors.find("runtime error:") == std::string::npos;
+}
+
 JobResult Classify(const ChildEnd& end, ChildReport report, const std::string& errors) {
   JobResult r;
+  // What an add-in keeps of the host is memory that LeakSanitizer finds left at exit, too: a
+  // run that ended so, with its report written, leaked rather than crashed.
+  const bool leakedAtExit = !end.timedOut && report.complete && OnlyLeaksReported(errors);
   if (end.timedOut) {
     r.outcome = Outcome::kHung;
     r.why = "over the time limit";
-  } else if (end.signalled) {
+  } else if (end.signalled && !leakedAtExit) {
     r.outcome = Outcome::kCrashed;
     r.why = "signal " + std::to_string(end.code);
-  } else if (SanitizerSpoke(errors)) {
+  } else if (SanitizerSpoke(errors) && !leakedAtExit) {
     r.outcome = Outcome::kCrashed;
     r.why = "sanitizer report";
-  } else if (end.code != 0 || !report.complete) {
+  } else if (!report.complete || (end.code != 0 && !leakedAtExit)) {
     r.outcome = Outcome::kCrashed;
-    r.why = "exit code " + std::to_string(end.code) + " without a report";
+    r.why = "exit code " + std::to_string(end.code) + (report.complete ? "" : " without a report");
   } else if (report.escapes > 0) {
     r.outcome = Outcome::kEscaped;
     r.why = std::to_string(report.escapes) + " exception(s) reached the host";
-  } else if (report.ledger && *report.ledger > 0) {
+  } else if ((report.ledger && *report.ledger > 0) || leakedAtExit) {
     r.outcome = Outcome::kLeaked;
-    r.why = "ledger " + std::to_string(*report.ledger) + " after quit";
+    r.why = report.ledger && *report.ledger > 0
+                ? "ledger " + std::to_string(*report.ledger) + " after quit"
+                : "memory left at exit (LeakSanitizer)";
   } else if (report.result != 0) {
     r.outcome = Outcome::kViolated;
     r.why = report.failure;
