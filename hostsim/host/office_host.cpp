@@ -356,8 +356,9 @@ bool OfficeHost::Connect(AddInSlot& slot, ext_ConnectMode mode) {
   slot.connected = true;
   CustomArray custom;
   SetErrorInfo(0, nullptr);
-  h = Guarded(*session_,
-      [&] { return addIn->OnConnection(app_.get(), mode, slot.comAddIn.get(), custom.get()); });
+  h = Guarded(*session_, [&] {
+    return addIn->OnConnection(app_.get(), mode, slot.comAddIn.get(), custom.get());
+  });
   if (FAILED(h)) {
     ReportFailure(slot, "OnConnection", h);
     slot.object = nullptr;
