@@ -2,14 +2,10 @@
 // converters. Every input must end in a value or a clear error: no crash, no hang, no leak.
 //
 // Built with libFuzzer (clang -fsanitize=fuzzer) it fuzzes; built without it, its main runs
-// the files named on the command line once each, to replay a finding.
+// the files named on the command line once each, to replay a finding (fuzz_main.h).
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "platform/vcl/vcl.h"
 #include "tests/platform/vcl/test_classes.h"
@@ -38,14 +34,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   return 0;
 }
 
-#ifndef MEV_LIBFUZZER
-int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    std::ifstream f(argv[i], std::ios::binary);
-    const std::vector<uint8_t> input(std::istreambuf_iterator<char>(f), {});
-    LLVMFuzzerTestOneInput(input.data(), input.size());
-    std::printf("%s: ok\n", argv[i]);
-  }
-  return 0;
-}
-#endif
+#include "fuzz/fuzz_main.h"

@@ -32,6 +32,11 @@ mev_need_native() {
   mev_need_packages libpugixml-dev
 }
 
+# clang with libFuzzer and the sanitizers' runtimes, for the fuzz targets.
+mev_need_fuzz() {
+  mev_need_packages clang libclang-rt-dev
+}
+
 mev_need_windows() {
   mev_need_packages g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools wine64 googletest
 }

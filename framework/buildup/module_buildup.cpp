@@ -109,7 +109,13 @@ void AddAndName(TmevCOMAddInModule& module, TmevCommandBar& bar) {
   try {
     bar.FHostBar = AddHostBar(module, bar);
     if (!bar.FHostBar) return;
+    // A failing read has been reported already; a local name never read is not written, and
+    // the pass reads the names again instead of knowing this bar by an empty one.
     const WideString name = bar.CommandBarName();
+    if (name.empty()) {
+      build_pass::ForgetBars(module);
+      return;
+    }
     bar.SetNameLocal(name);
     build_pass::NoteAddedBar(module, bar.FHostBar, name, name);
   } catch (...) {

@@ -66,12 +66,13 @@ class CustomArray {
   SAFEARRAY* array_;
 };
 
-// Calls into an add-in: whatever it raises stays on its side of the call.
+// Calls into an add-in: whatever it raises stays on its side of the call, and is counted.
 template <class F>
-HRESULT Guarded(F&& call) noexcept {
+HRESULT Guarded(Session& session, F&& call) noexcept {
   try {
     return call();
   } catch (...) {
+    session.NoteEscape();
     return hr::kAddInRaised;
   }
 }
@@ -275,7 +276,7 @@ void OfficeHost::Start(bool automation) {
       HRESULT h = S_OK;
       {
         HandlerClock::HandlerScope inAddIn(session_->Clock(), slot, "OnStartupComplete");
-        h = Guarded([&] { return addIn->OnStartupComplete(custom.get()); });
+        h = Guarded(*session_, [&] { return addIn->OnStartupComplete(custom.get()); });
       }
       if (FAILED(h)) ReportFailure(*slot, "OnStartupComplete", h);
       AfterLoadStep(*slot, "OnStartupComplete", h, true);
@@ -369,16 +370,16 @@ bool OfficeHost::Connect(AddInSlot& slot, ext_ConnectMode mode) {
     resiliency_.MarkLoading(Narrow(slot.progId));
     IUnknown* unknown = nullptr;
     SetErrorInfo(0, nullptr);
-    h = Guarded([&] {
+    h = Guarded(*session_, [&] {
       return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IidOf<IUnknown>(),
                               reinterpret_cast<void**>(&unknown));
     });
     if (SUCCEEDED(h) && unknown != nullptr) {
-      h = Guarded([&] {
+      h = Guarded(*session_, [&] {
         return unknown->QueryInterface(IidOf<IDTExtensibility2>(),
                                        reinterpret_cast<void**>(&addIn));
       });
-      Guarded([&] { return static_cast<HRESULT>(unknown->Release()); });
+      Guarded(*session_, [&] { return static_cast<HRESULT>(unknown->Release()); });
     }
     if (FAILED(h)) {
       ReportFailure(slot, "loading", h);
@@ -402,7 +403,7 @@ bool OfficeHost::Connect(AddInSlot& slot, ext_ConnectMode mode) {
   SetErrorInfo(0, nullptr);
   {
     HandlerClock::HandlerScope inAddIn(session_->Clock(), &slot, "OnConnection");
-    h = Guarded(
+    h = Guarded(*session_,
         [&] { return addIn->OnConnection(app_.get(), mode, slot.comAddIn.get(), custom.get()); });
   }
   if (FAILED(h)) {
@@ -411,7 +412,7 @@ bool OfficeHost::Connect(AddInSlot& slot, ext_ConnectMode mode) {
     slot.object = nullptr;
     slot.connected = false;
     slot.comAddIn->ClearObject();
-    Guarded([&] { return static_cast<HRESULT>(addIn->Release()); });
+    Guarded(*session_, [&] { return static_cast<HRESULT>(addIn->Release()); });
     if (!crashed && (slot.loadBehavior & kLoaded)) {
       WriteLoadBehavior(slot, slot.loadBehavior & ~kLoaded);
     }
@@ -432,14 +433,14 @@ void OfficeHost::Disconnect(AddInSlot& slot, ext_DisconnectMode mode) {
   HRESULT h = S_OK;
   {
     HandlerClock::HandlerScope inAddIn(session_->Clock(), &slot, "OnDisconnection");
-    h = Guarded([&] { return addIn->OnDisconnection(mode, custom.get()); });
+    h = Guarded(*session_, [&] { return addIn->OnDisconnection(mode, custom.get()); });
   }
   if (FAILED(h)) ReportFailure(slot, "OnDisconnection", h);
   ribbon_->AddInDisconnected(slot);
   slot.object = nullptr;
   slot.connected = false;
   slot.comAddIn->ClearObject();
-  Guarded([&] { return static_cast<HRESULT>(addIn->Release()); });
+  Guarded(*session_, [&] { return static_cast<HRESULT>(addIn->Release()); });
   transcript_.Add("add-in " + Narrow(slot.progId) + " disconnected");
 }
 
@@ -566,7 +567,7 @@ void OfficeHost::ShutDownAddIns() {
     HRESULT h = S_OK;
     {
       HandlerClock::HandlerScope inAddIn(session_->Clock(), slot, "OnBeginShutdown");
-      h = Guarded([&] { return addIn->OnBeginShutdown(custom.get()); });
+      h = Guarded(*session_, [&] { return addIn->OnBeginShutdown(custom.get()); });
     }
     if (FAILED(h)) ReportFailure(*slot, "OnBeginShutdown", h);
   }
@@ -582,7 +583,7 @@ void OfficeHost::LetGo(AddInSlot& slot) {
   slot.object = nullptr;
   slot.connected = false;
   slot.comAddIn->ClearObject();
-  if (addIn != nullptr) Guarded([&] { return static_cast<HRESULT>(addIn->Release()); });
+  if (addIn != nullptr) Guarded(*session_, [&] { return static_cast<HRESULT>(addIn->Release()); });
   transcript_.Add("add-in " + Narrow(slot.progId) +
                   " heard no OnBeginShutdown and no OnDisconnection (fast shutdown; " +
                   kRequireShutdownNotification + " = 1 in its key asks for them)");

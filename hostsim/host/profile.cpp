@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "hostsim/bars/command_bar.h"
 #include "hostsim/bars/command_bars.h"
 #include "hostsim/bars/control.h"
+#include "hostsim/host/profile_file.h"
 #include "hostsim/lexer/tokenizer.h"
 #include "platform/os/machine.h"
 
@@ -222,17 +224,9 @@ void SaveProfile(const std::string& hostKey, WindowKind kind, const CommandBars&
   }
   out.push_back("end");
 
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  const auto temp = path.parent_path() / (path.filename().string() + ".new");
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    for (const auto& line : out) file << line << '\n';
-    file.flush();
-    if (!file) throw ProfileError("cannot write " + temp.string());
-  }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) throw ProfileError("cannot replace " + path.string() + ": " + ec.message());
+  std::string text;
+  for (const auto& line : out) text.append(line).append("\n");
+  ReplaceProfileFile(path, text);
 }
 
 namespace {
@@ -295,32 +289,52 @@ bool LoadProfile(const std::string& hostKey, WindowKind kind, CommandBars& bars)
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return false;
   const std::vector<std::string> lines = ReadLines(path);
+  const auto damaged = [&](int lineNo, const std::string& what) {
+    return ProfileError(path.string() + (lineNo > 0 ? " line " + std::to_string(lineNo) : "") +
+                        ": " + what);
+  };
   SectionReader section(bars);
-  bool inSection = false, found = false;
+  // The whole file is checked, not only this kind's section: a profile cut short or with a
+  // section nobody knows is damaged for every window, and is never written over.
+  std::optional<std::string> open;  // the section being read
+  int openedAt = 0;
+  bool found = false, anySection = false;
   for (size_t n = 0; n < lines.size(); ++n) {
     const int lineNo = static_cast<int>(n + 1);
     std::vector<Token> tokens;
     try {
       tokens = Tokenize(lines[n]);
     } catch (const TokenError& e) {
-      throw ProfileError(path.string() + " line " + std::to_string(lineNo) + ": " + e.what());
+      throw damaged(lineNo, e.what());
     }
     if (tokens.empty()) continue;
     const std::string& head = tokens[0].text;
-    try {
-      if (head == "window") {
-        if (tokens.size() != 2) LineReader({}, lineNo).Fail("window without a kind");
-        inSection = tokens[1].text == KindName(kind);
-        found = found || inSection;
-      } else if (head == "end") {
-        inSection = false;
-      } else if (inSection) {
-        section.Entry(head, LineReader(tokens, lineNo));
+    if (head == "window") {
+      if (open) throw damaged(openedAt, "the section \"window " + *open + "\" has no end");
+      if (tokens.size() != 2) throw damaged(lineNo, "window without a kind");
+      const std::string& name = tokens[1].text;
+      if (name != KindName(WindowKind::kMain) && name != KindName(WindowKind::kInspector)) {
+        throw damaged(lineNo, "unknown window kind \"" + name + "\"");
       }
-    } catch (const ProfileError& e) {
-      throw ProfileError(path.string() + " " + e.what());
+      open = name;
+      openedAt = lineNo;
+      anySection = true;
+      found = found || name == KindName(kind);
+    } else if (head == "end") {
+      if (!open) throw damaged(lineNo, "an end without a section");
+      open.reset();
+    } else if (!open) {
+      throw damaged(lineNo, "an entry outside a window section");
+    } else if (*open == KindName(kind)) {
+      try {
+        section.Entry(head, LineReader(tokens, lineNo));
+      } catch (const ProfileError& e) {
+        throw ProfileError(path.string() + " " + e.what());
+      }
     }
   }
+  if (open) throw damaged(openedAt, "the section \"window " + *open + "\" has no end");
+  if (!anySection) throw damaged(0, "the profile is empty");
   if (!found) return false;
   section.Adopt();
   return true;

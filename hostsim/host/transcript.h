@@ -17,6 +17,8 @@ class Transcript {
   }
   // True when some line contains `text`.
   bool Contains(const std::string& text) const;
+  // Forgets the lines so far (a long run keeps only what it still looks at).
+  void Clear() noexcept { lines_.clear(); }
 
  private:
   std::vector<std::string> lines_;

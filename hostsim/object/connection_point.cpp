@@ -56,6 +56,7 @@ HRESULT ConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) noexcept {
   *cookie = 0;
   if (sink == nullptr) return E_POINTER;
   if (owner_ == nullptr || owner_->Discarded()) return CONNECT_E_CANNOTCONNECT;
+  if (const HRESULT refused = Gate(FaultGate::kAdvise); FAILED(refused)) return refused;
   // Office asks the sink for the event interface; a sink that does not answer it is refused.
   void* p = nullptr;
   if (FAILED(sink->QueryInterface(iid_, &p)) || p == nullptr) return CONNECT_E_CANNOTCONNECT;
@@ -74,11 +75,22 @@ HRESULT ConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) noexcept {
 HRESULT ConnectionPoint::Unadvise(DWORD cookie) noexcept {
   auto it = sinks_.find(cookie);
   if (it == sinks_.end()) return CONNECT_E_NOCONNECTION;
+  if (const HRESULT refused = Gate(FaultGate::kUnadvise); FAILED(refused)) return refused;
   IDispatch* sink = it->second;
   sinks_.erase(it);
   owners_.erase(cookie);
   sink->Release();
   return S_OK;
+}
+
+HRESULT ConnectionPoint::Gate(FaultGate gate) noexcept {
+  try {
+    const auto rule = GetSession().PassGate(
+        gate, *this, [&] { return std::pair(std::string("ConnectionPoint"), interfaceName_); });
+    return rule ? rule->code : S_OK;
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
 }
 
 HRESULT ConnectionPoint::EnumConnections(IEnumConnections** connections) noexcept {
@@ -107,6 +119,7 @@ size_t ConnectionPoint::Raise(DISPID dispid, std::span<VARIANT> argsLastFirst) {
           clock.StepName().empty() ? interfaceName_ : clock.StepName());
       h = sink->Invoke(dispid, IID_NULL, 0, DISPATCH_METHOD, &dp, nullptr, &excep, &argErr);
     } catch (...) {
+      GetSession().NoteEscape();
       GetSession().ReportEventFailure(TraceName() + ": a sink raised an exception");
       h = S_OK;
     }
@@ -177,6 +190,14 @@ HRESULT EventSource::FindConnectionPoint(REFIID iid, IConnectionPoint** point) n
   *point = nullptr;
   ConnectionPoint* p = Find(iid);
   if (p == nullptr) return CONNECT_E_NOCONNECTION;
+  try {
+    const auto rule = owner_.GetSession().PassGate(FaultGate::kFindConnectionPoint, owner_, [&] {
+      return std::pair(owner_.ClassName(), p->InterfaceName());
+    });
+    if (rule) return rule->code;
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
   p->ComAddRef();
   *point = p;
   return S_OK;

@@ -34,6 +34,7 @@ class ConnectionPoint : public IConnectionPoint, public CountedObject {
 
   std::string TraceName() const override;
   const IID& Iid() const noexcept { return iid_; }
+  const std::string& InterfaceName() const noexcept { return interfaceName_; }
   size_t SinkCount() const noexcept { return sinks_.size(); }
 
   // Calls every sink's Invoke(dispid) with `argsLastFirst` (as DISPPARAMS wants them). A
@@ -50,6 +51,8 @@ class ConnectionPoint : public IConnectionPoint, public CountedObject {
   ~ConnectionPoint() override;
 
  private:
+  // S_OK, or the code of the fault rule that fails this Advise or Unadvise.
+  HRESULT Gate(FaultGate gate) noexcept;
   IID iid_;
   std::string interfaceName_;
   HostObject* owner_;

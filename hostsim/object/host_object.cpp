@@ -11,6 +11,20 @@ bool SameIid(const IID& a, const IID& b) noexcept {
   return std::memcmp(&a, &b, sizeof(IID)) == 0;
 }
 
+namespace {
+
+// The interface a QueryInterface asks for, as fault rules and the sweep name it.
+std::string InterfaceName(const IID& iid) {
+  if (SameIid(iid, IidOf<IUnknown>())) return "IUnknown";
+  if (SameIid(iid, IidOf<IDispatch>())) return "IDispatch";
+  if (SameIid(iid, IidOf<IConnectionPointContainer>())) return "IConnectionPointContainer";
+  OLECHAR text[40] = {};
+  StringFromGUID2(iid, text, 40);
+  return Narrow(text);
+}
+
+}  // namespace
+
 HRESULT HostObject::QueryInterface(REFIID iid, void** out) noexcept {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
@@ -29,6 +43,22 @@ HRESULT HostObject::QueryInterface(REFIID iid, void** out) noexcept {
     }
   }
   if (*out == nullptr) return E_NOINTERFACE;
+  // Only an answer that would be given can be made to fail; the host's own identity question
+  // is never a caller's call.
+  if (!SameIid(iid, IidOf<IHostObjectIdentity>())) {
+    try {
+      const auto rule = GetSession().PassGate(FaultGate::kQueryInterface, *this, [&] {
+        return std::pair(ClassName(), InterfaceName(iid));
+      });
+      if (rule) {
+        *out = nullptr;
+        return rule->code;
+      }
+    } catch (...) {
+      *out = nullptr;
+      return E_OUTOFMEMORY;
+    }
+  }
   ComAddRef();
   return S_OK;
 }
@@ -60,6 +90,15 @@ HRESULT HostObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DIS
   if (names == nullptr || ids == nullptr || count == 0) return E_INVALIDARG;
   return GuardedCall(OLESTR("GetIDsOfNames"), [&] {
     const MemberDef* member = Members().Find(Narrow(names[0]));
+    if (member) {
+      const auto rule = GetSession().PassGate(FaultGate::kGetIDsOfNames, *this, [&] {
+        return std::pair(ClassName(), std::string(member->name));
+      });
+      if (rule) {
+        for (UINT k = 0; k < count; ++k) ids[k] = DISPID_UNKNOWN;
+        return rule->code;
+      }
+    }
     HRESULT result = S_OK;
     ids[0] = member ? member->id : DISPID_UNKNOWN;
     if (!member) result = DISP_E_UNKNOWNNAME;
@@ -197,7 +236,8 @@ HRESULT HostObject::Call(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* res
 std::optional<HRESULT> HostObject::Refusal(TraceEntry& entry, EXCEPINFO* excep) {
   FaultPlan& faults = GetSession().Faults();
   if (!faults.Empty()) {
-    if (auto rule = faults.Match(entry.ordinal, ClassName(), entry.object, entry.member)) {
+    if (auto rule = faults.Match(FaultGate::kInvoke, entry.ordinal, ClassName(), entry.object,
+                                 entry.member)) {
       entry.injected = true;
       if (rule->message) return Refuse(entry, rule->code, *rule->message, excep);
       entry.result = rule->code;

@@ -1,10 +1,29 @@
 #include "hostsim/object/session.h"
 
+#include "hostsim/object/connection_point.h"
+
 namespace mev::hostsim {
+
+std::optional<FaultRule> Session::JudgeGate(FaultGate gate, uint64_t ordinal,
+                                            const CountedObject& object, std::string_view className,
+                                            std::string member) {
+  GateCall call{gate, ordinal, object.TraceName(), std::move(member)};
+  std::optional<FaultRule> rule = faults_.Match(gate, ordinal, className, call.object, call.member);
+  if (gateListener_) gateListener_(call, rule.has_value());
+  return rule;
+}
 
 size_t Session::HeldReferences() const {
   size_t n = 0;
   for (const CountedObject* o : live_) n += o->ComRefs();
+  return n;
+}
+
+size_t Session::LiveSinks() const {
+  size_t n = 0;
+  for (const CountedObject* o : live_) {
+    if (auto* point = dynamic_cast<const ConnectionPoint*>(o)) n += point->SinkCount();
+  }
   return n;
 }
 

@@ -2,9 +2,11 @@
 // What all objects of one running host share: the call trace, the fault plan and the
 // reference ledger (every live host object, so that the host can tell how many references
 // add-ins still hold).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -29,10 +31,40 @@ class Session {
   HandlerClock& Clock() noexcept { return clock_; }
   uint64_t NextOrdinal() noexcept { return ++ordinal_; }
 
+  // A call through an entry other than Invoke (QueryInterface, GetIDsOfNames, the connection
+  // points): counted per entry, shown to the gate listener, and failed when a fault rule
+  // picks it. The failing rule, or nothing when the call goes ahead.
+  struct GateCall {
+    FaultGate gate;
+    uint64_t ordinal;
+    std::string object;  // trace name
+    std::string member;
+  };
+  // `names` gives {class name, member} of the call; asked for only when a listener or a rule
+  // needs them, so that the common case builds no text.
+  template <class Names>
+  std::optional<FaultRule> PassGate(FaultGate gate, const CountedObject& object, Names&& names) {
+    const uint64_t ordinal = ++gateOrdinals_[static_cast<size_t>(gate)];
+    if (!gateListener_ && faults_.Empty()) return std::nullopt;
+    auto [className, member] = names();
+    return JudgeGate(gate, ordinal, object, className, std::move(member));
+  }
+  void SetGateListener(std::function<void(const GateCall&, bool failed)> listener) {
+    gateListener_ = std::move(listener);
+  }
+
+  // Exceptions of add-ins that reached the host (caught at its side of the call).
+  void NoteEscape() noexcept { ++escapes_; }
+  size_t Escapes() const noexcept { return escapes_; }
+
   // The ledger: references held through COM on every live host object. The host never keeps
   // COM references on its own objects (it holds them with Ref<>), so every one counted here
   // is held by an add-in or by whoever called in.
   size_t HeldReferences() const;
+  // Host objects alive (held by the host or by callers), and sinks advised on them: what a
+  // long run must keep flat.
+  size_t LiveObjects() const noexcept { return live_.size(); }
+  size_t LiveSinks() const;
   // "CommandBar \"Standard\" x2" for every object still held.
   std::vector<std::string> HeldObjects() const;
 
@@ -51,10 +83,15 @@ class Session {
 
  private:
   friend class CountedObject;
+  std::optional<FaultRule> JudgeGate(FaultGate gate, uint64_t ordinal, const CountedObject& object,
+                                     std::string_view className, std::string member);
   CallTrace trace_;
   FaultPlan faults_;
   HandlerClock clock_;
   uint64_t ordinal_ = 0;
+  std::array<uint64_t, kFaultGateCount> gateOrdinals_{};
+  std::function<void(const GateCall&, bool)> gateListener_;
+  size_t escapes_ = 0;
   std::unordered_set<const CountedObject*> live_;
   std::string source_ = "Microsoft Office";
   std::function<void(const std::string&)> onEventFailure_;

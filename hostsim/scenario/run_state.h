@@ -23,6 +23,9 @@ struct RunOptions {
   // printed (Output()); a long run keeps only the counts that `expect calls` asks for.
   bool keepTrace = true;
   bool keepOutput = true;
+  // A line that does not hold is reported and the run goes on; only an `expect always` line
+  // ends it (the sweep runs scenarios so, under injected faults).
+  bool keepGoing = false;
 };
 
 // A line that does not hold: the runner reports it and stops.

@@ -46,6 +46,10 @@ int ScenarioRunner::Run(const std::vector<Command>& commands) {
   bool held = true;
   for (const Command& c : commands) {
     held = RunLine(c, false);
+    if (!held && state_.Options().keepGoing && !c.always) {
+      held = true;
+      continue;
+    }
     if (!held) break;
   }
   Finish();

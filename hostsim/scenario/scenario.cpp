@@ -36,6 +36,12 @@ Command ParseLine(int number, const std::string& source, std::vector<Token> toke
     c.verb = &HostModelVerb();
     return c;
   }
+  // "expect always WHAT": an expectation that no injected fault may make false.
+  if (tokens.size() > 2 && !tokens[0].quoted && tokens[0].text == "expect" && !tokens[1].quoted &&
+      tokens[1].text == "always") {
+    tokens.erase(tokens.begin() + 1);
+    c.always = true;
+  }
   LineParser p(number, std::move(tokens));
   c.verb = &ReadVerb(p);
   c.verb->parse(p, c);

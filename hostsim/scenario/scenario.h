@@ -33,6 +33,8 @@ struct Command {
   std::optional<std::string> valueName;
   bool dword = false;
   FaultRule fault;
+  // `expect always ...`: must hold under every fault that a sweep injects.
+  bool always = false;
 };
 
 class ScenarioError : public std::runtime_error {

@@ -124,7 +124,13 @@ void ReadAnswer(LineParser& p, Command& c) {
 void ReadFault(LineParser& p, Command& c) {
   bool picked = false;
   while (!p.AtEnd()) {
-    if (p.Accept("call")) {
+    if (p.Accept("at")) {
+      const std::string entry = p.Word("the entry");
+      const std::optional<FaultGate> gate = GateByName(entry);
+      if (!gate) p.Fail("unknown entry \"" + entry + "\"");
+      c.fault.gate = *gate;
+      picked = picked || *gate != FaultGate::kInvoke;
+    } else if (p.Accept("call")) {
       c.fault.ordinal = static_cast<uint64_t>(p.Number("the call number"));
       picked = true;
     } else if (p.Accept("member")) {
@@ -143,7 +149,7 @@ void ReadFault(LineParser& p, Command& c) {
       p.Fail("unexpected \"" + p.Word("") + "\"");
     }
   }
-  if (!picked) p.Fail("say which calls fail: call N, member NAME or object NAME");
+  if (!picked) p.Fail("say which calls fail: at ENTRY, call N, member NAME or object NAME");
 }
 
 void ReadOptionalBar(LineParser& p, Command& c) {
@@ -228,7 +234,9 @@ constexpr ScenarioVerb kVerbs[] = {
      "writes a registry value, as an installer or the user would"},
     {"delete registry", "KEY [VALUE]", ReadRegistryKey, steps::DeleteRegistry,
      "deletes a registry key with everything below it, or one value"},
-    {"fail", "[call N] [member NAME] [object NAME] [times N] [hresult H] [exception \"TEXT\"]",
+    {"fail",
+     "[at invoke|queryinterface|getidsofnames|findconnectionpoint|advise|unadvise] "
+     "[call N] [member NAME] [object NAME] [times N] [hresult H] [exception \"TEXT\"]",
      ReadFault, steps::Fail, "makes the calls picked fail"},
     {"show", "[BAR]", ReadOptionalBar, steps::Show, "a text picture of the active window's bars"},
     {"set machine cost per call", "N", ReadCount, steps::SetMachineCost,

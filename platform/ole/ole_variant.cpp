@@ -282,7 +282,7 @@ void OleVariant::SetValue(const OleVariant& value) {
   }
   // Follow VT_BYREF | VT_VARIANT to the VARIANT or the typed reference at its end.
   VARIANT* target = &v_;
-  for (int depth = 0; (target->vt == (VT_BYREF | VT_VARIANT)); ++depth) {
+  for (int depth = 0; target->vt == (VT_BYREF | VT_VARIANT); ++depth) {
     if (depth == kMaxReferenceDepth || !target->pvarVal) throw EOleSysError(DISP_E_BADVARTYPE);
     target = target->pvarVal;
   }

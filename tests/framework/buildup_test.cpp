@@ -385,6 +385,33 @@ TEST_F(BuildUpTest, AnOutlookBarThatOutlookRefusesStaysUnconnectedWithoutAMessag
   }
 }
 
+// A new bar whose name cannot be read gets no local name written: the one failure is the one
+// error the user hears of, not a second one for an empty name that the host refuses.
+TEST_F(BuildUpTest, ANewBarWhoseNameCannotBeReadGetsNoLocalName) {
+  design = [](TTestModule& m) {
+    auto& bar = NewBar(m, "Named", true);
+    bar.SetSupportedApps(TmevHostAppSet{ohaOutlook, ohaExcel});
+    NewButton(bar, "Named", 1);
+  };
+  for (TmevOfficeHostApp app : {ohaOutlook, ohaExcel}) {
+    SCOPED_TRACE(app == ohaOutlook ? "Outlook" : "Excel");
+    EventLog().clear();
+    Host(app, 11, /*loadBehavior=*/2);
+    Start();
+    Fail("Name", "CommandBar \"Named\"", 1);
+    const size_t before = Trace().Count();
+    H().Host().ConnectAddIn(ToWide(kTestProgID));
+    EXPECT_EQ(Errors().size(), 1u);
+    for (size_t i = before; i < Trace().Count(); ++i) {
+      const hostsim::TraceEntry& e = Trace().Entries()[i];
+      EXPECT_FALSE(e.member == "NameLocal" && e.kind == hostsim::CallKind::kPut)
+          << hostsim::CallTrace::Format(e);
+    }
+    EXPECT_EQ(BarsNamed("Named"), 1);
+    Quit();
+  }
+}
+
 // Explorer bar placements, kept between Outlook's runs.
 
 TEST_F(BuildUpTest, ATemporaryExplorerBarComesBackWhereTheUserLeftIt) {

@@ -185,18 +185,57 @@ TEST_F(ProfileTest, PersistentCustomisationsComeBackAtTheNextStartTemporaryOnesD
   EXPECT_TRUE(found);
 }
 
-TEST_F(ProfileTest, ADamagedProfileIsReportedLeftAloneAndTheCatalogueUsed) {
-  const auto path = ProfilePath("excel");
-  std::filesystem::create_directories(path.parent_path());
-  const std::string damaged = "window main\nbar name \"Broken\nend\n";
-  std::ofstream(path, std::ios::binary) << damaged;
-  MakeHost();
-  EXPECT_TRUE(TranscriptHas("the profile is damaged")) << TranscriptText();
-  EXPECT_NE(FindBar("Standard"), nullptr);
-  Host().Quit();
+std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(content, damaged);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// However a profile is damaged (a broken line, cut short at a line end, emptied, a window
+// kind nobody knows, a section never closed), the host says so, starts from its catalogue,
+// and leaves the file as it was: a later save would write the loss back for good.
+TEST_F(ProfileTest, ADamagedProfileIsReportedLeftAloneAndTheCatalogueUsed) {
+  MakeHost();
+  const auto path = ProfilePath("excel");
+  {
+    Held kept(Call(Bars(), "Add", {"Kept", 1, false, false}));
+    AddButton(kept.get(), "Stays", false);
+    AddButton(kept.get(), "Also", false);
+  }
+  Host().Quit();
+  const std::string whole = ReadFile(path);
+  ASSERT_TRUE(whole.ends_with("\nend\n")) << whole;
+  // The last control line goes with the end: a cut at a line end, in the middle of the bar.
+  const std::string cut = whole.substr(0, whole.rfind("\ncontrol ") + 1);
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"an open quote", "window main\nbar name \"Broken\nend\n", "line 2"},
+      {"cut at a line end", cut, "has no end"},
+      {"emptied", "", "the profile is empty"},
+      {"only blank lines", "\n\n", "the profile is empty"},
+      {"an unknown window kind", whole + "window ribbon\nend\n", "unknown window kind \"ribbon\""},
+      {"a section opened in another", "window main\nwindow inspector\nend\n", "has no end"},
+      {"an entry outside a section", "bar name \"Loose\"\n" + whole, "outside a window section"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+    MakeHost();
+    EXPECT_TRUE(TranscriptHas("the profile is damaged")) << TranscriptText();
+    EXPECT_TRUE(TranscriptHas(c.says)) << TranscriptText();
+    EXPECT_NE(FindBar("Standard"), nullptr);
+    EXPECT_EQ(FindBar("Kept"), nullptr);
+    Host().Quit();
+    EXPECT_EQ(ReadFile(path), c.text);
+  }
+  // The whole profile still reads, with both buttons.
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << whole;
+  MakeHost();
+  ASSERT_NE(FindBar("Kept"), nullptr);
+  EXPECT_EQ(FindBar("Kept")->Items().size(), 2u);
 }
 
 }  // namespace

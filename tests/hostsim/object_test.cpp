@@ -347,6 +347,7 @@ TEST_F(ObjectTest, TheLedgerCountsOnlyReferencesHeldThroughCom) {
 
 class ConnectionPointTest : public ObjectTest {
  protected:
+  Sink sink_{IidOf<IGadgetEvents>()};
   IConnectionPoint* Find(const IID& iid) {
     IConnectionPointContainer* cpc = nullptr;
     EXPECT_EQ(
@@ -410,6 +411,103 @@ TEST_F(ConnectionPointTest, EventsGoToEverySinkLastArgumentFirstAndByRefValuesCa
   EXPECT_THAT(failures[0], ::testing::HasSubstr("0x80004005"));
   gadget_->Point().DropSinks();
   EXPECT_EQ(first.refs + second.refs + third.refs, 0u);
+}
+
+// Every entry a host object offers can be made to fail: only the picked call of that entry,
+// with the rule's code, handing out nothing and keeping nothing; the calls before and after
+// it, and the other entries' calls, go ahead.
+TEST_F(ConnectionPointTest, EveryEntryCanBeFailedAtItsOwnCallNumber) {
+  struct Case {
+    FaultGate gate;
+    std::string member;  // what a rule names for this entry
+    // Makes one call of the entry; its HRESULT.
+    std::function<HRESULT()> call;
+  };
+  const std::vector<Case> cases = {
+      {FaultGate::kQueryInterface, "IDispatch",
+       [this] {
+         void* p = nullptr;
+         const HRESULT h = disp()->QueryInterface(IidOf<IDispatch>(), &p);
+         if (p) static_cast<IUnknown*>(p)->Release();
+         return h;
+       }},
+      {FaultGate::kGetIDsOfNames, "Size",
+       [this] {
+         WString name = Widen("size");
+         LPOLESTR names[] = {name.data()};
+         DISPID id = 7;
+         const HRESULT h = disp()->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+         if (FAILED(h)) {
+           EXPECT_EQ(id, DISPID_UNKNOWN);
+         }
+         return h;
+       }},
+      {FaultGate::kFindConnectionPoint, "IGadgetEvents",
+       [this] {
+         IConnectionPointContainer* cpc = nullptr;
+         EXPECT_EQ(disp()->QueryInterface(IidOf<IConnectionPointContainer>(),
+                                          reinterpret_cast<void**>(&cpc)),
+                   S_OK);
+         IConnectionPoint* cp = nullptr;
+         const HRESULT h = cpc->FindConnectionPoint(IidOf<IGadgetEvents>(), &cp);
+         if (cp) cp->Release();
+         cpc->Release();
+         return h;
+       }},
+      {FaultGate::kAdvise, "IGadgetEvents",
+       [this] {
+         DWORD cookie = 0;
+         const HRESULT h = gadget_->Point().Advise(&sink_, &cookie);
+         if (SUCCEEDED(h)) gadget_->Point().Unadvise(cookie);
+         return h;
+       }},
+      {FaultGate::kUnadvise, "IGadgetEvents",
+       [this] {
+         DWORD cookie = 0;
+         EXPECT_EQ(gadget_->Point().Advise(&sink_, &cookie), S_OK);
+         const HRESULT h = gadget_->Point().Unadvise(cookie);
+         // A refused Unadvise leaves the sink connected; the host lets go of it later.
+         if (FAILED(h)) gadget_->Point().DropSinks();
+         return h;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(GateName(c.gate)));
+    session_->Faults().Clear();
+    FaultRule rule;
+    rule.gate = c.gate;
+    rule.member = c.member;
+    rule.code = E_ACCESSDENIED;
+    std::vector<uint64_t> seen;
+    session_->SetGateListener([&](const Session::GateCall& call, bool) {
+      if (call.gate == c.gate) seen.push_back(call.ordinal);
+    });
+    ASSERT_EQ(c.call(), S_OK);  // finds the entry's next number
+    ASSERT_FALSE(seen.empty());
+    rule.ordinal = seen.back() + 1;
+    session_->Faults().Add(rule);
+    EXPECT_EQ(c.call(), E_ACCESSDENIED);
+    EXPECT_EQ(c.call(), S_OK);
+    // Invoke keeps its own numbering, untouched by the other entries.
+    EXPECT_TRUE(Get(disp(), "Name").ok());
+    EXPECT_EQ(session_->HeldReferences(), 0u);
+    EXPECT_EQ(sink_.refs, 0u);
+  }
+  session_->SetGateListener({});
+}
+
+TEST_F(ObjectTest, AQueryInterfaceThatWouldFailAnywayIsNoCallToFail) {
+  FaultRule rule;
+  rule.gate = FaultGate::kQueryInterface;
+  rule.ordinal = 1;
+  session_->Faults().Add(rule);
+  void* p = nullptr;
+  EXPECT_EQ(disp()->QueryInterface(IidOf<IOther>(), &p), E_NOINTERFACE);
+  // The host asking its own objects who they are is never failed either.
+  EXPECT_EQ(HostObject::FromUnknown(disp()), gadget_.get());
+  EXPECT_EQ(disp()->QueryInterface(IidOf<IGadget>(), &p), E_FAIL);
+  EXPECT_EQ(p, nullptr);
+  EXPECT_EQ(session_->HeldReferences(), 0u);
 }
 
 }  // namespace

@@ -42,6 +42,10 @@ TEST(ScenarioParseTest, MalformedLinesAreRefusedWithTheirNumber) {
       {"host excel\nexpect bar Standard position sideways\n", 2, "unknown position"},
       {"host excel\nexpect registry HKCU\\X V\n", 2, "in double quotes"},
       {"host excel\nfail hresult 5\n", 2, "say which calls"},
+      {"host excel\nfail at invoke hresult 5\n", 2, "say which calls"},
+      {"host excel\nfail at release\n", 2, "unknown entry \"release\""},
+      {"host excel\nexpect always\n", 2, "unknown expectation"},
+      {"host excel\nexpect always fly\n", 2, "unknown expectation"},
       {"host excel\nhost word\n", 2, "one host"},
       {"host excel\nfly away\n", 2, "unknown action"},
       {"", 1, "empty"},
@@ -65,8 +69,10 @@ TEST(ScenarioParseTest, QuotedWordsPathsAndStatesAreRead) {
       "choose Standard \"Font Size\" 2\n"
       "expect control Standard tag=t caption \"A b\" hidden disabled\n"
       "expect registry \"HKCU\\Software\\New\" LoadBehavior dword 3\n"
-      "fail member Add object CommandBarControls times 1 exception \"no\" hresult 0x800A03EC\n");
-  ASSERT_EQ(commands.size(), 7u);
+      "fail member Add object CommandBarControls times 1 exception \"no\" hresult 0x800A03EC\n"
+      "fail at Advise call 2\n"
+      "expect always control Standard \"Always\"\n");
+  ASSERT_EQ(commands.size(), 9u);
   EXPECT_EQ(commands[0].number, 10);
   EXPECT_EQ(commands[1].name, "Menu Bar");
   EXPECT_THAT(commands[1].path, ::testing::ElementsAre("File", "id=3"));
@@ -82,6 +88,12 @@ TEST(ScenarioParseTest, QuotedWordsPathsAndStatesAreRead) {
   EXPECT_EQ(commands[6].fault.code, static_cast<HRESULT>(0x800A03EC));
   EXPECT_EQ(*commands[6].fault.message, "no");
   EXPECT_EQ(commands[6].fault.remaining, 1);
+  EXPECT_EQ(commands[6].fault.gate, FaultGate::kInvoke);
+  EXPECT_EQ(commands[7].fault.gate, FaultGate::kAdvise);
+  EXPECT_EQ(*commands[7].fault.ordinal, 2u);
+  EXPECT_FALSE(commands[7].always);
+  EXPECT_TRUE(commands[8].always);
+  EXPECT_THAT(commands[8].path, ::testing::ElementsAre("Always"));
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

@@ -23,6 +23,7 @@
 #include "platform/os/machine.h"
 #include "platform/platform_info.h"
 #include "tools/mevhost/budget.h"
+#include "tools/mevhost/sweep.h"
 
 namespace {
 
@@ -164,6 +165,7 @@ int RunFile(const std::string& file, mev::hostsim::RunOptions options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "sweep") == 0) return mev::mevhost::Sweep(argc, argv);
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("mevhost %s (%s)\n", mev::PlatformVersion(), mev::PlatformName());
     return 0;

@@ -10,13 +10,18 @@
 // Persistent (its button is not temporary), ThrowConnect and ThrowStartup (an exception escapes
 // OnConnection or OnStartupComplete, as from an add-in that takes its host down),
 // StartupCalls and ShutdownCalls (that many more host calls in OnStartupComplete and
-// OnBeginShutdown, for the host's timing).
+// OnBeginShutdown, for the host's timing), Careless (when setting its button's caption fails
+// it keeps the button (1), throws out of OnStartupComplete (2), aborts (3) or never returns
+// (4): the faults that a sweep must find).
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hostmodel/addin_designer.h"
@@ -341,6 +346,7 @@ class AddIn : public IDTExtensibility2 {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE OnAddInsUpdate(SAFEARRAY**) noexcept override { return S_OK; }
+  // Not noexcept: the careless add-in's exception is to reach the host's guard.
   HRESULT STDMETHODCALLTYPE OnStartupComplete(SAFEARRAY**) override {
     if (Knob("ThrowStartup")) throw std::runtime_error("the test add-in crashes");
     Busy(Knob("StartupCalls"));
@@ -372,6 +378,23 @@ class AddIn : public IDTExtensibility2 {
     }
   }
 
+  // What a careless add-in does when a host call fails.
+  static void Careless(IDispatch* button) {
+    switch (Knob("Careless")) {
+      case 1:
+        button->AddRef();  // and never lets go
+        break;
+      case 2:
+        throw std::runtime_error("the caption could not be set");
+      case 3:
+        std::abort();
+      case 4:
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+      default:
+        break;
+    }
+  }
+
   HRESULT Build() {
     if (button_.control) return S_OK;
     IDispatch* bars = Fetch(app_, "CommandBars");
@@ -397,7 +420,7 @@ class AddIn : public IDTExtensibility2 {
         button = Fetch(controls, "Add", {type, id, param, before, temp});
       }
       if (button) {
-        PutString(button, "Caption", "Test Button");
+        if (FAILED(PutString(button, "Caption", "Test Button"))) Careless(button);
         PutString(button, "Tag", "MevTest.Button");
         if (Hook(button, cancel, button_)) hr = S_OK;
         button->Release();

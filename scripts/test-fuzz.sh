@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The fuzz targets under libFuzzer with the sanitizers (clang, the preset "fuzz", which builds
+# only the targets and the libraries they link): each runs a short, fixed time from the corpus
+# in fuzz/corpus/ (MEV_FUZZ_SECONDS, default 15). A crash, a sanitizer report or a broken round
+# trip fails the step; libFuzzer prints the input. The corpus is also replayed natively by the
+# suite of scripts/test.sh.
+source "$(dirname "$0")/lib.sh"
+mev_need_native
+mev_need_fuzz
+mev_build fuzz
+cd "$MEV_ROOT"
+seconds=${MEV_FUZZ_SECONDS:-15}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+run_target() {
+  local corpus=$1 target=$2 work=$3 seconds=$4
+  mkdir -p "$work/$corpus" "$work/$corpus-found"
+  if "$MEV_ROOT/build/fuzz/bin/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+      -rss_limit_mb=2048 -artifact_prefix="$work/$corpus-found/" \
+      "$work/$corpus" "$MEV_ROOT/fuzz/corpus/$corpus" >"$work/$corpus.log" 2>&1; then
+    echo "== $target: $(grep -o 'stat::number_of_executed_units: [0-9]*' "$work/$corpus.log" |
+      grep -o '[0-9]*$' || echo ?) inputs, nothing found"
+  else
+    echo "== $target: FOUND"
+    tail -n 60 "$work/$corpus.log"
+    return 1
+  fi
+}
+export -f run_target
+export MEV_ROOT
+# The targets run $MEV_JOBS at a time.
+for t in fuzz/corpus/*/; do
+  corpus=$(basename "$t")
+  echo "$corpus ${corpus}_fuzz"
+done | xargs -P "$MEV_JOBS" -L 1 bash -c 'run_target "$0" "$1" "'"$work"'" "'"$seconds"'"'

@@ -1,0 +1,124 @@
+#include "tools/mevhost/sweep_runs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <thread>
+
+#include "tools/mevhost/sweep_process.h"
+
+namespace mev::mevhost {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A sanitizer that found something says so on standard error, whether or not it stops.
+bool SanitizerSpoke(const std::string& errors) {
+  return errors.find("Sanitizer") != std::string::npos ||
+         errors.find("runtime error:") != std::string::npos;
+}
+
+// Only LeakSanitizer spoke, at exit: memory left behind, not memory misused.
+bool OnlyLeaksReported(const std::string& errors) {
+  return errors.find("ERROR: LeakSanitizer") != std::string::npos &&
+         errors.find("ERROR: AddressSanitizer") == std::string::npos &&
+         errors.find("runtime error:") == std::string::npos;
+}
+
+JobResult Classify(const ChildEnd& end, ChildReport report, const std::string& errors) {
+  JobResult r;
+  // What an add-in keeps of the host is memory that LeakSanitizer finds left at exit, too: a
+  // run that ended so, with its report written, leaked rather than crashed.
+  const bool leakedAtExit = !end.timedOut && report.complete && OnlyLeaksReported(errors);
+  if (end.timedOut) {
+    r.outcome = Outcome::kHung;
+    r.why = "over the time limit";
+  } else if (end.signalled && !leakedAtExit) {
+    r.outcome = Outcome::kCrashed;
+    r.why = "signal " + std::to_string(end.code);
+  } else if (SanitizerSpoke(errors) && !leakedAtExit) {
+    r.outcome = Outcome::kCrashed;
+    r.why = "sanitizer report";
+  } else if (!report.complete || (end.code != 0 && !leakedAtExit)) {
+    r.outcome = Outcome::kCrashed;
+    r.why = "exit code " + std::to_string(end.code) + (report.complete ? "" : " without a report");
+  } else if (report.escapes > 0) {
+    r.outcome = Outcome::kEscaped;
+    r.why = std::to_string(report.escapes) + " exception(s) reached the host";
+  } else if ((report.ledger && *report.ledger > 0) || leakedAtExit) {
+    r.outcome = Outcome::kLeaked;
+    r.why = report.ledger && *report.ledger > 0
+                ? "ledger " + std::to_string(*report.ledger) + " after quit"
+                : "memory left at exit (LeakSanitizer)";
+  } else if (report.result != 0) {
+    r.outcome = Outcome::kViolated;
+    r.why = report.failure;
+  }
+  r.report = std::move(report);
+  return r;
+}
+
+}  // namespace
+
+const char* OutcomeName(Outcome outcome) noexcept {
+  static const char* const kNames[kOutcomeCount] = {"survived", "crashed", "hung",
+                                                    "escaped",  "leaked",  "violated"};
+  return kNames[static_cast<size_t>(outcome)];
+}
+
+JobResult RunJob(const SweepSetup& setup, const SweepJob& job, bool trace) {
+  const auto folder = setup.work / ("run-" + std::to_string(job.k) + "-" + job.kind.name);
+  const auto machine = folder / "machine";
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  std::filesystem::create_directories(machine);
+  if (std::filesystem::exists(setup.machine, ec)) {
+    std::filesystem::copy(setup.machine, machine, std::filesystem::copy_options::recursive);
+  }
+  std::vector<std::string> args{"sweep",
+                                "--child",
+                                setup.scenario.string(),
+                                "--report",
+                                (folder / "report").string(),
+                                "--machine",
+                                machine.string()};
+  if (job.k != 0) {
+    args.insert(args.end(), {"--at", std::string(hostsim::GateName(job.call.gate)), "--call",
+                             std::to_string(job.call.ordinal), "--kind", job.kind.name});
+  }
+  if (trace) args.push_back("--trace");
+  const auto err = folder / "stderr";
+  const ChildEnd end =
+      RunChild(args, trace ? std::filesystem::path() : folder / "stdout", err, setup.limit);
+  const std::string errors = ReadAll(err);
+  if (trace) std::fputs(errors.c_str(), stderr);
+  JobResult result = Classify(end, ReadReport(folder / "report"), errors);
+  std::filesystem::remove_all(folder, ec);
+  return result;
+}
+
+std::vector<JobResult> RunJobs(const SweepSetup& setup, const std::vector<SweepJob>& jobs) {
+  std::vector<JobResult> results(jobs.size());
+  std::atomic<size_t> next{0};
+  auto worker = [&] {
+    for (size_t i = next++; i < jobs.size(); i = next++) {
+      try {
+        results[i] = RunJob(setup, jobs[i], false);
+      } catch (const std::exception& e) {
+        results[i].outcome = Outcome::kCrashed;
+        results[i].why = std::string("the run could not be made: ") + e.what();
+      }
+    }
+  };
+  std::vector<std::thread> workers;
+  for (unsigned n = 0; n < std::max(1u, setup.jobs); ++n) workers.emplace_back(worker);
+  for (std::thread& t : workers) t.join();
+  return results;
+}
+
+}  // namespace mev::mevhost

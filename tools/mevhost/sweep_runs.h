@@ -1,0 +1,42 @@
+#pragma once
+// The runs of a sweep: one per failing call and kind, in child processes, in parallel, each
+// on its own copy of the machine folder, and what became of each.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/mevhost/sweep_report.h"
+
+namespace mev::mevhost {
+
+enum class Outcome { kSurvived, kCrashed, kHung, kEscaped, kLeaked, kViolated };
+inline constexpr size_t kOutcomeCount = 6;
+const char* OutcomeName(Outcome outcome) noexcept;
+
+struct SweepJob {
+  size_t k = 0;  // the call's place among all calls, from 1; 0 for the counting run
+  SweepCall call;
+  FaultKind kind;
+};
+
+struct JobResult {
+  Outcome outcome = Outcome::kSurvived;
+  std::string why;  // "signal 11", "ledger 2", the line that had to hold
+  ChildReport report;
+};
+
+struct SweepSetup {
+  std::filesystem::path scenario;  // absolute
+  std::filesystem::path machine;   // copied for every run
+  std::filesystem::path work;      // the runs' folders go here
+  std::chrono::milliseconds limit{60000};
+  unsigned jobs = 1;
+};
+
+// One run (a job with k 0 counts); `trace` lets its output through.
+JobResult RunJob(const SweepSetup& setup, const SweepJob& job, bool trace);
+// Every job, `setup.jobs` at a time; results in the order of `jobs`.
+std::vector<JobResult> RunJobs(const SweepSetup& setup, const std::vector<SweepJob>& jobs);
+
+}  // namespace mev::mevhost
