@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "hostsim/host/scenario_ui.h"
+
 namespace mev::hostsim {
 
 class CommandBars;
@@ -18,6 +20,7 @@ struct RunOptions {
   std::vector<std::filesystem::path> libraryFolders;
   bool trace = false;  // print every call into a host object as it happens
   std::function<void(const std::string&)> print;  // each transcript line; default: none
+  BoxAsker ask;  // answers boxes that no `answer` line answered; default: their default button
 };
 
 // A line that does not hold: the runner reports it and stops.

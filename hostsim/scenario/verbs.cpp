@@ -145,6 +145,14 @@ void ReadFault(LineParser& p, Command& c) {
   if (!picked) p.Fail("say which calls fail: call N, member NAME or object NAME");
 }
 
+// FILE [open BAR CONTROL...]
+void ReadPicture(LineParser& p, Command& c) {
+  c.text = p.RawWord("the file");
+  if (p.AtEnd()) return;
+  if (!p.Accept("open")) p.Fail("expected \"open BAR CONTROL...\"");
+  ReadPath(p, c, PathEnd::kLine);
+}
+
 void ReadOptionalBar(LineParser& p, Command& c) {
   if (!p.AtEnd()) c.name = p.Word("the bar");
 }
@@ -211,6 +219,8 @@ constexpr ScenarioVerb kVerbs[] = {
     {"fail", "[call N] [member NAME] [object NAME] [times N] [hresult H] [exception \"TEXT\"]",
      ReadFault, steps::Fail, "makes the calls picked fail"},
     {"show", "[BAR]", ReadOptionalBar, steps::Show, "a text picture of the active window's bars"},
+    {"show --svg", "FILE [open BAR CONTROL...]", ReadPicture, steps::ShowSvg,
+     "draws the active window's bars into FILE, the popup named open"},
     // Expectations.
     {"expect message", "\"TEXT\"", ReadMessage, steps::ExpectMessage,
      "the next box shown says TEXT"},
@@ -237,6 +247,8 @@ constexpr ScenarioVerb kVerbs[] = {
      "the add-ins called MEMBER N times so far"},
     {"expect transcript", "\"TEXT\"", ReadText, steps::ExpectTranscript,
      "some transcript line contains TEXT"},
+    {"expect trace", "\"TEXT\"", ReadText, steps::ExpectTrace,
+     "some call of the trace, as --trace prints it, contains TEXT"},
 };
 
 constexpr ScenarioVerb kHostModelVerb{"", "", NoArguments, steps::HostModelLine,
