@@ -14,7 +14,8 @@
 
 namespace mev::tools {
 
-void PrintLine(const std::string& line) {
+void PrintLine(const std::string& raw) {
+  const std::string line = Escaped(raw);  // an add-in's text cannot drive the terminal
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);

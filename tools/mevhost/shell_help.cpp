@@ -35,6 +35,7 @@ constexpr Example kExamples[] = {
      "LoadBehavior dword 2"},
     {"fail", "fail member Add object CommandBarControls exception \"No room\""},
     {"show", "show Standard"},
+    {"show --svg", "show --svg bars.svg open \"Menu Bar\" File"},
     {"expect message", "expect message \"Clicked Test Button\""},
     {"expect no message", "expect no message"},
     {"expect bar", "expect bar Standard visible enabled position top"},
@@ -50,7 +51,7 @@ constexpr Example kExamples[] = {
     {"expect references", "expect references 0"},
     {"expect calls", "expect calls Add 1"},
     {"expect transcript", "expect transcript \"Excel runs\""},
-    {"expect trace", "expect trace \"CommandBarControls.Add\""},
+    {"expect trace", "expect trace \"Caption = \\\"Test Button\\\"\""},
 };
 
 // The shell's own words, besides the scenario's.
