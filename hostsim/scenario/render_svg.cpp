@@ -532,7 +532,7 @@ std::string Painter::Paint(const CommandBars& bars) {
     width = std::max(width, BarWidth(*bar, false) + 40);
     floatY += 20 + (HasBelow(*bar) ? kBelowRow : kRow) + 10;
   }
-  bottom_ = std::max(floatY + 10, dockBottom + 60);
+  bottom_ = std::max(floatY + 10, dockBottom + 24);
 
   // The window and its docks.
   body_ << "<rect x=\"0.5\" y=\"0.5\" width=\"" << width - 1 << "\" height=\"HEIGHT\""

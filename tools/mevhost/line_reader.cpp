@@ -47,6 +47,7 @@ bool StandardInputIsTerminal() {
 #endif
 }
 
+#ifndef _WIN32
 // The longest text that every candidate starts with.
 std::string CommonPrefix(const std::vector<std::string>& candidates) {
   if (candidates.empty()) return {};
@@ -58,6 +59,7 @@ std::string CommonPrefix(const std::vector<std::string>& candidates) {
   }
   return prefix;
 }
+#endif
 
 }  // namespace
 

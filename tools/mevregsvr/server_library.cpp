@@ -13,10 +13,13 @@ namespace mev::tools {
 
 #ifdef _WIN32
 ServerLibrary::ServerLibrary(const std::filesystem::path& path) {
-  // The full path, so that the library's own dependencies are looked for beside it.
+  // A path with a folder in it is made full, so that the library's own dependencies are
+  // looked for beside it; a bare name is looked for as the system looks for DLLs.
   std::error_code ec;
-  const std::filesystem::path full = std::filesystem::absolute(path, ec);
-  handle_ = LoadLibraryExW((ec ? path : full).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  const std::filesystem::path full =
+      path.has_parent_path() ? std::filesystem::absolute(path, ec) : path;
+  handle_ = LoadLibraryExW((ec ? path : full).c_str(), nullptr,
+                           path.has_parent_path() ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
   if (handle_ == nullptr) {
     const DWORD code = GetLastError();
     error_ = WideToUtf8(SysErrorMessage(static_cast<HRESULT>(code)));
