@@ -1,7 +1,7 @@
 # Every tool as a new user first tries it: --help on standard output with exit 0, --version,
 # a wrong command line on standard error with exit 2 (mevregsvr: 1, as regsvr32); and
 # mevhost's shell fed from a pipe, as a script drives it. Arguments: MEVHOST, MEVFORM,
-# MEVREG, MEVREGSVR, WORK, EMULATOR.
+# MEVREG, MEVREGSVR, PELLORN (the sample add-in), SOURCE (the source tree), WORK, EMULATOR.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 separate_arguments(emulator NATIVE_COMMAND "${EMULATOR}")
@@ -79,6 +79,23 @@ file(WRITE "${WORK}/shell-quit.txt" "host excel\nstart\nquit\n")
 expect("shell, quit" 0 "Excel has quit\n$" "^$"
   INPUT "${WORK}/shell-quit.txt" ARGS "${MEVHOST}" shell --machine "${WORK}/machine")
 expect("shell, words after it" 2 "^$" "^usage: mevhost" ARGS "${MEVHOST}" shell extra)
+
+# The README's picture: Outlook installed, the sample registered, the inspector's bars drawn
+# with its buttons, as scripts/bars-picture.sh draws them.
+set(ENV{MEV_MACHINE} "${WORK}/machine")
+file(WRITE "${WORK}/install.scenario" "host outlook\n")
+expect("install Outlook" 0 "all expectations held" "^$" ARGS "${MEVHOST}" run install.scenario)
+expect("register the sample" 0 "succeeded" "^$" ARGS "${MEVREGSVR}" "${PELLORN}")
+expect("draw the inspector" 0 "bars.svg\n$" "^$"
+  ARGS "${MEVHOST}" show --svg bars.svg "${SOURCE}/examples/outlook_inspector_bars.scenario")
+file(READ "${WORK}/bars.svg" svg)
+foreach(part "<title>Custom 2</title>" ">Button1</text>" ">Button2</text>" "Quarterly report")
+  string(FIND "${svg}" "${part}" at)
+  if(at EQUAL -1)
+    set(failures "${failures}\nthe inspector's picture lacks ${part}")
+  endif()
+endforeach()
+expect("unregister the sample" 0 "succeeded" "^$" ARGS "${MEVREGSVR}" /u "${PELLORN}")
 
 if(NOT failures STREQUAL "")
   message(FATAL_ERROR "${failures}")
