@@ -33,7 +33,7 @@ void PrintUsage(std::FILE* to) {
     std::string line = std::string(first ? "usage: " : "       ") + "mevhost " +
                        std::string(s.name) + (s.usage.empty() ? "" : " ") + std::string(s.usage) +
                        " [--trace] [--machine DIR]";
-    std::fprintf(to, "%-60s %s\n", line.c_str(), std::string(s.help).c_str());
+    std::fprintf(to, "%s\n           %s\n", line.c_str(), std::string(s.help).c_str());
     first = false;
   }
   std::fputs(
