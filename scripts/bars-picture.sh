@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 mev_need_native
 mev_need_packages librsvg2-bin
-[ -x "$MEV_ROOT/build/release/bin/mevhost" ] || mev_build release
+mev_build release
 bin=$MEV_ROOT/build/release/bin
 out=$MEV_ROOT/docs/pictures
 
