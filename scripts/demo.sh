@@ -21,3 +21,6 @@ echo "== The road of one click in Outlook ($MEV_ROOT/examples/outlook_one_click.
 echo
 echo "== mevPellorn is unregistered"
 "$bin/mevregsvr" /u "$bin/mevPellorn.so"
+echo
+echo "== The inspector's bars, drawn as Office 2003 draws them (the README's picture)"
+"$MEV_ROOT/scripts/bars-picture.sh"

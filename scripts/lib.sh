@@ -27,7 +27,7 @@ mev_need_packages() {
 }
 
 mev_need_native() {
-  mev_need_packages cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
+  mev_need_packages cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libedit-dev
   # The simulated Office reads the Ribbon's customUI XML with pugixml.
   mev_need_packages libpugixml-dev
 }
@@ -39,6 +39,19 @@ mev_need_fuzz() {
 
 mev_need_windows() {
   mev_need_packages g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools wine64 googletest
+  mev_need_wine32
+}
+
+# Wine for 32-bit programs (the i686 build, the DLL that 32-bit Office loads): Debian's wine32
+# of the i386 architecture, added to dpkg first when it is not there.
+mev_need_wine32() {
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    echo "== adding the i386 architecture for wine32"
+    $sudo dpkg --add-architecture i386
+  fi
+  mev_need_packages wine32:i386
 }
 
 # Configures (once) and builds one preset.
@@ -55,15 +68,31 @@ mev_build() {
 
 # A fresh, headless Wine prefix in a temporary folder, with the null graphics driver so
 # that windows can be created without a display.
+# A second call makes another prefix (WINEPREFIX names the newest); each goes at the end.
+MEV_WINE_DIRS=()
+mev_wine_cleanup() {
+  local dir
+  for dir in "${MEV_WINE_DIRS[@]}"; do
+    WINEPREFIX=$dir/pfx wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$dir"
+  done
+}
 mev_wine_prefix() {
   export WINEDEBUG=-all
   export WINEPREFIX
   local dir
   dir=$(mktemp -d)
   WINEPREFIX=$dir/pfx
+  MEV_WINE_DIRS+=("$dir")
   # The prefix (some 700 MB) goes when the script ends, however it ends.
-  trap "wineserver -k >/dev/null 2>&1 || true; rm -rf '$dir'" EXIT
+  trap mev_wine_cleanup EXIT
   wineboot -i >/dev/null 2>&1 || true
   wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
   wineserver -w
+  # One server for the whole run, with Wine's own background programs (services, explorer)
+  # started here, away from any pipe. Otherwise each program starts them anew; they inherit
+  # its output and linger 3 s after it, and ctest, waiting for the end of that output, waits
+  # those 3 s for every program.
+  wineserver -p
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }

@@ -15,10 +15,9 @@ export WINEDEBUG=${WINEDEBUG:--all}
 out=$(mktemp -d)
 ./build/debug/bin/mev_differential >"$out/native.txt"
 # The user's locale under Wine comes from the environment: en-US, as on a fresh simulated
-# machine. A program that Wine fails to start gets one more try, as in test-windows.sh.
-wine_en() { env LC_ALL=en_US.UTF-8 wine "$@"; }
-wine_en build/win64/bin/mev_differential.exe >"$out/wine.txt" ||
-  wine_en build/win64/bin/mev_differential.exe >"$out/wine.txt"
+# machine. Only a program that Wine itself failed to start gets one more try (wine-run.sh).
+env LC_ALL=en_US.UTF-8 "$MEV_ROOT/scripts/wine-run.sh" build/win64/bin/mev_differential.exe \
+  >"$out/wine.txt"
 if ! awk -v known=tests/differential/known_differences.txt -f tests/differential/compare.awk \
     "$out/native.txt" "$out/wine.txt"; then
   echo "differential: the tables are in $out"

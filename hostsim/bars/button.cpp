@@ -86,9 +86,12 @@ void ButtonControl::SetPicture(IDispatch* picture, bool mask) {
 
 void ButtonControl::PasteFace() {
   if (!OpenClipboard(nullptr)) MethodFailed("PasteFace", "_CommandBarButton");
-  const bool has = IsClipboardFormatAvailable(CF_BITMAP) && GetClipboardData(CF_BITMAP) != nullptr;
+  const HANDLE data = IsClipboardFormatAvailable(CF_BITMAP) ? GetClipboardData(CF_BITMAP) : nullptr;
+  std::optional<os::BitmapPixels> pixels;
+  if (data != nullptr) pixels = os::ReadBitmapHandle(static_cast<HBITMAP>(data));
   CloseClipboard();
-  if (!has) MethodFailed("PasteFace", "_CommandBarButton");
+  if (data == nullptr) MethodFailed("PasteFace", "_CommandBarButton");
+  pasted_ = std::move(pixels);
   state_.face = "pasted";
   state_.faceId = 0;
 }

@@ -3,11 +3,13 @@
 // box family (_CommandBarComboBox for edits, drop-downs and combo boxes, with Change events)
 // and popups (CommandBarPopup, with a menu of their own).
 #include <memory>
+#include <optional>
 
 #include "hostsim/bars/catalogue.h"
 #include "hostsim/bars/control_state.h"
 #include "hostsim/object/connection_point.h"
 #include "hostsim/object/host_object.h"
+#include "platform/os/bitmap_handle.h"
 
 namespace mev::hostsim {
 
@@ -66,6 +68,8 @@ class ButtonControl : public Control {
   IDispatch* Mask() const noexcept { return mask_; }
   void SetPicture(IDispatch* picture, bool mask);
   void PasteFace();
+  // The pixels of the face last pasted, nullopt when none was (pictures of the bars draw it).
+  const std::optional<os::BitmapPixels>& PastedFace() const noexcept { return pasted_; }
 
  protected:
   const MemberTable& Members() const override;
@@ -78,6 +82,7 @@ class ButtonControl : public Control {
   ConnectionPoint* clickPoint_;
   IDispatch* picture_ = nullptr;
   IDispatch* mask_ = nullptr;
+  std::optional<os::BitmapPixels> pasted_;
 };
 
 class ComboBoxControl : public Control {

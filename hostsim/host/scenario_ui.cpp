@@ -19,10 +19,16 @@ int ScenarioUi::AnswerFromName(const std::string& name) {
 int ScenarioUi::Answer(const std::string& kind, const std::string& caption, const std::string& text,
                        const std::vector<int>& allowed, int fallback) {
   int answer = fallback;
+  const auto allows = [&](int a) {
+    return std::find(allowed.begin(), allowed.end(), a) != allowed.end();
+  };
   if (!answers_.empty()) {
     const int wanted = answers_.front();
     answers_.pop_front();
-    if (std::find(allowed.begin(), allowed.end(), wanted) != allowed.end()) answer = wanted;
+    if (allows(wanted)) answer = wanted;
+  } else if (asker_) {
+    const int given = asker_(BoxQuestion{kind, caption, text, allowed, fallback});
+    if (allows(given)) answer = given;
   }
   shown_.push_back(text);
   const std::string name =

@@ -1,10 +1,14 @@
 // The steps on the active window's command bars: the user's clicks and typing, the picture,
 // and the expectations on bars and controls.
+#include <filesystem>
+#include <fstream>
+
 #include "hostsim/bars/command_bar.h"
 #include "hostsim/bars/command_bars.h"
 #include "hostsim/bars/control.h"
 #include "hostsim/host/office_host.h"
 #include "hostsim/scenario/render.h"
+#include "hostsim/scenario/render_svg.h"
 #include "hostsim/scenario/run_state.h"
 #include "hostsim/scenario/scenario.h"
 #include "hostsim/scenario/steps.h"
@@ -125,6 +129,35 @@ void Show(RunState& state, const Command& c) {
     return;
   }
   for (const auto& line : RenderBars(*bars, c.name)) state.Print(line);
+}
+
+void ShowSvg(RunState& state, const Command& c) {
+  OfficeHost& host = state.RequireHost();
+  CommandBars* bars = state.ActiveBars();
+  if (bars == nullptr) Failed(host.HostName() + " has no window with command bars");
+  SvgPicture picture;
+  picture.title = host.Config().displayName;
+  if (const HostWindow* window = host.ActiveWindow(); window && !window->caption.empty()) {
+    picture.title = window->caption + " - " + picture.title;
+  }
+  if (!c.name.empty()) {
+    // Every popup on the way is open, down to the one named last.
+    CommandBar* bar = &FindBar(state, c);
+    for (const std::string& step : c.path) {
+      auto* popup = dynamic_cast<PopupControl*>(FindStep(*bar, step));
+      if (popup == nullptr)
+        Failed(Quote(step) + " is no popup on " + Quote(Narrow(bar->State().name)));
+      picture.open.push_back(popup);
+      bar = &popup->Menu();
+    }
+  }
+  const std::u8string name(c.text.begin(), c.text.end());
+  const std::filesystem::path file(name);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << RenderBarsSvg(*bars, picture);
+  out.close();
+  if (!out) Failed("cannot write " + Quote(c.text));
+  state.Print("picture of the bars written to " + c.text);
 }
 
 void ExpectBar(RunState& state, const Command& c) {

@@ -3,6 +3,7 @@
 
 #include "hostsim/host/office_host.h"
 #include "hostsim/lexer/tokenizer.h"
+#include "hostsim/object/trace.h"
 #include "hostsim/scenario/library.h"
 #include "hostsim/scenario/run_state.h"
 #include "hostsim/scenario/scenario.h"
@@ -120,6 +121,13 @@ void ExpectTranscript(RunState& state, const Command& c) {
   if (!state.RequireHost().GetTranscript().Contains(c.text)) {
     Failed("no line says " + Quote(c.text));
   }
+}
+
+void ExpectTrace(RunState& state, const Command& c) {
+  for (const TraceEntry& entry : state.RequireHost().GetSession().Trace().Entries()) {
+    if (CallTrace::Format(entry).find(c.text) != std::string::npos) return;
+  }
+  Failed("no call in the trace says " + Quote(c.text));
 }
 
 }  // namespace mev::hostsim::steps

@@ -54,6 +54,51 @@ std::string ControlTypeName(int type) {
 
 namespace {
 
+constexpr std::pair<int, std::string_view> kProtectionWords[] = {
+    {hostmodel::msoBarNoCustomize, "nocustomize"},
+    {hostmodel::msoBarNoResize, "noresize"},
+    {hostmodel::msoBarNoMove, "nomove"},
+    {hostmodel::msoBarNoChangeVisible, "nochangevisible"},
+    {hostmodel::msoBarNoChangeDock, "nochangedock"},
+    {hostmodel::msoBarNoVerticalDock, "noverticaldock"},
+    {hostmodel::msoBarNoHorizontalDock, "nohorizontaldock"},
+};
+
+constexpr std::pair<int, std::string_view> kStyleWords[] = {
+    {hostmodel::msoButtonAutomatic, "automatic"},
+    {hostmodel::msoButtonIcon, "icon"},
+    {hostmodel::msoButtonCaption, "caption"},
+    {hostmodel::msoButtonIconAndCaption, "iconandcaption"},
+    {hostmodel::msoButtonIconAndWrapCaption, "iconandwrapcaption"},
+    {hostmodel::msoButtonIconAndCaptionBelow, "iconandcaptionbelow"},
+    {hostmodel::msoButtonWrapCaption, "wrapcaption"},
+    {hostmodel::msoButtonIconAndWrapCaptionBelow, "iconandwrapcaptionbelow"},
+};
+
+}  // namespace
+
+std::string ProtectionName(int protection) {
+  if (protection == hostmodel::msoBarNoProtection) return "none";
+  std::string out;
+  int rest = protection;
+  for (const auto& [flag, word] : kProtectionWords) {
+    if ((protection & flag) == 0) continue;
+    out += (out.empty() ? "" : "+") + std::string(word);
+    rest &= ~flag;
+  }
+  if (rest != 0) out += (out.empty() ? "" : "+") + std::to_string(rest);
+  return out;
+}
+
+std::string ButtonStyleName(int style) {
+  for (const auto& [value, word] : kStyleWords) {
+    if (value == style) return std::string(word);
+  }
+  return std::to_string(style);
+}
+
+namespace {
+
 void RenderControls(const CommandBar& bar, int depth, std::vector<std::string>& out) {
   for (const auto& c : bar.Items()) {
     const ControlState& s = c->State();
@@ -68,7 +113,13 @@ void RenderControls(const CommandBar& bar, int depth, std::vector<std::string>& 
               : s.state == hostmodel::msoButtonMixed ? " mixed"
                                                      : " up";
       if (!s.face.empty()) line += " face " + s.face;
+      // A built-in button shows its own face unless it was given another.
+      if (s.faceId != 0 && !(s.builtIn && s.faceId == s.id)) {
+        line += " faceid " + std::to_string(s.faceId);
+      }
+      if (s.style != hostmodel::msoButtonAutomatic) line += " style " + ButtonStyleName(s.style);
     }
+    if (!s.parameter.empty()) line += " parameter " + Quote(Narrow(s.parameter));
     if (IsComboBoxType(s.type)) {
       line += " text " + Quote(Narrow(s.text)) + " items " + std::to_string(s.list.size());
     }
@@ -94,6 +145,9 @@ std::vector<std::string> RenderBars(const CommandBars& bars, const std::string& 
     line += s.enabled ? " enabled" : " disabled";
     if (s.temporary) line += " temporary";
     if (!s.builtIn) line += " custom";
+    if (s.protection != hostmodel::msoBarNoProtection) {
+      line += " protection " + ProtectionName(s.protection);
+    }
     out.push_back(std::move(line));
     RenderControls(*bar, 1, out);
   }

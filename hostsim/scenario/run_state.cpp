@@ -20,6 +20,7 @@ OfficeHost& RunState::StartHost(std::unique_ptr<OfficeHost> host) {
   for (const auto& line : host_->GetTranscript().Lines()) Print(line);
   host_->GetTranscript().SetListener([this](const std::string& line) { Print(line); });
   host_->GetSession().Trace().KeepEntries(options_.keepTrace);
+  if (options_.ask) host_->Ui().SetAsker(options_.ask);
   if (options_.trace) {
     host_->GetSession().Trace().SetListener(
         [this](const TraceEntry& e) { Print("  trace " + CallTrace::Format(e)); });

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "hostsim/host/scenario_ui.h"
+
 namespace mev::hostsim {
 
 class CommandBars;
@@ -26,6 +28,7 @@ struct RunOptions {
   // A line that does not hold is reported and the run goes on; only an `expect always` line
   // ends it (the sweep runs scenarios so, under injected faults).
   bool keepGoing = false;
+  BoxAsker ask;  // answers boxes that no `answer` line answered; default: their default button
 };
 
 // A line that does not hold: the runner reports it and stops.

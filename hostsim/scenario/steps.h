@@ -28,12 +28,14 @@ void ExpectNotLoaded(RunState& state, const Command& c);
 void ExpectReferences(RunState& state, const Command& c);
 void ExpectCalls(RunState& state, const Command& c);
 void ExpectTranscript(RunState& state, const Command& c);
+void ExpectTrace(RunState& state, const Command& c);
 
 // The command bars of the active window.
 void Click(RunState& state, const Command& c);
 void Type(RunState& state, const Command& c);
 void Choose(RunState& state, const Command& c);
 void Show(RunState& state, const Command& c);
+void ShowSvg(RunState& state, const Command& c);
 void ExpectBar(RunState& state, const Command& c);
 void ExpectNoBar(RunState& state, const Command& c);
 void ExpectControl(RunState& state, const Command& c);

@@ -152,6 +152,14 @@ void ReadFault(LineParser& p, Command& c) {
   if (!picked) p.Fail("say which calls fail: at ENTRY, call N, member NAME or object NAME");
 }
 
+// FILE [open BAR CONTROL...]
+void ReadPicture(LineParser& p, Command& c) {
+  c.text = p.RawWord("the file");
+  if (p.AtEnd()) return;
+  if (!p.Accept("open")) p.Fail("expected \"open BAR CONTROL...\"");
+  ReadPath(p, c, PathEnd::kLine);
+}
+
 void ReadOptionalBar(LineParser& p, Command& c) {
   if (!p.AtEnd()) c.name = p.Word("the bar");
 }
@@ -253,6 +261,8 @@ constexpr ScenarioVerb kVerbs[] = {
      "a text picture of the active window's Ribbon"},
     {"ribbon errors", "shown|silent", ribbon_verbs::ReadErrorMode, steps::RibbonErrors,
      "whether the host says what is wrong with an add-in's customUI (default shown)"},
+    {"show --svg", "FILE [open BAR CONTROL...]", ReadPicture, steps::ShowSvg,
+     "draws the active window's bars into FILE, the popup named open"},
     // Expectations.
     {"expect message", "\"TEXT\"", ReadMessage, steps::ExpectMessage,
      "the next box shown says TEXT"},
@@ -296,6 +306,8 @@ constexpr ScenarioVerb kVerbs[] = {
      "Office has not disabled the add-in"},
     {"expect startup time", "PROGID below N", ReadTimeLimit, steps::ExpectStartupTime,
      "the add-in's last start-up took less than N ms"},
+    {"expect trace", "\"TEXT\"", ReadText, steps::ExpectTrace,
+     "some call of the trace, as --trace prints it, contains TEXT"},
 };
 
 constexpr ScenarioVerb kHostModelVerb{"", "", NoArguments, steps::HostModelLine,

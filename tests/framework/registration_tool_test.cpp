@@ -126,9 +126,9 @@ TEST_F(RegistrationTool, WritesTheLibrarysKeysForTheInstalledHosts) {
 TEST_F(RegistrationTool, PrintsWhyTheRegistrationFailed) {
   BreakExcelOptions();
   const ToolRun run = RunTool(MevRegSvr(), "");
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_THAT(run.output, HasSubstr("DllRegisterServer in "));
-  EXPECT_THAT(run.output, HasSubstr("failed: HRESULT 0x80004005"));
+  EXPECT_EQ(run.exitCode, 5);
+  EXPECT_THAT(run.output,
+              HasSubstr("the call to DllRegisterServer failed with error code 0x80004005"));
   EXPECT_THAT(run.output,
               HasSubstr("'X' in the Excel options value 'OPENX' is not a valid integer value"));
 }

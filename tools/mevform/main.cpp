@@ -6,6 +6,7 @@
 // Exit codes: 0 success, 1 malformed or unreadable input, 2 bad usage.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -17,6 +18,8 @@
 #include "platform/vcl/errors.h"
 #include "platform/vcl/form_tree.h"
 #include "platform/vcl/text_util.h"
+#include "tools/common/command_line.h"
+#include "tools/common/escaped_text.h"
 #include "tools/mevform/class_reference.h"
 #include "tools/mevform/form_stamp.h"
 
@@ -29,22 +32,28 @@ struct InputError {
 };
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(mev::tools::PathFromUtf8(path), std::ios::binary);
   if (!f) throw InputError{"cannot open " + path};
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
 }
 
 void WriteBytes(const std::string& path, const void* data, size_t size) {
   // Written beside the target, then renamed, so a failed run leaves no half file.
-  const std::string tmp = path + ".tmp";
+  const std::filesystem::path target = mev::tools::PathFromUtf8(path);
+  std::filesystem::path tmp = target;
+  tmp += ".tmp";
   {
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
     if (!f) throw InputError{"cannot write " + path};
     f.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (!f) throw InputError{"cannot write " + path};
   }
-  std::remove(path.c_str());
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) throw InputError{"cannot write " + path};
+  std::error_code ec;
+  std::filesystem::rename(tmp, target, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    throw InputError{"cannot write " + path};
+  }
 }
 
 std::vector<uint8_t> AsBinary(const std::vector<uint8_t>& in) {
@@ -79,10 +88,10 @@ mev::vcl::TFormObject ReadTextForm(const std::string& path) {
 }
 
 // Rewrites the form only when something changed, so that a stamped form stays untouched.
-void Stamp(const std::string& path, const char* releasedPath) {
+void Stamp(const std::string& path, const std::string* releasedPath) {
   mev::vcl::TFormObject form = ReadTextForm(path);
   std::optional<mev::vcl::TFormObject> released;
-  if (releasedPath != nullptr) released = ReadTextForm(releasedPath);
+  if (releasedPath != nullptr) released = ReadTextForm(*releasedPath);
   const std::vector<std::string> changes =
       mev::mevform::StampForm(form, released ? &*released : nullptr, &FreshTag);
   for (const std::string& line : changes) std::printf("%s\n", line.c_str());
@@ -91,63 +100,83 @@ void Stamp(const std::string& path, const char* releasedPath) {
   WriteBytes(path, text.data(), text.size());
 }
 
+constexpr const char* kUsage =
+    "usage: mevform txt2bin IN OUT   text form to binary\n"
+    "       mevform bin2txt IN OUT   binary form to text\n"
+    "       mevform dump IN          objects, properties and values with offsets\n"
+    "       mevform bin2cpp IN OUT   C++ source embedding the form as a resource\n"
+    "       mevform stamp FORM [RELEASED]\n"
+    "                                fresh OfficeTags for controls without one; with\n"
+    "                                the form of the last release, PropertyChanged\n"
+    "                                raised where properties changed since\n"
+    "       mevform classes          the published properties of the component\n"
+    "                                classes (Markdown)\n"
+    "       mevform --help | --version\n"
+    "Exit codes: 0 success, 1 malformed or unreadable input, 2 bad usage.\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: mevform txt2bin IN OUT   text form to binary\n"
-               "       mevform bin2txt IN OUT   binary form to text\n"
-               "       mevform dump IN          objects, properties and values with offsets\n"
-               "       mevform bin2cpp IN OUT   C++ source embedding the form as a resource\n"
-               "       mevform stamp FORM [RELEASED]\n"
-               "                                fresh OfficeTags for controls without one; with\n"
-               "                                the form of the last release, PropertyChanged\n"
-               "                                raised where properties changed since\n"
-               "       mevform classes          the published properties of the component\n"
-               "                                classes (Markdown)\n");
+  std::fputs(kUsage, stderr);
   return 2;
+}
+
+// The message of a failure, safe to show on a terminal.
+void Report(const std::string& message) {
+  std::fprintf(stderr, "mevform: %s\n", mev::tools::Escaped(message).c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  const std::string cmd = argv[1];
-  if (cmd == "classes" && argc == 2) {
+  mev::tools::UseUtf8Console();
+  std::vector<std::string> args = mev::tools::Utf8Arguments(argc, argv);
+  if (args.size() == 1 && mev::tools::IsHelpSwitch(args[0])) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (args.size() == 1 && mev::tools::IsVersionSwitch(args[0])) {
+    std::printf("%s\n", mev::tools::VersionLine("mevform").c_str());
+    return 0;
+  }
+  if (args.empty()) return Usage();
+  const std::string cmd = args[0];
+  if (cmd == "classes" && args.size() == 1) {
     const std::string reference = mev::mevform::ClassReference();
     std::fwrite(reference.data(), 1, reference.size(), stdout);
     return 0;
   }
   const bool twoFiles = cmd == "txt2bin" || cmd == "bin2txt" || cmd == "bin2cpp";
-  const bool stamp = cmd == "stamp" && (argc == 3 || argc == 4);
-  if (!(twoFiles && argc == 4) && !(cmd == "dump" && argc == 3) && !stamp) return Usage();
-  const std::string in = argv[2];
+  const bool stamp = cmd == "stamp" && (args.size() == 2 || args.size() == 3);
+  if (!(twoFiles && args.size() == 3) && !(cmd == "dump" && args.size() == 2) && !stamp)
+    return Usage();
+  const std::string in = args[1];
   try {
     if (stamp) {
-      Stamp(in, argc == 4 ? argv[3] : nullptr);
+      Stamp(in, args.size() == 3 ? &args[2] : nullptr);
       return 0;
     }
     const std::vector<uint8_t> data = ReadBytes(in);
     if (cmd == "txt2bin") {
       const std::vector<uint8_t> bin =
           mev::vcl::ObjectTextToBinary(std::string(data.begin(), data.end()));
-      WriteBytes(argv[3], bin.data(), bin.size());
+      WriteBytes(args[2], bin.data(), bin.size());
     } else if (cmd == "bin2txt") {
       if (!mev::vcl::IsBinaryForm(data)) throw InputError{"not a binary form (no TPF0 signature)"};
       const std::string text = mev::vcl::ObjectBinaryToText(data);
-      WriteBytes(argv[3], text.data(), text.size());
+      WriteBytes(args[2], text.data(), text.size());
     } else if (cmd == "bin2cpp") {
       const std::string src = CppSource(AsBinary(data));
-      WriteBytes(argv[3], src.data(), src.size());
+      WriteBytes(args[2], src.data(), src.size());
     } else {
       const std::string dump = mev::vcl::DumpBinaryForm(AsBinary(data));
       std::fwrite(dump.data(), 1, dump.size(), stdout);
     }
     return 0;
   } catch (const InputError& e) {
-    std::fprintf(stderr, "mevform: %s\n", e.message.c_str());
+    Report(e.message);
   } catch (const Exception& e) {
-    std::fprintf(stderr, "mevform: %s: %s\n", in.c_str(), e.what());
+    Report(in + ": " + e.what());
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "mevform: %s: %s\n", in.c_str(), e.what());
+    Report(in + ": " + e.what());
   }
   return 1;
 }

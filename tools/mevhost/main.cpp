@@ -1,178 +1,102 @@
 // mevhost: the simulated Office. Runs a scenario against one of the ten hosts and prints the
-// transcript: what the user would have seen, and what the expectations found.
-//
-//   mevhost run FILE [--trace] [--machine DIR]     (FILE "-" reads standard input)
-//   mevhost shell [--trace] [--machine DIR]        (act as the user, one line at a time)
-//   mevhost budget FILE [--machine DIR]            (five runs against Outlook's time limits)
-//   mevhost --version
+// transcript (what the user would have seen, and what the expectations found), lets a person
+// act as the user, or draws the bars of the active window.
 //
 // Exit code: 0 when every expectation held, 1 when a line failed (named on standard error),
 // 2 for a malformed scenario or a wrong command line.
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iostream>
-#include <optional>
-#include <sstream>
 #include <string>
+#include <vector>
 
-#include "hostsim/scenario/library.h"
-#include "hostsim/scenario/runner.h"
-#include "hostsim/scenario/scenario.h"
-#include "platform/com/com.h"
 #include "platform/os/machine.h"
-#include "platform/platform_info.h"
+#include "tools/common/command_line.h"
+#include "tools/common/escaped_text.h"
 #include "tools/mevhost/budget.h"
+#include "tools/mevhost/subcommand.h"
 #include "tools/mevhost/sweep.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: mevhost run FILE [--trace] [--machine DIR]\n"
-               "       mevhost shell [--trace] [--machine DIR]\n"
-               "       mevhost budget FILE [--machine DIR]\n"
-               "       mevhost --version\n"
-               "The simulated machine is the folder MEV_MACHINE names, else %s.\n",
-               mev::os::MachineDirectory().string().c_str());
-  return 2;
-}
+using mev::tools::HostCommandLine;
+using mev::tools::Subcommand;
 
-void PrintLine(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
-
-// Reads lines from standard input and runs each at once; a line that fails is reported and
-// the session goes on. Exit code 0, or 1 when some line failed.
-int Shell(mev::hostsim::RunOptions options) {
-  options.libraryFolders.push_back(std::filesystem::current_path());
-  options.libraryFolders.push_back(mev::hostsim::ProgramFolder());
-  options.print = PrintLine;
-  options.keepTrace = false;
-  options.keepOutput = false;
-  CoInitialize(nullptr);
-  bool allHeld = true;
-  {
-    mev::hostsim::ScenarioRunner runner(std::move(options));
-    std::string line;
-    int number = 0;
-    std::fputs("mevhost> ", stdout);
-    std::fflush(stdout);
-    while (std::getline(std::cin, line)) {
-      ++number;
-      try {
-        if (auto command = mev::hostsim::ParseCommand(number, line)) {
-          allHeld = runner.RunOne(*command) && allHeld;
-        }
-      } catch (const mev::hostsim::ScenarioError& e) {
-        PrintLine(std::string("malformed: ") + e.what());
-        allHeld = false;
-      }
-      std::fputs("mevhost> ", stdout);
-      std::fflush(stdout);
-    }
-    std::fputc('\n', stdout);
-    runner.Finish();
-  }
-  CoUninitialize();
-  return allHeld ? 0 : 1;
-}
-
-// The command line: `run FILE` or `shell`, with the options of both.
-struct CommandLine {
-  bool shell = false;
-  std::string file;
-  mev::hostsim::RunOptions options;
+// A new subcommand is one line here and a file of its own.
+constexpr Subcommand kSubcommands[] = {
+    {"run", "FILE", "run the scenario in FILE (- reads standard input)",
+     mev::tools::RunScenarioFile},
+    {"shell", "", "act as the user, one line at a time", mev::tools::RunShell},
+    {"show", "--svg OUT FILE", "run the scenario in FILE and draw the active window's bars",
+     mev::tools::ShowPicture},
+    {"budget", "FILE", "five runs of FILE against Outlook's time limits", nullptr,
+     mev::tools::Budget},
+    {"sweep", "FILE [--kinds K,...] [--jobs N] [--timeout S] [--trace K]",
+     "one run of FILE for each host call failing in turn", nullptr, mev::mevhost::Sweep},
 };
 
-// nullopt for a wrong command line. --machine takes effect at once.
-std::optional<CommandLine> ParseCommandLine(int argc, char** argv) {
-  if (argc < 2) return std::nullopt;
-  CommandLine line;
-  line.shell = std::strcmp(argv[1], "shell") == 0;
-  if (!line.shell && (argc < 3 || std::strcmp(argv[1], "run") != 0)) return std::nullopt;
-  for (int i = 2; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--trace") == 0) {
-      line.options.trace = true;
-    } else if (std::strcmp(argv[i], "--machine") == 0 && i + 1 < argc) {
-      mev::os::SetMachineDirectory(argv[++i]);
-    } else if (line.file.empty()) {
-      line.file = argv[i];
-    } else {
-      return std::nullopt;
-    }
+void PrintUsage(std::FILE* to) {
+  bool first = true;
+  for (const Subcommand& s : kSubcommands) {
+    std::string line = std::string(first ? "usage: " : "       ") + "mevhost " +
+                       std::string(s.name) + (s.usage.empty() ? "" : " ") + std::string(s.usage) +
+                       (s.runArguments ? " [--machine DIR]" : " [--trace] [--machine DIR]");
+    std::fprintf(to, "%s\n           %s\n", line.c_str(), std::string(s.help).c_str());
+    first = false;
   }
-  // The shell reads standard input; run needs its file.
-  if (line.shell != line.file.empty()) return std::nullopt;
-  return line;
+  std::fputs(
+      "       mevhost --help | --version\n"
+      "--trace prints every call an add-in makes into the host. The simulated machine is the\n"
+      "folder --machine names, else the one in MEV_MACHINE, else "
+#ifdef _WIN32
+      "%LOCALAPPDATA%\\mevaddin\\machine.\n"
+#else
+      "~/.local/share/mevaddin/machine.\n"
+#endif
+      "Exit codes: 0 every expectation held, 1 a line failed, 2 a malformed scenario or a\n"
+      "wrong command line.\n",
+      to);
 }
 
-// The scenario's text ("-": standard input) and the folder it is in; false when the file
-// cannot be read.
-bool ReadScenario(const std::string& file, std::string& text, std::filesystem::path& folder) {
-  std::stringstream in;
-  if (file == "-") {
-    in << std::cin.rdbuf();
-  } else {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return false;
-    in << stream.rdbuf();
-    folder = std::filesystem::absolute(file).parent_path();
-  }
-  text = in.str();
-  return true;
-}
-
-// Runs the scenario in FILE: 0 when every line held, 1 when one failed, 2 when it is
-// malformed or cannot be read.
-int RunFile(const std::string& file, mev::hostsim::RunOptions options) {
-  std::string text;
-  std::filesystem::path scenarioFolder;
-  if (!ReadScenario(file, text, scenarioFolder)) {
-    std::fprintf(stderr, "mevhost: cannot read %s\n", file.c_str());
-    return 2;
-  }
-  std::vector<mev::hostsim::Command> commands;
-  try {
-    commands = mev::hostsim::ParseScenario(text);
-  } catch (const mev::hostsim::ScenarioError& e) {
-    std::fprintf(stderr, "mevhost: %s: malformed scenario, %s\n", file.c_str(), e.what());
-    return 2;
-  }
-
-  if (!scenarioFolder.empty()) options.libraryFolders.push_back(scenarioFolder);
-  options.libraryFolders.push_back(mev::hostsim::ProgramFolder());
-  options.print = PrintLine;
-  // Lines go out as they come; of the calls only what `expect calls` can ask for stays.
-  options.keepTrace = false;
-  options.keepOutput = false;
-
-  CoInitialize(nullptr);
-  int result = 0;
-  {
-    mev::hostsim::ScenarioRunner runner(std::move(options));
-    result = runner.Run(commands);
-    if (result != 0) {
-      std::fprintf(stderr, "mevhost: %s: %s\n", file.c_str(), runner.Failure().c_str());
-    }
-  }
-  CoUninitialize();
-  return result;
+int Usage() {
+  PrintUsage(stderr);
+  return mev::tools::kMalformed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "sweep") == 0) return mev::mevhost::Sweep(argc, argv);
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("mevhost %s (%s)\n", mev::PlatformVersion(), mev::PlatformName());
+  mev::tools::UseUtf8Console();
+  const std::vector<std::string> args = mev::tools::Utf8Arguments(argc, argv);
+  if (args.size() == 1 && mev::tools::IsHelpSwitch(args[0])) {
+    PrintUsage(stdout);
     return 0;
   }
-  if (argc >= 2 && std::strcmp(argv[1], "budget") == 0) return mev::tools::Budget(argc, argv);
-  std::optional<CommandLine> line = ParseCommandLine(argc, argv);
-  if (!line) return Usage();
-  if (line->shell) return Shell(std::move(line->options));
-  return RunFile(line->file, std::move(line->options));
+  if (args.size() == 1 && mev::tools::IsVersionSwitch(args[0])) {
+    std::printf("%s\n", mev::tools::VersionLine("mevhost").c_str());
+    return 0;
+  }
+  if (args.empty()) return Usage();
+  const Subcommand* chosen = nullptr;
+  for (const Subcommand& s : kSubcommands) {
+    if (args[0] == s.name) chosen = &s;
+  }
+  if (chosen == nullptr) {
+    std::fprintf(stderr, "mevhost: unknown subcommand %s\n", mev::tools::Escaped(args[0]).c_str());
+    return Usage();
+  }
+  if (chosen->runArguments != nullptr) return chosen->runArguments(argc, argv);
+  HostCommandLine line;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--trace") {
+      line.options.trace = true;
+    } else if (args[i] == "--machine" && i + 1 < args.size()) {
+      mev::os::SetMachineDirectory(mev::tools::PathFromUtf8(args[++i]));
+    } else if (mev::tools::IsHelpSwitch(args[i])) {
+      PrintUsage(stdout);
+      return 0;
+    } else {
+      line.words.push_back(args[i]);
+    }
+  }
+  const int code = chosen->run(std::move(line));
+  return code == mev::tools::kWrongCommandLine ? Usage() : code;
 }

@@ -283,7 +283,8 @@ TEST(ComAbi, StructuresHaveTheWindowsLayout) {
   EXPECT_EQ(offsetof(DECIMAL, Lo64), 8u);
   EXPECT_EQ(offsetof(VARIANT, decVal), 0u);
   EXPECT_EQ(offsetof(VARIANT, pRecInfo), wide ? 16u : 12u);
-  EXPECT_EQ(sizeof(PICTDESC), wide ? 24u : 16u);
+  // The union's widest member is wmf: a handle and two ints.
+  EXPECT_EQ(sizeof(PICTDESC), wide ? 24u : 20u);
   EXPECT_EQ(offsetof(PICTDESC, bmp.hbitmap), 8u);
   EXPECT_EQ(offsetof(PICTDESC, bmp.hpal), wide ? 16u : 12u);
   EXPECT_EQ(sizeof(OLE_HANDLE), 4u);

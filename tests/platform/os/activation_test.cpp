@@ -291,12 +291,12 @@ TEST_F(ActivationTest, RegistrationToolReportsWhatWentWrong) {
   const Case cases[] = {
       {"registers", serverLibrary().string(), nullptr, 0, "DllRegisterServer"},
       {"unregisters", "/u " + serverLibrary().string(), nullptr, 0, "DllUnregisterServer"},
-      {"refusing entry point", serverLibrary().string(), "registration refused by the test", 1,
+      {"refusing entry point", serverLibrary().string(), "registration refused by the test", 5,
        "registration refused by the test"},
-      {"failure code is printed", serverLibrary().string(), "x", 1, "0x80070005"},
-      {"library missing", missing, nullptr, 2, "no-such-library"},
-      {"no entry point", noEntryPoints, nullptr, 2, "DllRegisterServer"},
-      {"no library given", "", nullptr, 2, "usage"},
+      {"failure code is printed", serverLibrary().string(), "x", 5, "0x80070005"},
+      {"library missing", missing, nullptr, 3, "no-such-library"},
+      {"no entry point", noEntryPoints, nullptr, 4, "DllRegisterServer"},
+      {"no library given", "", nullptr, 1, "usage"},
   };
   for (const Case& c : cases) {
     setVariable(kTestServerRefuseVariable, c.refusal ? c.refusal : "");

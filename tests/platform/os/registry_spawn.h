@@ -38,9 +38,15 @@ class TChild {
     std::wstring command = L"\"" + program.wstring() + L"\"";
     for (const auto& arg : args) {
       command += L" \"";
-      for (char c : arg) {
-        if (c == '"') command += L'\\';
-        command += static_cast<wchar_t>(static_cast<unsigned char>(c));
+      // The arguments are UTF-8, as the programs take them from their wide command line.
+      std::wstring wide(static_cast<size_t>(MultiByteToWideChar(
+                            CP_UTF8, 0, arg.data(), static_cast<int>(arg.size()), nullptr, 0)),
+                        L'\0');
+      MultiByteToWideChar(CP_UTF8, 0, arg.data(), static_cast<int>(arg.size()), wide.data(),
+                          static_cast<int>(wide.size()));
+      for (wchar_t c : wide) {
+        if (c == L'"') command += L'\\';
+        command += c;
       }
       command += L"\"";
     }

@@ -1,0 +1,103 @@
+# mevregsvr as a person or a setup script runs it: regsvr32's switches, exit codes and
+# messages, the order of the entry points, and a library in a folder with Cyrillic and
+# Japanese letters. Arguments: MEVREGSVR, PROBE (the probe library), NOENTRY (a library
+# without the entry points), WORK (a scratch folder), EMULATOR.
+file(REMOVE_RECURSE "${WORK}")
+set(unicode "Документы/日本")
+file(MAKE_DIRECTORY "${WORK}/${unicode}")
+get_filename_component(probe_name "${PROBE}" NAME)
+file(COPY "${PROBE}" DESTINATION "${WORK}")
+file(COPY "${PROBE}" DESTINATION "${WORK}/${unicode}")
+separate_arguments(emulator NATIVE_COMMAND "${EMULATOR}")
+# Wine takes the arguments in the locale's encoding.
+set(ENV{LC_ALL} C.UTF-8)
+set(ENV{MEV_PROBE_LOG} probe.log)
+set(ENV{MEV_MACHINE} "${WORK}/machine")
+set(failures "")
+
+# run_case(NAME CODE N [OUT text] [ERR text] [SILENT] [LOG lines...] [FAIL entry] ARGS args...)
+# OUT/ERR: a text the output must hold; SILENT: nothing printed at all; LOG: the entry points
+# called, in order ("-" for none).
+function(run_case name)
+  cmake_parse_arguments(C "SILENT" "CODE;OUT;ERR;FAIL" "LOG;ARGS" ${ARGN})
+  file(REMOVE "${WORK}/probe.log")
+  set(ENV{MEV_PROBE_FAIL} "${C_FAIL}")
+  execute_process(COMMAND ${emulator} "${MEVREGSVR}" ${C_ARGS}
+    WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REPLACE "\r" "" out "${out}")
+  string(REPLACE "\r" "" err "${err}")
+  set(why "")
+  if(NOT "${code}" STREQUAL "${C_CODE}")
+    string(APPEND why " exit ${code}, expected ${C_CODE};")
+  endif()
+  if(DEFINED C_OUT AND NOT out MATCHES "${C_OUT}")
+    string(APPEND why " standard output lacks '${C_OUT}';")
+  endif()
+  if(DEFINED C_ERR AND NOT err MATCHES "${C_ERR}")
+    string(APPEND why " standard error lacks '${C_ERR}';")
+  endif()
+  if(C_SILENT AND NOT "${out}${err}" STREQUAL "")
+    string(APPEND why " /s printed something;")
+  endif()
+  if(DEFINED C_LOG)
+    set(log "")
+    if(EXISTS "${WORK}/probe.log")
+      file(STRINGS "${WORK}/probe.log" log ENCODING UTF-8)
+    endif()
+    set(called "")
+    foreach(line IN LISTS log)
+      string(REGEX REPLACE " in .*" "" entry "${line}")
+      list(APPEND called "${entry}")
+    endforeach()
+    if(called STREQUAL "")
+      set(called "-")
+    endif()
+    if(NOT "${called}" STREQUAL "${C_LOG}")
+      string(APPEND why " called '${called}', expected '${C_LOG}';")
+    endif()
+    set(probe_log "${log}" PARENT_SCOPE)
+  endif()
+  if(NOT why STREQUAL "")
+    set(failures "${failures}\n${name}:${why}\n  out: ${out}\n  err: ${err}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(reg "DllRegisterServer")
+set(unreg "DllUnregisterServer")
+run_case("help /?" CODE 0 OUT "usage: mevregsvr" ARGS /?)
+run_case("help -h" CODE 0 OUT "usage: mevregsvr" ARGS -h)
+run_case("help --help" CODE 0 OUT "usage: mevregsvr" ARGS --help ${probe_name} LOG -)
+run_case("version" CODE 0 OUT "^mevregsvr [0-9]" ARGS --version)
+run_case("no library" CODE 1 ERR "usage: mevregsvr" ARGS)
+run_case("unknown switch" CODE 1 ERR "unknown switch /x" ARGS /x ${probe_name} LOG -)
+run_case("/n without /i" CODE 1 ERR "/n must be used with /i" ARGS /n ${probe_name} LOG -)
+run_case("registers" CODE 0 OUT "DllRegisterServer in ${probe_name} succeeded." LOG ${reg}
+  ARGS ${probe_name})
+run_case("silent" CODE 0 SILENT LOG ${reg} ARGS /s ${probe_name})
+run_case("switches in any case" CODE 0 SILENT LOG ${unreg} ARGS -S /U ${probe_name})
+run_case("unregisters" CODE 0 OUT "DllUnregisterServer in ${probe_name} succeeded." LOG ${unreg}
+  ARGS /u ${probe_name})
+run_case("install after registering" CODE 0 LOG ${reg} "DllInstall(TRUE, \"per user\")"
+  ARGS "/i:per user" ${probe_name})
+run_case("install only" CODE 0 LOG "DllInstall(TRUE, \"\")" ARGS /n /i ${probe_name})
+run_case("uninstall before unregistering" CODE 0 LOG "DllInstall(FALSE, \"x\")" ${unreg}
+  ARGS /u /i:x ${probe_name})
+run_case("every library in turn" CODE 0 LOG ${reg} ${reg} ARGS /s ${probe_name} "${unicode}/${probe_name}")
+run_case("missing library" CODE 3 ERR "The module \"no-such-library.dll\" failed to load.\n."
+  ARGS no-such-library.dll)
+run_case("missing library, silent" CODE 3 SILENT ARGS /s no-such-library.dll)
+run_case("no entry point" CODE 4 ERR "entry-point DllRegisterServer was not found" ARGS "${NOENTRY}")
+run_case("refusing entry point" CODE 5 FAIL ${reg} LOG ${reg}
+  ERR "call to DllRegisterServer failed with error code 0x80070005.*the probe refuses DllRegisterServer"
+  ARGS ${probe_name})
+run_case("refusing install stops the run" CODE 5 FAIL DllInstall LOG ${reg} "DllInstall(TRUE, \"\")"
+  ERR "DllInstall\\(TRUE\\) failed" ARGS /i ${probe_name} ${probe_name})
+run_case("a folder outside the ANSI code page" CODE 0 LOG ${reg} ARGS "${unicode}/${probe_name}")
+if(NOT probe_log MATCHES "Документы.日本.${probe_name}")
+  set(failures "${failures}\nthe library loaded from '${probe_log}', not from ${unicode}")
+endif()
+
+if(NOT failures STREQUAL "")
+  message(FATAL_ERROR "${failures}")
+endif()
+file(REMOVE_RECURSE "${WORK}")
