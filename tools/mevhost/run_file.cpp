@@ -8,6 +8,7 @@
 #include "hostsim/scenario/library.h"
 #include "hostsim/scenario/runner.h"
 #include "hostsim/scenario/scenario.h"
+#include "hostsim/scenario/verbs.h"
 #include "platform/com/com.h"
 #include "tools/common/command_line.h"
 #include "tools/common/escaped_text.h"
