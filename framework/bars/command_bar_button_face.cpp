@@ -6,6 +6,7 @@
 
 #include "framework/bars/command_bar_button.h"
 #include "framework/bars/save_clipboard.h"
+#include "framework/host/glyph_picture.h"
 #include "framework/host/host_calls.h"
 #include "platform/ole/exceptions.h"
 #include "platform/ole/ole_variant.h"
@@ -17,38 +18,9 @@ namespace mev {
 
 namespace {
 
-// TColor is 0x00BBGGRR, bitmap handles take 0x00RRGGBB.
-os::UniqueBitmap HandleOf(const vcl::TBitmap& bitmap) {
-  std::vector<std::uint32_t> pixels;
-  pixels.reserve(bitmap.Pixels().size());
-  for (vcl::TColor c : bitmap.Pixels()) {
-    const auto v = static_cast<std::uint32_t>(c);
-    pixels.push_back(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
-  }
-  os::UniqueBitmap handle(os::CreateBitmapHandle(bitmap.Width(), bitmap.Height(), pixels));
-  if (!handle) throw EOleSysError(E_OUTOFMEMORY);
-  return handle;
-}
-
-// A bitmap picture that owns its handle, so that it stays valid as long as the host keeps the
-// picture.
-ComPtr<IDispatch> PictureOf(const vcl::TBitmap& bitmap) {
-  os::UniqueBitmap handle = HandleOf(bitmap);
-  PICTDESC desc{};
-  desc.cbSizeofstruct = sizeof(PICTDESC);
-  desc.picType = PICTYPE_BITMAP;
-  desc.bmp.hbitmap = handle.Get();
-  desc.bmp.hpal = nullptr;
-  ComPtr<IPicture> picture;
-  OleCheck(OleCreatePictureIndirect(&desc, IidOf<IPicture>(), TRUE,
-                                    reinterpret_cast<void**>(picture.put())));
-  handle.Release();
-  return host_calls::Cast<IDispatch>(picture.get());
-}
-
 // Puts a bitmap on the clipboard in place of its contents.
 void PutBitmapOnClipboard(const vcl::TBitmap& bitmap) {
-  os::UniqueBitmap handle = HandleOf(bitmap);
+  os::UniqueBitmap handle = GlyphHandle(bitmap);
   if (!OpenClipboard(nullptr)) throw EOleSysError("Cannot open the clipboard.", E_ACCESSDENIED);
   EmptyClipboard();
   if (SetClipboardData(CF_BITMAP, handle.Get()) != nullptr) handle.Release();
@@ -70,10 +42,10 @@ bool TmevCommandBarButton::TransferPicture() {
                      : static_cast<IUnknown*>(FHostButton.get()));
     host_calls::Get(button.get(), "Picture");  // proves that the host knows pictures
     FGlyph->SetTransparentColor(FGlyphTransparentColor);
-    ComPtr<IDispatch> picture = PictureOf(*FGlyph);
+    ComPtr<IDispatch> picture = GlyphPicture(*FGlyph);
     host_calls::Put(button.get(), "Picture", OleVariant(picture.get()));
     const std::unique_ptr<vcl::TBitmap> mask = FGlyph->CreateMask();
-    ComPtr<IDispatch> maskPicture = PictureOf(*mask);
+    ComPtr<IDispatch> maskPicture = GlyphPicture(*mask);
     host_calls::Put(button.get(), "Mask", OleVariant(maskPicture.get()));
     return true;
   } catch (const std::exception&) {

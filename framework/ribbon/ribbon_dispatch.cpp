@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "framework/addin/module.h"
+#include "framework/host/glyph_picture.h"
 #include "framework/host/host_calls.h"
 #include "framework/ribbon/ribbon_control.h"
-#include "framework/ribbon/ribbon_picture.h"
 #include "hostmodel/ribbon.h"
 #include "platform/ole/exceptions.h"
 #include "platform/ole/ole_variant.h"
@@ -108,7 +108,7 @@ OleVariant ResultOf(int v) {
 }
 OleVariant ResultOf(vcl::TBitmap* glyph) {
   if (glyph == nullptr || glyph->Empty()) return OleVariant(static_cast<IDispatch*>(nullptr));
-  return OleVariant(RibbonPictureOf(*glyph));
+  return OleVariant(GlyphPicture(*glyph));
 }
 
 // A handler signature: the call of a bound handler with the host's arguments.

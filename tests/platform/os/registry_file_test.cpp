@@ -14,18 +14,6 @@ namespace {
 using posix::TRegistryStore;
 using namespace std::string_view_literals;
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void WriteAll(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
-
 // Forgets what the process has cached, as a new process would start.
 void ForgetCache() {
   TRegistryStore::Instance().Reset();

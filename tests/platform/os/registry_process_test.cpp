@@ -66,13 +66,6 @@ TEST_F(RegistryProcessTest, KeysCreatedOrDeletedWithNoKeyOpenAreSeenByOthersAtOn
 // The tests below are about the hive files of the POSIX registry: the real registry under
 // Windows keeps its own files.
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 TEST_F(RegistryProcessTest, AProcessFindsTheMachineFolderInTheEnvironment) {
   ::setenv("MEV_MACHINE", FMachine.c_str(), 1);
   const int code = RunToEnd(BesideMe("registry_child"), {"-", "set", Base(), "Via", "environment"});

@@ -10,13 +10,6 @@
 namespace mev::os::testing {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 std::string FromUtf16Le(const std::string& bytes) {
   WideString wide;
   for (size_t i = 0; i + 1 < bytes.size(); i += 2) {

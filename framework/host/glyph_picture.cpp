@@ -1,16 +1,15 @@
-#include "framework/ribbon/ribbon_picture.h"
+#include "framework/host/glyph_picture.h"
 
 #include <cstdint>
 #include <vector>
 
 #include "framework/host/host_calls.h"
 #include "platform/ole/exceptions.h"
-#include "platform/os/bitmap_handle.h"
 #include "platform/os/win_api.h"
 
 namespace mev {
 
-ComPtr<IDispatch> RibbonPictureOf(const vcl::TBitmap& Glyph) {
+os::UniqueBitmap GlyphHandle(const vcl::TBitmap& Glyph) {
   // TColor is 0x00BBGGRR, bitmap handles take 0x00RRGGBB.
   std::vector<std::uint32_t> pixels;
   pixels.reserve(Glyph.Pixels().size());
@@ -20,6 +19,11 @@ ComPtr<IDispatch> RibbonPictureOf(const vcl::TBitmap& Glyph) {
   }
   os::UniqueBitmap handle(os::CreateBitmapHandle(Glyph.Width(), Glyph.Height(), pixels));
   if (!handle) throw EOleSysError(E_OUTOFMEMORY);
+  return handle;
+}
+
+ComPtr<IDispatch> GlyphPicture(const vcl::TBitmap& Glyph) {
+  os::UniqueBitmap handle = GlyphHandle(Glyph);
   PICTDESC desc{};
   desc.cbSizeofstruct = sizeof(PICTDESC);
   desc.picType = PICTYPE_BITMAP;
