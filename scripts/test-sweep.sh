@@ -14,6 +14,11 @@ trap 'rm -rf "$machine"' EXIT
 
 status=0
 while IFS= read -r scenario; do
+  # A scenario whose add-in misbehaves on purpose says so in a line "# sweep: skip, WHY".
+  if why=$(grep -m1 -E '^# sweep: skip' "$scenario"); then
+    echo "== $scenario: not swept (${why#\# sweep: skip, })"
+    continue
+  fi
   rm -rf "$machine" && mkdir -p "$machine"
   if grep -qE '^[[:space:]]*register ' "$scenario"; then
     : # it registers its add-in itself
