@@ -113,7 +113,7 @@ OleVariant ResultOf(vcl::TBitmap* glyph) {
 
 // A handler signature: the call of a bound handler with the host's arguments.
 struct TSignature {
-  std::type_index type;
+  const std::type_info* type;  // a pointer, so that the table is built at compile time
   size_t argCount;
   void (*call)(const std::any& bound, const TCallArgs& args, OleVariant& result);
 };
@@ -147,14 +147,14 @@ void CallBound(const std::any& bound, const TCallArgs& args, OleVariant& result)
 
 template <class R, class... A>
 constexpr TSignature Signature() {
-  return TSignature{typeid(R(A...)), sizeof...(A), &CallBound<R, A...>};
+  return TSignature{&typeid(R(A...)), sizeof...(A), &CallBound<R, A...>};
 }
 
 using C = const TmevRibbonControl&;
 using W = const WideString&;
 
 const TSignature* FindSignature(std::type_index type) {
-  static const TSignature kSignatures[] = {
+  static constexpr TSignature kSignatures[] = {
       Signature<void, IRibbonUI*>(), Signature<void, C>(),
       Signature<void, C, bool>(),    Signature<void, C, bool&>(),
       Signature<void, C, W>(),       Signature<void, C, W, int>(),
@@ -164,7 +164,7 @@ const TSignature* FindSignature(std::type_index type) {
       Signature<vcl::TBitmap*, W>(),
   };
   for (const TSignature& s : kSignatures) {
-    if (s.type == type) return &s;
+    if (std::type_index(*s.type) == type) return &s;
   }
   return nullptr;
 }
