@@ -16,6 +16,7 @@
 #include "hostsim/object/session.h"
 #include "hostsim/object/variant.h"
 #include "hostsim/ribbon/xml_tree.h"
+#include "platform/os/bitmap_handle.h"
 
 namespace mev::hostsim {
 
@@ -31,7 +32,8 @@ struct CallbackValue {
   std::string text;
   int number = 0;
   bool flag = false;
-  std::string picture;  // "16x16 picture" for an image
+  std::string picture;      // "16x16 picture" for an image
+  os::BitmapPixels pixels;  // the picture's, copied: the add-in may free it at any time
 };
 
 struct RibbonDocument {

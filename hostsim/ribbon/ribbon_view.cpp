@@ -93,7 +93,7 @@ class Evaluator {
     c.description = Text(e, "description", {});
     c.showLabel = Flag(e, "showLabel", true);
     c.showImage = Flag(e, "showImage", true);
-    c.image = Image(e);
+    c.image = Image(e, c.imagePixels);
     if (e.Attribute("size") != nullptr) {
       c.size = e.AttributeOr("size") == "large" ? 1 : 0;
     } else if (e.Attribute("getSize") != nullptr) {
@@ -172,7 +172,7 @@ class Evaluator {
     return v.answered ? v.flag : fallback;
   }
 
-  std::string Image(const XmlElement& e) {
+  std::string Image(const XmlElement& e, os::BitmapPixels& pixels) {
     if (const std::string* mso = e.Attribute("imageMso")) return "imageMso " + *mso;
     if (const std::string* image = e.Attribute("image")) {
       const std::string* loader = d_.root.Attribute("loadImage");
@@ -183,10 +183,12 @@ class Evaluator {
         Result(id.get()).SetString(Widen(*image));
         found = d_.images.emplace(*image, Answer(ribbon_.Callback(d_, *loader, {&id}))).first;
       }
+      pixels = found->second.pixels;
       return found->second.picture.empty() ? "image " + *image + " (none)" : found->second.picture;
     }
     if (e.Attribute("getImage") != nullptr) {
       const CallbackValue& v = Ask(e, "getImage", {});
+      pixels = v.pixels;
       return v.picture.empty() ? "no picture" : v.picture;
     }
     return {};
@@ -264,6 +266,13 @@ class Evaluator {
           if (object != nullptr && SUCCEEDED(object->QueryInterface(
                                        IidOf<IPicture>(), reinterpret_cast<void**>(&picture)))) {
             v.picture = "picture";
+            OLE_HANDLE handle = 0;
+            if (SUCCEEDED(picture->get_Handle(&handle))) {
+              if (auto read = os::ReadBitmapHandle(
+                      reinterpret_cast<HBITMAP>(static_cast<std::uintptr_t>(handle)))) {
+                v.pixels = std::move(*read);
+              }
+            }
             picture->Release();
           }
           break;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hostsim/ribbon/ribbon_host.h"
+#include "platform/os/bitmap_handle.h"
 
 namespace mev::hostsim {
 
@@ -27,6 +28,7 @@ struct ShownControl {
   bool pressed = false;
   std::string text;
   std::string image;
+  os::BitmapPixels imagePixels;  // an add-in's own picture; none for imageMso
   std::string screentip;
   std::string supertip;
   std::string keytip;

@@ -7,6 +7,7 @@
 #include "hostsim/bars/command_bar.h"
 #include "hostsim/bars/command_bars.h"
 #include "hostsim/bars/control.h"
+#include "hostsim/scenario/svg_parts.h"
 #include "platform/ole/com_ptr.h"
 #include "platform/ole/strings.h"
 
@@ -16,7 +17,7 @@ namespace {
 using namespace hostmodel;
 
 // Office 2003's blue scheme.
-constexpr const char* kFont = "Tahoma, 'DejaVu Sans', sans-serif";
+using svg::kFont;
 constexpr int kFontSize = 11;
 constexpr int kButton = 23;       // a toolbar button's side
 constexpr int kIcon = 16;         // a face
@@ -28,72 +29,13 @@ constexpr int kMenuItem = 22;     // a line of an open menu
 constexpr int kMenuStrip = 24;    // the faces' column of a menu
 constexpr int kComboWidth = 100;  // a combo box too narrow to read
 
-// Pixels of the text in the font above, near enough for laying out the bars.
-int TextWidth(std::string_view utf8) {
-  int width = 0;
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 0x80) {
-      if ((c & 0xC0) == 0x80) continue;  // a continuation byte
-      width += c >= 0xE3 ? 11 : 7;       // CJK wide, other letters like capitals
-    } else if (std::string_view("il.,:;!|'").find(static_cast<char>(c)) != std::string::npos) {
-      width += 3;
-    } else if (std::string_view("ftrjI()[] ").find(static_cast<char>(c)) != std::string::npos) {
-      width += 4;
-    } else if (std::string_view("mwMW").find(static_cast<char>(c)) != std::string::npos) {
-      width += 9;
-    } else {
-      width += c >= 'A' && c <= 'Z' ? 7 : 6;
-    }
-  }
-  return width;
-}
+using svg::Color;
+using svg::Face;
+using svg::TextWidth;
 
-// Text for an SVG text node or attribute: markup escaped, control characters (not allowed in
-// XML) shown as \xHH.
 std::string Xml(std::string_view text) {
-  std::string out;
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (ch) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char hex[8];
-          std::snprintf(hex, sizeof hex, "\\x%02X", c);
-          out += hex;
-        } else {
-          out += ch;
-        }
-    }
-  }
-  return out;
+  return svg::Escape(text);
 }
-
-std::string Color(uint32_t rgb) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%06X", rgb & 0xFFFFFF);
-  return text;
-}
-
-// The face's pixels with a mask: white in the mask is transparent.
-struct Face {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;
-  std::vector<bool> clear;
-};
 
 std::optional<os::BitmapPixels> PicturePixels(IDispatch* picture) {
   if (picture == nullptr) return std::nullopt;
@@ -238,31 +180,10 @@ class Painter {
     body_ << "<g" << (enabled ? "" : " opacity=\"0.35\"") << ">";
     if (!face) {
       // A built-in face: a neutral placeholder.
-      body_ << "<rect x=\"" << x + 1.5 << "\" y=\"" << y + 1.5
-            << "\" width=\"13\" height=\"13\" rx=\"2\" fill=\"url(#face)\" stroke=\"#6F7F99\"/>"
-            << "<rect x=\"" << x + 4 << "\" y=\"" << y + 4
-            << "\" width=\"8\" height=\"8\" fill=\"#FFFFFF\" opacity=\"0.6\"/>";
+      svg::DrawPlaceholder(body_, x, y, kIcon, "face");
     } else {
-      // The glyph as the add-in gave it, scaled to the face's size, in runs of one colour.
-      const double sx = static_cast<double>(kIcon) / face->width;
-      const double sy = static_cast<double>(kIcon) / face->height;
-      for (int row = 0; row < face->height; ++row) {
-        int col = 0;
-        while (col < face->width) {
-          const size_t at = static_cast<size_t>(row) * face->width + col;
-          int run = 1;
-          while (col + run < face->width && face->clear[at + run] == face->clear[at] &&
-                 face->pixels[at + run] == face->pixels[at]) {
-            ++run;
-          }
-          if (!face->clear[at]) {
-            body_ << "<rect x=\"" << x + col * sx << "\" y=\"" << y + row * sy << "\" width=\""
-                  << run * sx << "\" height=\"" << sy << "\" fill=\"" << Color(face->pixels[at])
-                  << "\"/>";
-          }
-          col += run;
-        }
-      }
+      // The glyph as the add-in gave it, scaled to the face's size.
+      svg::DrawFace(body_, *face, x, y, kIcon);
     }
     body_ << "</g>";
   }

@@ -1,9 +1,13 @@
 #include "hostsim/scenario/ribbon_steps.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "hostsim/host/office_host.h"
 #include "hostsim/ribbon/ribbon_actions.h"
 #include "hostsim/ribbon/ribbon_view.h"
 #include "hostsim/scenario/line_parser.h"
+#include "hostsim/scenario/render_ribbon_svg.h"
 #include "hostsim/scenario/run_state.h"
 #include "hostsim/scenario/scenario.h"
 
@@ -71,6 +75,13 @@ void ReadStates(LineParser& p, Command& c) {
 }
 
 void ReadTab(LineParser& p, Command& c) {
+  c.name = p.Word("the tab");
+}
+
+void ReadPicture(LineParser& p, Command& c) {
+  c.text = p.RawWord("the file");
+  if (p.AtEnd()) return;
+  if (!p.Accept("tab")) p.Fail("expected \"tab NAME\"");
   c.name = p.Word("the tab");
 }
 
@@ -144,6 +155,31 @@ void ShowRibbon(RunState& state, const Command&) {
   for (const std::string& line : RenderRibbon(hostsim::ShowRibbon(host.Ribbon()))) {
     state.Print(line);
   }
+}
+
+void ShowRibbonSvg(RunState& state, const Command& c) {
+  RibbonHost& ribbon = RunningRibbon(state);
+  OfficeHost& host = ribbon.Host();
+  const std::vector<ShownControl> tabs = hostsim::ShowRibbon(ribbon);
+  RibbonSvgPicture picture;
+  picture.title = host.Config().displayName;
+  if (const HostWindow* window = host.ActiveWindow(); window && !window->caption.empty()) {
+    picture.title = window->caption + " - " + picture.title;
+  }
+  // The tab named, else the one the add-in activated, else the first, as Office opens.
+  const std::string wanted = c.name.empty() ? ribbon.ActiveTab() : c.name;
+  if (const ShownControl* tab = wanted.empty() ? nullptr : FindShown(tabs, wanted, {})) {
+    if (!tab->visible) Failed("the tab " + Quote(wanted) + " is hidden");
+    picture.selectedTab = tab->id.empty() ? tab->label : tab->id;
+  } else if (!c.name.empty()) {
+    Failed("the ribbon has no tab " + Quote(c.name));
+  }
+  const std::u8string name(c.text.begin(), c.text.end());
+  std::ofstream out(std::filesystem::path(name), std::ios::binary | std::ios::trunc);
+  out << RenderRibbonSvg(tabs, picture);
+  out.close();
+  if (!out) Failed("cannot write " + Quote(c.text));
+  state.Print("picture of the ribbon written to " + c.text);
 }
 
 void RibbonErrors(RunState& state, const Command& c) {

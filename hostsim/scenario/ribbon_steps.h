@@ -19,6 +19,8 @@ void ReadChoice(LineParser& p, Command& c);
 void ReadStates(LineParser& p, Command& c);
 // NAME
 void ReadTab(LineParser& p, Command& c);
+// FILE [tab NAME]
+void ReadPicture(LineParser& p, Command& c);
 // shown|silent
 void ReadErrorMode(LineParser& p, Command& c);
 }  // namespace ribbon_verbs
@@ -29,6 +31,7 @@ void ToggleRibbon(RunState& state, const Command& c);
 void TypeRibbon(RunState& state, const Command& c);
 void ChooseRibbon(RunState& state, const Command& c);
 void ShowRibbon(RunState& state, const Command& c);
+void ShowRibbonSvg(RunState& state, const Command& c);
 void RibbonErrors(RunState& state, const Command& c);
 void ExpectRibbonTab(RunState& state, const Command& c);
 void ExpectNoRibbonTab(RunState& state, const Command& c);

@@ -259,6 +259,8 @@ constexpr ScenarioVerb kVerbs[] = {
      "the user picks the N-th item of a drop-down, gallery or combo box of the Ribbon"},
     {"show ribbon", "", NoArguments, steps::ShowRibbon,
      "a text picture of the active window's Ribbon"},
+    {"show ribbon --svg", "FILE [tab NAME]", ribbon_verbs::ReadPicture, steps::ShowRibbonSvg,
+     "draws the active window's Ribbon into FILE, the tab named open"},
     {"ribbon errors", "shown|silent", ribbon_verbs::ReadErrorMode, steps::RibbonErrors,
      "whether the host says what is wrong with an add-in's customUI (default shown)"},
     {"show --svg", "FILE [open BAR CONTROL...]", ReadPicture, steps::ShowSvg,

@@ -45,6 +45,7 @@ constexpr Example kExamples[] = {
     {"type ribbon", "type ribbon Demo Counter Note \"Hello\""},
     {"choose ribbon", "choose ribbon Demo Counter Colour 2"},
     {"show ribbon", "show ribbon"},
+    {"show ribbon --svg", "show ribbon --svg ribbon.svg tab Demo"},
     {"ribbon errors", "ribbon errors silent"},
     {"expect ribbon tab", "expect ribbon tab Demo"},
     {"expect no ribbon tab", "expect no ribbon tab Add-Ins"},
