@@ -14,17 +14,18 @@ tools=()
 mev_build win64 "${tools[@]}"
 mev_build win32 "${tools[@]}"
 cd "$MEV_ROOT"
-# The two suites share nothing (a registry each), so they run side by side; each takes the
-# machine's jobs in turn, its tests that share the registry taking turns inside it.
+# The two suites share nothing (a registry each), so they run side by side. Inside a suite the
+# tests run one at a time: under Wine every program of a prefix shares its registry, where the
+# test add-in's settings (one that throws, one that is slow) would reach a test beside it.
 mev_wine_prefix
 prefix64=$WINEPREFIX
 mev_wine_prefix
 prefix32=$WINEPREFIX
 # Every failing test fails the run. A program that Wine itself failed to start gets one more
 # try from the emulator, scripts/wine-run.sh, which recognises that case alone.
-WINEPREFIX=$prefix64 ctest --preset win64 -j "$MEV_JOBS" >"$prefix64.log" 2>&1 &
+WINEPREFIX=$prefix64 ctest --preset win64 -j 1 >"$prefix64.log" 2>&1 &
 run64=$!
-WINEPREFIX=$prefix32 ctest --preset win32 -j "$MEV_JOBS" >"$prefix32.log" 2>&1 &
+WINEPREFIX=$prefix32 ctest --preset win32 -j 1 >"$prefix32.log" 2>&1 &
 run32=$!
 status=0
 wait $run64 || status=1

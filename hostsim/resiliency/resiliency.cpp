@@ -89,7 +89,16 @@ void Resiliency::ClearLoading(const std::string& progId) {
     reg.DeleteValue(progId);
     const bool empty = reg.ValueNames().empty();
     reg.CloseKey();
-    if (empty) reg.DeleteKey("\\" + CrashingAddinListKey(app_, version_));
+    if (!empty) return;
+    // A load that went well leaves no trace: the list goes, and the key of the lists if it was
+    // made for it alone.
+    const std::string list = "\\" + CrashingAddinListKey(app_, version_);
+    reg.DeleteKey(list);
+    const std::string parent = list.substr(0, list.rfind('\\'));
+    if (reg.OpenKeyReadOnly(parent) && reg.ValueNames().empty() && reg.KeyNames().empty()) {
+      reg.CloseKey();
+      reg.DeleteKey(parent);
+    }
   } catch (const std::exception& e) {
     transcript_.Add("the resiliency keys cannot be written: " + std::string(e.what()));
   }

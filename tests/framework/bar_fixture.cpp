@@ -42,6 +42,14 @@ void BarHostTest::Boot(const std::string& key, int version, TmevOfficeHostApp ap
   // The host answers boxes as its script says; the test's own responder goes in front.
   uiScope_.reset();
   uiScope_ = std::make_unique<os::ScopedUiResponder>(ui);
+  // Under Windows the registry outlives the test: the add-in's records of an earlier test
+  // would make this one's controls look placed before.
+  if (!booted_) {
+    os::TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    reg.DeleteKey(TestFactory().GetHostAddInKey(app));
+  }
+  booted_ = true;
   machine_.Forget(HKEY_CURRENT_USER, TestFactory().GetHostAddInKey(app));
   NewModule(mode);
 }

@@ -33,6 +33,9 @@ class RecordingUi : public os::UiResponder {
 };
 
 class BarHostTest : public ::testing::Test {
+ private:
+  bool booted_ = false;  // the add-in's key of an earlier test is gone
+
  protected:
   BarHostTest();
   ~BarHostTest() override;

@@ -31,6 +31,8 @@ HostedAddIn::HostedAddIn(TmevOfficeHostApp host, int majorVersion, int loadBehav
   }
   os::TRegistry reg;
   reg.SetRootKey(HKEY_CURRENT_USER);
+  // Under Windows the registry outlives a test: start without an earlier test's records.
+  reg.DeleteKey(AddInKey());
   if (!reg.OpenKey(AddInKey(), true)) throw std::runtime_error("add-in key");
   reg.WriteString("FriendlyName", "Framework Test Add-In");
   reg.WriteInteger("LoadBehavior", loadBehavior);
