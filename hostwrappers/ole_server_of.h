@@ -1,8 +1,8 @@
 #pragma once
 // TOleServerOf: a server component that knows its server's default interface. It holds the
 // server while connected (Connect, ConnectTo, Disconnect, DefaultInterface), calls on it by
-// name (Late), and raises the events of Derived's event table (MEV_SERVER_EVENTS), if it has
-// one. Derived keeps what is its own: its server description, its host calls, its events.
+// name (Late), and raises the events of Derived's event table (MEV_SERVER_EVENTS). Derived
+// keeps what is its own: its server description, its host calls, its events.
 #include <span>
 #include <string>
 #include <utility>
@@ -42,9 +42,13 @@ class TOleServerOf : public TOleServer {
     return FIntf;
   }
 
+  // The table of a component that raises no events; MEV_SERVER_EVENTS hides it in Derived.
+  // Always one to find, rather than a test of whether Derived declares one: compilers differ
+  // on when such a test is made, and one made while Derived is still incomplete says no.
+  static constexpr auto EventTable() { return detail::ServerEventTable<>{}; }
+
   // Calls Visitor(name, event property) for every event, in dispatch table order.
   template <class F>
-  requires requires { Derived::EventTable(); }
   void ForEachEvent(F&& Visitor) {
     constexpr auto table = Derived::EventTable();
     detail::VisitEvents(static_cast<Derived&>(*this), table, Visitor);
@@ -79,17 +83,13 @@ class TOleServerOf : public TOleServer {
     return builder.Build();
   }
   static void PublishEventsOf(vcl::TClassBuilder<Derived, TOleServer>& Builder) {
-    if constexpr (requires { Derived::EventTable(); }) {
-      constexpr auto table = Derived::EventTable();
-      detail::PublishEvents(Builder, table);
-    }
+    constexpr auto table = Derived::EventTable();
+    detail::PublishEvents(Builder, table);
   }
 
   void DispatchEvent(DISPID DispID, std::span<OleVariant> Params) override {
-    if constexpr (requires { Derived::EventTable(); }) {
-      static constexpr auto kTable = Derived::EventTable();
-      detail::RaiseTableEvent(static_cast<Derived&>(*this), kTable, DispID, Params);
-    }
+    static constexpr auto kTable = Derived::EventTable();
+    detail::RaiseTableEvent(static_cast<Derived&>(*this), kTable, DispID, Params);
   }
 
  private:

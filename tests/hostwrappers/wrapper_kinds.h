@@ -93,6 +93,12 @@ struct WrapperKind {
   std::function<void(TOleServer&, bool)> setAutoQuit;
 };
 
+// A visitor of every event, named: clang 14 does not see a lambda inside a requires-expression.
+struct AnyEventVisitor {
+  template <class Property>
+  void operator()(const char*, Property&) const {}
+};
+
 template <class W, class Intf>
 WrapperKind Kind(std::string name, const hostmodel::EventInterface* events) {
   WrapperKind k;
@@ -104,7 +110,7 @@ WrapperKind Kind(std::string name, const hostmodel::EventInterface* events) {
   k.connectTo = [](TOleServer& w, FakeServer& server) {
     static_cast<W&>(w).ConnectTo(ComPtr<IDispatch>(&server).As<Intf>());
   };
-  if constexpr (requires(W & w) { w.ForEachEvent([](const char*, auto&) {}); }) {
+  if constexpr (requires(W & w, AnyEventVisitor & visitor) { w.ForEachEvent(visitor); }) {
     k.recordAll = [](TOleServer& w, EventLog& log) {
       static_cast<W&>(w).ForEachEvent(
           [&log](const char* event, auto& property) { AssignRecorder(property, event, log); });
