@@ -148,7 +148,7 @@ void Cases(TRegistry& reg) {
   Op("delete value missing", [&] { return Bool(reg.DeleteValue("Never")); });
 
   // Text that a file format could trip on, and sizes at the edges.
-  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+  for (const auto& entry : std::vector<std::pair<std::string, std::string>>{
            {"Quotes", "say \"hi\""},
            {"Backslashes", "C:\\dir\\"},
            {"Lines", "one\r\ntwo\nthree"},
@@ -162,6 +162,9 @@ void Cases(TRegistry& reg) {
            {"Name=\"quoted\"", "v"},
            {"Big", std::string(70000, 'x')},
        }) {
+    // Named references, not a structured binding: clang 14 cannot capture one in a lambda.
+    const std::string& name = entry.first;
+    const std::string& value = entry.second;
     Op("round trip " + name, [&] {
       reg.WriteString(name, value);
       const std::string back = reg.ReadString(name);

@@ -306,7 +306,7 @@ TEST_F(OutlookTracking, TheLastInspectorLetsGoOfAPopupAndTheControlsInIt) {
 }
 
 TEST_F(InspectorClosing, AHandlerThatClosesTheNewInspectorStopsItsActivation) {
-  design = [this, earlier = design](TTestModule& m) {
+  design = [earlier = design](TTestModule& m) {
     earlier(m);
     m.SetOnOLNewInspector(TmevNewInspector([](vcl::TObject*, hostmodel::outlook::_Inspector* i) {
       EventLog().push_back("NewInspector");

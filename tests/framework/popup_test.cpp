@@ -22,7 +22,6 @@ using ::testing::IsEmpty;
 
 // Excel's "&Data" menu on its "Worksheet Menu Bar", holding the built-in "&Sort..." (928).
 constexpr int kDataMenu = 30011;
-constexpr int kSortItem = 928;
 constexpr int kSaveButton = 3;
 
 class PopupTest : public BarHostTest {

@@ -4,7 +4,9 @@
 // it is a program of its own.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "framework/bars/event_sink.h"
@@ -15,7 +17,11 @@ namespace {
 
 bool parking = false;        // set while a test wants freed sinks' blocks handed out again
 void* parked = nullptr;      // the last freed block of a sink's size
-std::size_t parkedSize = 0;  // the size it was freed with
+std::size_t parkedSize = 0;  // the size it was allocated with
+
+// Every block carries its size in front of it, so that a delete that is not told the size (as
+// compilers without sized deallocation call it) still knows it.
+constexpr std::size_t kHeader = alignof(std::max_align_t);
 
 void* Allocate(std::size_t size) {
   if (parked != nullptr && size == parkedSize) {
@@ -23,18 +29,23 @@ void* Allocate(std::size_t size) {
     parked = nullptr;
     return block;
   }
-  if (void* block = std::malloc(size != 0 ? size : 1)) return block;
-  throw std::bad_alloc();
+  auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + size));
+  if (raw == nullptr) throw std::bad_alloc();
+  std::memcpy(raw, &size, sizeof size);
+  return raw + kHeader;
 }
 
-void Free(void* block, std::size_t size) noexcept {
+void Free(void* block) noexcept {
   if (block == nullptr) return;
+  unsigned char* raw = static_cast<unsigned char*>(block) - kHeader;
+  std::size_t size = 0;
+  std::memcpy(&size, raw, sizeof size);
   if (parking && parked == nullptr && size == sizeof(mev::TmevEventSink)) {
     parked = block;
     parkedSize = size;
     return;
   }
-  std::free(block);
+  std::free(raw);
 }
 
 }  // namespace
@@ -46,16 +57,16 @@ void* operator new[](std::size_t size) {
   return Allocate(size);
 }
 void operator delete(void* block) noexcept {
-  Free(block, 0);
+  Free(block);
 }
 void operator delete[](void* block) noexcept {
-  Free(block, 0);
+  Free(block);
 }
-void operator delete(void* block, std::size_t size) noexcept {
-  Free(block, size);
+void operator delete(void* block, std::size_t) noexcept {
+  Free(block);
 }
-void operator delete[](void* block, std::size_t size) noexcept {
-  Free(block, size);
+void operator delete[](void* block, std::size_t) noexcept {
+  Free(block);
 }
 
 namespace mev::test {
@@ -66,7 +77,7 @@ class SinkReuseTest : public BarHostTest {
   void SetUp() override { Boot(); }
   void TearDown() override {
     parking = false;
-    std::free(parked);
+    if (parked != nullptr) std::free(static_cast<unsigned char*>(parked) - kHeader);
     parked = nullptr;
   }
 

@@ -18,7 +18,7 @@ namespace mev::hostsim::testing {
 
 class EventLog;
 
-class LogSink : public IDispatch {
+class LogSink final : public IDispatch {
  public:
   LogSink(EventLog& log, std::string label, const hostmodel::EventInterface& table)
       : log_(log), label_(std::move(label)), table_(table) {}

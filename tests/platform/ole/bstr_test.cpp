@@ -54,7 +54,8 @@ TEST(BstrTest, OwnershipMovesWithAttachDetachAndMoves) {
   EXPECT_EQ(U8(c.ToWideString()), "two");
   *c.put() = SysAllocString(OLESTR("three"));  // put frees "two" first
   EXPECT_EQ(U8(c.ToWideString()), "three");
-  c = c;
+  Bstr& same = c;  // a self-assignment the compiler cannot see
+  c = same;
   EXPECT_EQ(U8(c.ToWideString()), "three");
 }
 

@@ -62,9 +62,10 @@ TEST(ComPtrTest, CountsEveryCopyMoveAndAssignment) {
     EXPECT_EQ(fake.refs, 4);
     c = nullptr;
     EXPECT_EQ(fake.refs, 3);
-    a = a;  // self-assignment keeps the reference
+    ComPtr<IDispatch>& same = a;  // a self-assignment the compiler cannot see
+    a = same;                     // self-assignment keeps the reference
     EXPECT_EQ(fake.refs, 3);
-    a = std::move(a);
+    a = std::move(same);
     EXPECT_EQ(fake.refs, 3);
     EXPECT_EQ(a.get(), &fake);
     a = static_cast<IDispatch*>(&fake);  // the same object again

@@ -118,7 +118,8 @@ TEST(VariantTest, CopiesAreDeepAndMovesLeaveEmpty) {
   OleVariant moved = std::move(original);
   EXPECT_TRUE(original.IsEmpty());
   EXPECT_EQ(U8(moved.ToWideString()), "text");
-  moved = moved;
+  OleVariant& same = moved;  // a self-assignment the compiler cannot see
+  moved = same;
   EXPECT_EQ(U8(moved.ToWideString()), "text");
   copy = 3;  // a typed assignment replaces the string
   EXPECT_EQ(copy.Type(), VT_I4);
