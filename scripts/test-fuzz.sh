@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# The fuzz targets under libFuzzer with the sanitizers (clang, the preset "fuzz", which builds
-# only the targets and the libraries they link): each runs a short, fixed time from the corpus
-# in fuzz/corpus/ (MEV_FUZZ_SECONDS, default 15). A crash, a sanitizer report or a broken round
-# trip fails the step; libFuzzer prints the input. The corpus is also replayed natively by the
-# suite of scripts/test.sh.
+# The fuzz targets under libFuzzer with the sanitizers (clang): each runs a short, fixed time
+# from the corpus in fuzz/corpus/ (MEV_FUZZ_SECONDS, default 15). They come from the sanitizer
+# build (preset "asan", which test-asan.sh makes), or from MEV_FUZZ_PRESET=fuzz, optimised and
+# with only the targets and their libraries, for long runs. A crash, a sanitizer report or a
+# broken round trip fails the step; libFuzzer prints the input. The corpus is also replayed by
+# the suites of scripts/test.sh and scripts/test-asan.sh.
 source "$(dirname "$0")/lib.sh"
 mev_need_native
 mev_need_fuzz
-mev_build fuzz
+preset=${MEV_FUZZ_PRESET:-asan}
+if [ "$preset" = asan ]; then
+  # Only the fuzz targets, when the sanitizer build is not there yet.
+  [ -f "$MEV_ROOT/build/asan/CMakeCache.txt" ] || cmake --preset asan >/dev/null
+  cmake --build --preset asan -j "$MEV_JOBS" --target vcl_form_fuzz form_roundtrip_fuzz \
+    bar_form_fuzz hive_fuzz scenario_fuzz sink_fuzz
+else
+  mev_build "$preset"
+fi
 cd "$MEV_ROOT"
 seconds=${MEV_FUZZ_SECONDS:-15}
 work=$(mktemp -d)
@@ -16,7 +25,7 @@ trap 'rm -rf "$work"' EXIT
 run_target() {
   local corpus=$1 target=$2 work=$3 seconds=$4
   mkdir -p "$work/$corpus" "$work/$corpus-found"
-  if "$MEV_ROOT/build/fuzz/bin/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  if "$MEV_FUZZ_BIN/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
       -rss_limit_mb=2048 -artifact_prefix="$work/$corpus-found/" \
       "$work/$corpus" "$MEV_ROOT/fuzz/corpus/$corpus" >"$work/$corpus.log" 2>&1; then
     echo "== $target: $(grep -o 'stat::number_of_executed_units: [0-9]*' "$work/$corpus.log" |
@@ -29,6 +38,7 @@ run_target() {
 }
 export -f run_target
 export MEV_ROOT
+export MEV_FUZZ_BIN=$MEV_ROOT/build/$preset/bin
 # The targets run $MEV_JOBS at a time.
 for t in fuzz/corpus/*/; do
   corpus=$(basename "$t")

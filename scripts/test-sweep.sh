@@ -4,6 +4,7 @@
 # scripts/test-asan.sh). Fails when a run did not survive.
 source "$(dirname "$0")/lib.sh"
 mev_need_native
+mev_need_fuzz
 mev_build asan
 cd "$MEV_ROOT"
 bin=$MEV_ROOT/build/asan/bin
