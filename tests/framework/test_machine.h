@@ -1,6 +1,7 @@
 // A registry of the test's own: on POSIX a fresh simulated machine folder for every test, on
-// Windows the real registry with every key the test wrote removed again at the end. On both,
-// the machine folder (the hosts' profiles) is a fresh one of the test's own.
+// Windows the real registry with every key the test wrote removed again at the end (one that
+// was there before gets its values back). On both, the machine folder (the hosts' profiles) is
+// a fresh one of the test's own.
 #pragma once
 
 #include <filesystem>
