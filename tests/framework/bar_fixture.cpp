@@ -5,6 +5,7 @@
 #include "hostsim/host/host_config.h"
 #include "platform/ole/exceptions.h"
 #include "platform/os/registry.h"
+#include "tests/framework/hosted_addin.h"
 #include "tests/framework/test_addin.h"
 
 namespace mev::test {
@@ -39,6 +40,8 @@ void BarHostTest::Boot(const std::string& key, int version, TmevOfficeHostApp ap
   module_.reset();
   host_ = std::make_unique<hostsim::OfficeHost>(*hostsim::FindHost(key), version);
   host_->Start(false);
+  EXPECT_EQ(OtherLoadedAddIns(*host_), std::vector<std::string>{})
+      << "registered before the test began";
   // The host answers boxes as its script says; the test's own responder goes in front.
   uiScope_.reset();
   uiScope_ = std::make_unique<os::ScopedUiResponder>(ui);

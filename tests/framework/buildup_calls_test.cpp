@@ -11,7 +11,6 @@
 #include "framework/bars/command_bar_popup.h"
 #include "framework/host/host_calls.h"
 #include "tests/framework/buildup_fixture.h"
-#include "tests/framework/host_call_counts.h"
 
 namespace mev::test {
 namespace {
@@ -43,7 +42,6 @@ std::string ControlsOf(const std::string& bar) {
 }
 
 TEST_F(BuildUpTest, ManyButtonsAreLookedForWithOneSearchAndFoundAgainAtTheNextStart) {
-  MEV_COUNTS_HOST_CALLS();
   design = [](TTestModule& m) {
     auto& bar = NewBar(m, "Many", false);
     for (int i = 1; i <= 30; ++i) NewButton(bar, "B" + std::to_string(i), i);
@@ -158,7 +156,6 @@ TEST_F(BuildUpTest, AButtonFoundAgainIsWrittenOnlyWhereTheHostDiffers) {
 // A persistent control that an earlier design placed as a copy of a built-in control carries
 // its tag under another Id: its record says it was placed, so it is still looked for by tag.
 TEST_F(BuildUpTest, ARecordedControlThatIsNoCustomControlIsStillFoundByItsTag) {
-  MEV_COUNTS_HOST_CALLS();
   bool later = false;
   design = [&later](TTestModule& m) {
     auto& button = NewButton(NewBar(m, "Recorded Copy", false), "Save it", 1);
@@ -178,7 +175,6 @@ TEST_F(BuildUpTest, ARecordedControlThatIsNoCustomControlIsStillFoundByItsTag) {
 }
 
 TEST_F(BuildUpTest, NewControlsOfEveryKindAreLearntPerTypeAndWrittenOnlyWhereTheyDiffer) {
-  MEV_COUNTS_HOST_CALLS();
   design = [](TTestModule& m) {
     auto& bar = NewBar(m, "Kinds", true);
     auto* popup = static_cast<TmevCommandBarPopup*>(bar.Controls()->AddControl(kKindPopup));

@@ -54,6 +54,8 @@ HostedAddIn& BuildUpTest::Host(TmevOfficeHostApp app, int version, int loadBehav
 
 void BuildUpTest::Start() {
   hosted_->Host().Start(false);
+  EXPECT_EQ(OtherLoadedAddIns(hosted_->Host(), kTestProgID), std::vector<std::string>{})
+      << "registered before the test began";
 }
 
 TmevCommandBarButton& NewButton(TmevCommandBar& bar, const std::string& caption, int tag) {

@@ -27,7 +27,6 @@
 #include "platform/vcl/graphics.h"
 #include "tests/case_name.h"
 #include "tests/framework/buildup_fixture.h"
-#include "tests/framework/host_call_counts.h"
 
 namespace mev::test {
 namespace {
@@ -73,7 +72,6 @@ void HookSave(TTestModule& m) {
 }
 
 TEST_F(BuildUpTest, ABarForOtherHostsCostsNoHostCallAndRemovesNothing) {
-  MEV_COUNTS_HOST_CALLS();
   design = [](TTestModule& m) {
     auto& bar = NewBar(m, "Word Only", false);
     bar.SetSupportedApps(TmevHostAppSet{ohaWord});
@@ -118,7 +116,6 @@ TEST_F(BuildUpTest, TwoComponentsOfOneNameShareTheBarThatTheFirstAdded) {
 }
 
 TEST_F(BuildUpTest, ABuiltInBarFoundByNameInAnyCaseGetsTheControlsButKeepsItsProperties) {
-  MEV_COUNTS_HOST_CALLS();
   design = [](TTestModule& m) {
     auto& bar = NewBar(m, "standard", false);
     bar.SetVisible(0);

@@ -16,7 +16,6 @@
 #include "platform/vcl/filer.h"
 #include "platform/vcl/form_tree.h"
 #include "tests/framework/bar_fixture.h"
-#include "tests/framework/host_call_counts.h"
 #include "tests/framework/test_addin.h"
 
 namespace mev::test {
@@ -89,7 +88,6 @@ TEST_F(BuiltInTest, IdOneHooksAndReleasesNothing) {
 }
 
 TEST_F(BuiltInTest, AnIdTheHostLacksHooksNothing) {
-  MEV_COUNTS_HOST_CALLS();
   Boot();
   auto& hook = NewHook(kMissing, true);
   HookBuiltInControl(Module(), hook);

@@ -5,6 +5,7 @@
 #include "hostsim/host/host_config.h"
 #include "platform/comserver/com_server.h"
 #include "platform/os/registry.h"
+#include "platform/vcl/text_util.h"
 
 namespace mev::test {
 
@@ -59,6 +60,16 @@ hostsim::AddInSlot& HostedAddIn::Slot() {
   hostsim::AddInSlot* slot = host_->FindAddIn(ToWide(kTestProgID));
   if (slot == nullptr) throw std::logic_error("the host does not know the test add-in");
   return *slot;
+}
+
+std::vector<std::string> OtherLoadedAddIns(const hostsim::OfficeHost& host,
+                                           const std::string& progId) {
+  std::vector<std::string> out;
+  for (const auto& slot : host.AddIns()) {
+    const std::string name = hostsim::Narrow(slot->progId);
+    if (slot->connected && !vcl::SameText(name, progId)) out.push_back(name);
+  }
+  return out;
 }
 
 std::vector<std::string> HostedAddIn::TakeMessages() {

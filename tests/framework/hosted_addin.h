@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/host/host_apps.h"
 #include "hostsim/host/office_host.h"
@@ -36,5 +37,11 @@ class HostedAddIn {
   DWORD cookie_ = 0;
   std::unique_ptr<hostsim::OfficeHost> host_;
 };
+
+// The add-ins that the host loaded other than the one of the ProgID (none: any). Their calls
+// would count with the test's; under Windows an add-in that an earlier program left
+// registered loads into every later host.
+std::vector<std::string> OtherLoadedAddIns(const hostsim::OfficeHost& host,
+                                           const std::string& progId = {});
 
 }  // namespace mev::test

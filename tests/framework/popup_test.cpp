@@ -12,7 +12,6 @@
 #include "framework/host/host_calls.h"
 #include "tests/case_name.h"
 #include "tests/framework/bar_fixture.h"
-#include "tests/framework/host_call_counts.h"
 
 namespace mev::test {
 namespace {
@@ -75,7 +74,6 @@ bool PopupOwns(const hostsim::PopupControl& popup, const hostsim::Control* contr
 }
 
 TEST_F(PopupTest, ABuiltInPopupHoldsTheAddInsControlsAndStaysAsItIs) {
-  MEV_COUNTS_HOST_CALLS();
   Boot();
   auto& bar = NewBar("Worksheet Menu Bar");
   auto& data = AddPopup(*bar.Controls(), "Not pushed", kDataMenu);
@@ -111,7 +109,6 @@ TEST_F(PopupTest, ABuiltInPopupHoldsTheAddInsControlsAndStaysAsItIs) {
 }
 
 TEST_F(PopupTest, ABuiltInPopupThatTheBarLacksIsNotAdded) {
-  MEV_COUNTS_HOST_CALLS();
   Boot();
   auto& bar = NewBar("Standard");
   auto& data = AddPopup(*bar.Controls(), "Data", kDataMenu);

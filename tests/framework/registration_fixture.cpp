@@ -106,18 +106,18 @@ void RegistrationTest::Design(std::function<void(TTestModule&)> design) {
   };
 }
 
-void RegistrationTest::ForgetKey(HKEY root, const std::string& key) {
-  // What was there before the test is not the test's to remove.
-  if (!KeyExists(root, key)) machine.Forget(root, key);
+void RegistrationTest::KeepKey(HKEY root, const std::string& key) {
+  // What was there before the test is not the test's to remove, nor to leave changed.
+  machine.Keep(root, key);
 }
 
 hostsim::OfficeHost& RegistrationTest::Install(TmevOfficeHostApp host, int version) {
   const hostsim::HostConfig& config = ConfigOf(host);
   const std::string progId(config.info.progId);
-  ForgetKey(HKEY_CLASSES_ROOT, "\\" + progId);
-  ForgetKey(HKEY_CLASSES_ROOT, "\\" + progId + "." + std::to_string(version));
-  ForgetKey(HKEY_CLASSES_ROOT, "\\CLSID\\" + GuidToString(config.clsid));
-  if (host == ohaExcel) ForgetKey(HKEY_CURRENT_USER, ExcelOptionsKey(version));
+  KeepKey(HKEY_CLASSES_ROOT, "\\" + progId);
+  KeepKey(HKEY_CLASSES_ROOT, "\\" + progId + "." + std::to_string(version));
+  KeepKey(HKEY_CLASSES_ROOT, "\\CLSID\\" + GuidToString(config.clsid));
+  if (host == ohaExcel) KeepKey(HKEY_CURRENT_USER, ExcelOptionsKey(version));
   hosts_.emplace_back(host, std::make_unique<hostsim::OfficeHost>(config, version));
   // The host answers its own boxes; this test's user goes in front of it.
   os::SetUiResponder(&user);
@@ -196,7 +196,7 @@ std::vector<std::string> RegistrationTest::ValueNames(HKEY root, const std::stri
 
 void RegistrationTest::WriteString(HKEY root, const std::string& key, const std::string& name,
                                    const std::string& value) {
-  ForgetKey(root, key);
+  KeepKey(root, key);
   os::TRegistry reg;
   reg.SetRootKey(root);
   if (!reg.OpenKey(key, true)) throw std::runtime_error("cannot create " + key);
@@ -206,7 +206,7 @@ void RegistrationTest::WriteString(HKEY root, const std::string& key, const std:
 
 void RegistrationTest::WriteInteger(HKEY root, const std::string& key, const std::string& name,
                                     int value) {
-  ForgetKey(root, key);
+  KeepKey(root, key);
   os::TRegistry reg;
   reg.SetRootKey(root);
   if (!reg.OpenKey(key, true)) throw std::runtime_error("cannot create " + key);

@@ -88,7 +88,7 @@ class RegistrationTest : public ::testing::Test {
   DialogUser user;
 
  private:
-  void ForgetKey(HKEY root, const std::string& key);
+  void KeepKey(HKEY root, const std::string& key);
 
   std::vector<std::pair<TmevOfficeHostApp, std::unique_ptr<hostsim::OfficeHost>>> hosts_;
   os::UiResponder* previousUi_ = nullptr;

@@ -78,6 +78,14 @@ TestMachine::TestMachine() {
 }
 
 TestMachine::~TestMachine() {
+  for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
+    os::TRegistry reg;
+    reg.SetRootKey(it->root);
+    if (!reg.OpenKey(it->key, true)) continue;
+    for (const std::string& name : reg.ValueNames()) reg.DeleteValue(name);
+    for (const auto& [name, value] : it->values) reg.WriteValue(name, value);
+    reg.CloseKey();
+  }
   for (auto it = keys_.rbegin(); it != keys_.rend(); ++it) {
     os::TRegistry reg;
     reg.SetRootKey(it->first);
@@ -89,6 +97,33 @@ TestMachine::~TestMachine() {
   os::SetMachineDirectory({});
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
+}
+
+bool TestMachine::Marked(HKEY root, const std::string& key) const {
+  for (const auto& [r, k] : keys_) {
+    if (r == root && k == key) return true;
+  }
+  for (const KeptKey& kept : kept_) {
+    if (kept.root == root && kept.key == key) return true;
+  }
+  return false;
+}
+
+void TestMachine::Keep(HKEY root, const std::string& key) {
+  // Only the first call sees the key as it was before the test.
+  if (Marked(root, key)) return;
+  os::TRegistry reg(os::kKeyRead);
+  reg.SetRootKey(root);
+  if (!reg.OpenKeyReadOnly(key)) {
+    Forget(root, key);
+    return;
+  }
+  KeptKey kept{root, key, {}};
+  for (const std::string& name : reg.ValueNames()) {
+    os::TRegValue value;
+    if (reg.ReadValue(name, value)) kept.values.emplace_back(name, std::move(value));
+  }
+  kept_.push_back(std::move(kept));
 }
 
 void TestMachine::WriteString(HKEY root, const std::string& key, const std::string& name,
