@@ -66,6 +66,16 @@ mev_build() {
   cmake --build --preset "$preset" -j "$MEV_JOBS" -- -l "$(( $(nproc) + 2 ))"
 }
 
+# The sanitizer build (clang, with the fuzz targets under libFuzzer). A build folder left by an
+# older checkout, when it was a GCC build, is made again from scratch.
+mev_build_asan() {
+  local cache=$MEV_ROOT/build/asan/CMakeCache.txt
+  if [ -f "$cache" ] && ! grep -q '^MEV_LIBFUZZER:BOOL=ON' "$cache"; then
+    rm -rf "$MEV_ROOT/build/asan"
+  fi
+  mev_build asan
+}
+
 # A fresh, headless Wine prefix in a temporary folder, with the null graphics driver so
 # that windows can be created without a display.
 # A second call makes another prefix (WINEPREFIX names the newest); each goes at the end.

@@ -4,6 +4,6 @@
 source "$(dirname "$0")/lib.sh"
 mev_need_native
 mev_need_fuzz
-mev_build asan
+mev_build_asan
 cd "$MEV_ROOT"
 ctest --preset asan -j "$MEV_JOBS"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The fuzz targets under libFuzzer with the sanitizers (clang): each runs a short, fixed time
 # from the corpus in fuzz/corpus/ (MEV_FUZZ_SECONDS, default 15). They come from the sanitizer
-# build (preset "asan", which test-asan.sh makes), or from MEV_FUZZ_PRESET=fuzz, optimised and
+# build (preset "asan", as test-asan.sh makes it), or from MEV_FUZZ_PRESET=fuzz, optimised and
 # with only the targets and their libraries, for long runs. A crash, a sanitizer report or a
 # broken round trip fails the step; libFuzzer prints the input. The corpus is also replayed by
 # the suites of scripts/test.sh and scripts/test-asan.sh.
@@ -10,10 +10,7 @@ mev_need_native
 mev_need_fuzz
 preset=${MEV_FUZZ_PRESET:-asan}
 if [ "$preset" = asan ]; then
-  # Only the fuzz targets, when the sanitizer build is not there yet.
-  [ -f "$MEV_ROOT/build/asan/CMakeCache.txt" ] || cmake --preset asan >/dev/null
-  cmake --build --preset asan -j "$MEV_JOBS" --target vcl_form_fuzz form_roundtrip_fuzz \
-    bar_form_fuzz hive_fuzz scenario_fuzz sink_fuzz
+  mev_build_asan
 else
   mev_build "$preset"
 fi

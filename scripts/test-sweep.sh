@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 mev_need_native
 mev_need_fuzz
-mev_build asan
+mev_build_asan
 cd "$MEV_ROOT"
 bin=$MEV_ROOT/build/asan/bin
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
