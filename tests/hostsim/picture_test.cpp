@@ -15,6 +15,7 @@
 #include "hostsim/scenario/runner.h"
 #include "hostsim/scenario/scenario.h"
 #include "platform/os/bitmap_handle.h"
+#include "tests/hostsim/face_picture.h"
 #include "tests/hostsim/host_fixture.h"
 
 namespace mev::hostsim::testing {
@@ -22,20 +23,6 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-// A bitmap picture of 2x2 pixels, as an add-in makes one for a face or its mask.
-Held Picture(const uint32_t (&pixels)[4]) {
-  PICTDESC desc{};
-  desc.cbSizeofstruct = sizeof desc;
-  desc.picType = PICTYPE_BITMAP;
-  desc.bmp.hbitmap = os::CreateBitmapHandle(2, 2, pixels);
-  Held picture;
-  void* p = nullptr;
-  if (SUCCEEDED(OleCreatePictureIndirect(&desc, IidOf<IPictureDisp>(), TRUE, &p))) {
-    picture.p = static_cast<IDispatch*>(p);
-  }
-  return picture;
-}
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -81,8 +68,8 @@ class PictureTest : public HostTest {
 
 TEST_F(PictureTest, SvgDrawsTheAddInsGlyphsCaptionsBoxesAndStates) {
   Held face = Add(1, "Own Face");
-  Held picture = Picture({0xFF0000, 0x00FF00, 0x0000FF, 0x00FFFF});
-  Held mask = Picture({0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF});  // white: transparent
+  Held picture = FacePicture({0xFF0000, 0x00FF00, 0x0000FF, 0x00FFFF});
+  Held mask = FacePicture({0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF});  // white: transparent
   ASSERT_TRUE(Put(face.get(), "Picture", picture.get()).ok());
   ASSERT_TRUE(Put(face.get(), "Mask", mask.get()).ok());
   Held pasted = Add(1, "Pasted Face");
