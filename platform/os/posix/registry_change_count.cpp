@@ -1,12 +1,12 @@
 #include "platform/os/posix/registry_change_count.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <system_error>
 #include <utility>
 
 namespace mev::os::posix {
@@ -29,25 +29,30 @@ THiveChangeWatch::~THiveChangeWatch() {
 }
 
 std::optional<uint64_t> THiveChangeWatch::Count() {
-  if (!count_ && !Map()) return std::nullopt;
+  if (!count_) {
+    const TMapped mapped = Map();
+    // No registry folder: no process has saved on this machine yet.
+    if (mapped == TMapped::NoFolder) return 0;
+    if (mapped == TMapped::Failed) return std::nullopt;
+  }
   // Written by pwrite in other processes: the same page, read as one aligned word.
   return std::atomic_ref<uint64_t>(*const_cast<uint64_t*>(count_)).load(std::memory_order_acquire);
 }
 
-bool THiveChangeWatch::Map() {
-  std::error_code ignored;
-  std::filesystem::create_directories(lockFile_.parent_path(), ignored);
+THiveChangeWatch::TMapped THiveChangeWatch::Map() {
+  // The lock file is made here when missing, but not the folder: watching a machine does not
+  // make it one with a registry.
   const int fd = ::open(lockFile_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) return errno == ENOENT ? TMapped::NoFolder : TMapped::Failed;
   struct stat st {};
   // Grown, never cut: a writer may be raising the count right now.
   const bool sized = ::fstat(fd, &st) == 0 && (st.st_size >= static_cast<off_t>(sizeof(uint64_t)) ||
                                                ::ftruncate(fd, sizeof(uint64_t)) == 0);
   void* at = sized ? ::mmap(nullptr, sizeof(uint64_t), PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
   ::close(fd);  // the mapping keeps the file
-  if (at == MAP_FAILED) return false;
+  if (at == MAP_FAILED) return TMapped::Failed;
   count_ = static_cast<const uint64_t*>(at);
-  return true;
+  return TMapped::Mapped;
 }
 
 }  // namespace mev::os::posix

@@ -19,12 +19,14 @@ class THiveChangeWatch {
   THiveChangeWatch(const THiveChangeWatch&) = delete;
   THiveChangeWatch& operator=(const THiveChangeWatch&) = delete;
 
-  // The saves counted so far; nullopt while the count cannot be mapped (a folder that cannot
-  // be written), so that the caller trusts nothing it cached.
+  // The saves counted so far: 0 while the machine has no registry folder, nullopt while the
+  // count cannot be mapped (a folder that cannot be written), so that the caller trusts nothing
+  // it cached. Until it is mapped, each call tries again: one failed system call.
   std::optional<uint64_t> Count();
 
  private:
-  bool Map();
+  enum class TMapped { Mapped, NoFolder, Failed };
+  TMapped Map();
 
   std::filesystem::path lockFile_;
   const uint64_t* count_ = nullptr;

@@ -228,8 +228,10 @@ TEST_F(UserLocale, IsTheSettingOfTheMachineInUse) {
   };
   SetLocale("00000407");
   RunConversions("German", {truth(u"Wahr")}, LOCALE_USER_DEFAULT);
-  mev::os::SetMachineDirectory(FMachine / "another machine");
+  const std::filesystem::path other = FMachine / "another machine";
+  mev::os::SetMachineDirectory(other);
   RunConversions("another machine", {truth(u"True")}, LOCALE_USER_DEFAULT);
+  EXPECT_FALSE(std::filesystem::exists(other)) << "a conversion made the machine a registry";
   SetLocale("0000040C");
   RunConversions("French there", {truth(u"Vrai")}, LOCALE_USER_DEFAULT);
   mev::os::SetMachineDirectory(FMachine);
