@@ -3,90 +3,23 @@
 // calls are reported per control (or per record); both must stay flat as N, M and R grow.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "framework/addin/factory.h"
+#include "bench/bench_host.h"
 #include "framework/addin/module.h"
 #include "framework/bars/command_bar.h"
 #include "framework/bars/command_bar_button.h"
 #include "framework/bars/command_bar_controls.h"
-#include "framework/host/host_calls.h"
 #include "hostsim/bars/command_bars.h"
-#include "hostsim/host/host_config.h"
 #include "hostsim/host/office_host.h"
-#include "platform/comserver/com_server.h"
-#include "platform/os/machine.h"
 #include "platform/os/registry.h"
 
 namespace {
 
 using namespace mev;
-
-constexpr CLSID kBenchClassId = ParseGuid("9B3C2F61-5E0A-4C7D-8A21-6F4E3D2C1B0A");
-const TAutoClass kBenchClass{
-    "BenchAddIn", "mevAddIn build-up benchmark", kBenchClassId, IID_IDispatch, {}};
-
-// The add-in's factory: only its registry key is used here.
-TmevFactory& BenchFactory() {
-  static TmevFactory factory = [] {
-    TComServer::Instance().SetServerName("mevBuildUpBench");
-    return TmevFactory(
-        TComServer::Instance(), kBenchClass, +[]() -> TAutoObject* { return nullptr; },
-        ModuleClassOf<TmevCOMAddInModule>("TmevCOMAddInModule"));
-  }();
-  return factory;
-}
-
-// A machine folder of its own and a running simulated Excel without add-ins.
-class BenchHost {
- public:
-  BenchHost() {
-    static std::atomic<int> counter{0};
-    dir_ =
-        std::filesystem::temp_directory_path() / ("mev-buildup-bench-" + std::to_string(++counter));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    os::SetMachineDirectory(dir_);
-    CoInitialize(nullptr);
-    host_ = std::make_unique<hostsim::OfficeHost>(*hostsim::FindHost("excel"), 11);
-    host_->Start(false);
-  }
-  ~BenchHost() {
-    host_->Quit();
-    host_.reset();
-    CoUninitialize();
-    os::SetMachineDirectory({});
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  // The host as at its next start: temporary bars and controls gone.
-  void Restart() {
-    host_->Quit();
-    host_->Start(false);
-  }
-  hostsim::OfficeHost& Host() { return *host_; }
-
-  // A module connected to the host's bars as the start-up leaves it, with no bars yet.
-  std::unique_ptr<TmevCOMAddInModule> NewModule() {
-    auto module = std::make_unique<TmevCOMAddInModule>(nullptr, 0);
-    module->SetAddInName("Bench");
-    module->SetOnError(TmevOnError([](const std::exception&, bool& handled) { handled = true; }));
-    module->HostType = ohaExcel;
-    module->StartMode = kStartModeNormal;
-    module->Factory = &BenchFactory();
-    module->HostApp = OleVariant(host_->ApplicationDispatch());
-    module->CommandBars = host_calls::Query<hostmodel::_CommandBars>(
-        static_cast<IDispatch*>(host_->ActiveCommandBars()));
-    return module;
-  }
-
- private:
-  std::filesystem::path dir_;
-  std::unique_ptr<hostsim::OfficeHost> host_;
-};
+using bench::BenchFactory;
+using bench::BenchHost;
 
 void AddBars(TmevCOMAddInModule& module, int bars, int controls, bool temporary) {
   for (int b = 0; b < bars; ++b) {

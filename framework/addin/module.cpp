@@ -47,7 +47,8 @@ TmevCOMAddInModule::~TmevCOMAddInModule() {
 }
 
 void TmevCOMAddInModule::SetAddInName(const std::string& Value) {
-  if (Value.empty()) {
+  // A module made in code has no name, and its form says so: reading it gives that back.
+  if (Value.empty() && !HasState(vcl::csReading)) {
     RaiseFrameworkError(kErrEmptyProperty, FormatText(kMsgEmptyProperty, {"AddInName"}));
   }
   FAddInName = Value;

@@ -214,6 +214,11 @@ WideString TmevCommandBar::CommandBarName() {
 
 void TmevCommandBar::SetCommandBarName(const WideString& Value) {
   if (Value.empty()) {
+    // A bar made in code has no name, and its form says so: reading it gives that back.
+    if (HasState(vcl::csReading)) {
+      FCommandBarName.clear();
+      return;
+    }
     RaiseFrameworkError(kErrEmptyProperty, FormatText(kMsgEmptyProperty, {"CommandBarName"}));
   }
   if (FCommandBarName != Value) FCommandBarName = Value;

@@ -6,15 +6,6 @@
 #include "hostsim/host/office_host.h"
 
 namespace mev::hostsim {
-namespace {
-
-OfficeHost& Live(OfficeHost* host) {
-  if (host == nullptr) throw HostError(hr::kDiscarded, "Object required");
-  return *host;
-}
-
-}  // namespace
-
 Application::Application(OfficeHost& host)
     : HostObject(host.SharedSession()), host_(&host), iid_(&host.Config().info.identifyingIid) {}
 
@@ -40,7 +31,7 @@ namespace {
 // The application's own collection is the main window's.
 void GetCommandBars(Application& a, const Args&, Result& r) {
   CommandBars* mainBars = nullptr;
-  for (const auto& w : Live(a.HostOrNull()).Windows()) {
+  for (const auto& w : Required(a.HostOrNull()).Windows()) {
     if (w.kind == WindowKind::kMain && w.bars) {
       mainBars = w.bars.get();
       break;
@@ -50,7 +41,7 @@ void GetCommandBars(Application& a, const Args&, Result& r) {
 }
 
 void GetActiveWindow(Application& a, const Args&, Result& r) {
-  OfficeHost& host = Live(a.HostOrNull());
+  OfficeHost& host = Required(a.HostOrNull());
   HostWindow* w = host.ActiveWindow();
   if (w == nullptr) {
     r.SetObject(nullptr);
@@ -73,24 +64,26 @@ const MemberTable& Application::BaseMembers(bool withCommandBars) {
   using B = MemberTableBuilder<Application>;
   auto build = [](bool hasBars) {
     B b;
-    b.Property("Name", [](Application& a, const Args&,
-                          Result& r) { r.SetString(Widen(Live(a.host_).Config().displayName)); })
+    b.Property("Name",
+               [](Application& a, const Args&, Result& r) {
+                 r.SetString(Widen(Required(a.host_).Config().displayName));
+               })
         .Property("Version",
                   [](Application& a, const Args&, Result& r) {
-                    r.SetString(Widen(std::to_string(Live(a.host_).MajorVersion()) + ".0"));
+                    r.SetString(Widen(std::to_string(Required(a.host_).MajorVersion()) + ".0"));
                   })
         .Property("Application", [](Application& a, const Args&, Result& r) { r.SetObject(&a); })
         .Property("Parent", [](Application& a, const Args&, Result& r) { r.SetObject(&a); })
         .Property("COMAddIns", [](Application& a, const Args&,
-                                  Result& r) { r.SetObject(Live(a.host_).ComAddIns()); })
+                                  Result& r) { r.SetObject(Required(a.host_).ComAddIns()); })
         .Property(
             "Visible",
             [](Application& a, const Args&, Result& r) {
-              r.SetBool(!Live(a.host_).Windows().empty());
+              r.SetBool(!Required(a.host_).Windows().empty());
             },
             [](Application&, const Args& a) { (void)a.BoolValue(); })
         .Call("Quit", {"SaveChanges", "OriginalFormat", "RouteDocument"},
-              [](Application& a, const Args&, Result&) { Live(a.host_).RequestQuit(); });
+              [](Application& a, const Args&, Result&) { Required(a.host_).RequestQuit(); });
     if (hasBars) {
       b.Property("CommandBars", GetCommandBars);
       b.Property("ActiveWindow", GetActiveWindow);
@@ -120,7 +113,7 @@ const MemberTable& WindowObject::Members() const {
       B().Property("CommandBars",
                    [](WindowObject& w, const Args&, Result& r) {
                      const HostWindow& window = w.Window();
-                     if (!window.bars) throw HostError(hr::kDiscarded, "Object required");
+                     if (!window.bars) ThrowDiscarded();
                      r.SetObject(window.bars.get());
                    })
           .Property("Caption", [](WindowObject& w, const Args&,
@@ -134,7 +127,7 @@ const MemberTable& WindowObject::Members() const {
 const HostWindow& WindowObject::Window() const {
   OfficeHost* host = app_->HostOrNull();
   if (host == nullptr || index_ >= host->Windows().size()) {
-    throw HostError(hr::kDiscarded, "Object required");
+    ThrowDiscarded();
   }
   return host->Windows()[index_];
 }

@@ -6,15 +6,6 @@
 #include "hostsim/host/office_host.h"
 
 namespace mev::hostsim {
-namespace {
-
-OfficeHost& Live(OfficeHost* host) {
-  if (host == nullptr) throw HostError(hr::kDiscarded, "Object required");
-  return *host;
-}
-
-}  // namespace
-
 ComAddInObject::ComAddInObject(OfficeHost& host, AddInSlot& slot)
     : HostObject(host.SharedSession()), host_(&host), slot_(&slot) {}
 
@@ -41,11 +32,11 @@ void ComAddInObject::SetAddInObject(IDispatch* object) noexcept {
 }
 
 OfficeHost& ComAddInObject::Host() const {
-  return Live(host_);
+  return Required(host_);
 }
 
 AddInSlot& ComAddInObject::Slot() const {
-  Live(host_);
+  Required(host_);
   return *slot_;
 }
 
@@ -141,7 +132,7 @@ const MemberTable& ComAddInsObject::Members() const {
   static const MemberTable table =
       B().Default("Item", {"Index"},
                   [](ComAddInsObject& c, const Args& a, Result& r) {
-                    OfficeHost& host = Live(c.host_);
+                    OfficeHost& host = Required(c.host_);
                     const VARIANT* index = Deref(a.At(0));
                     if (index != nullptr && (V_VT(index) & ~VT_BYREF) == VT_BSTR) {
                       AddInSlot* slot = host.FindAddIn(a.String(0));
@@ -158,13 +149,13 @@ const MemberTable& ComAddInsObject::Members() const {
                   })
           .Property("Count",
                     [](ComAddInsObject& c, const Args&, Result& r) {
-                      r.SetInt(static_cast<int32_t>(Live(c.host_).AddIns().size()));
+                      r.SetInt(static_cast<int32_t>(Required(c.host_).AddIns().size()));
                     })
-          .Call("Update", {}, [](ComAddInsObject& c, const Args&, Result&) { Live(c.host_); })
+          .Call("Update", {}, [](ComAddInsObject& c, const Args&, Result&) { Required(c.host_); })
           .Property("Application", [](ComAddInsObject& c, const Args&,
-                                      Result& r) { r.SetObject(Live(c.host_).App()); })
+                                      Result& r) { r.SetObject(Required(c.host_).App()); })
           .Property("Parent", [](ComAddInsObject& c, const Args&,
-                                 Result& r) { r.SetObject(Live(c.host_).App()); })
+                                 Result& r) { r.SetObject(Required(c.host_).App()); })
           .Build();
   return table;
 }

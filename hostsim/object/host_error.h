@@ -34,4 +34,16 @@ class HostError : public EOleSysError {
   HRESULT Code() const noexcept { return ErrorCode(); }
 };
 
+// "Object required": what a member answers when the object it works on is gone.
+[[noreturn]] inline void ThrowDiscarded() {
+  throw HostError(hr::kDiscarded, "Object required");
+}
+
+// The object a member needs, or "Object required" when it is gone.
+template <class T>
+T& Required(T* object) {
+  if (object == nullptr) ThrowDiscarded();
+  return *object;
+}
+
 }  // namespace mev::hostsim

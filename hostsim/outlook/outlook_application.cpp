@@ -27,7 +27,7 @@ void OutlookApplication::DetachModel() noexcept {
 
 OutlookModel& OutlookApplication::Model() const {
   if (model_ == nullptr || model_->Space() == nullptr) {
-    throw HostError(hr::kDiscarded, "Object required");
+    ThrowDiscarded();
   }
   return *model_;
 }

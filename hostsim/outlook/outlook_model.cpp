@@ -250,7 +250,7 @@ Inspector* OutlookModel::InspectorOf(const Item& item) const noexcept {
 }
 
 Explorer& OutlookModel::OpenExplorer(Folder& folder, bool show) {
-  if (!space_) throw HostError(hr::kDiscarded, "Object required");
+  if (!space_) ThrowDiscarded();
   Ref<Folder> keepFolder(&folder);
   auto exp = MakeRef<Explorer>(*this, folder);
   exp->SetBars(OpenHostWindow(WindowKind::kMain, exp->Caption()));
@@ -265,7 +265,7 @@ Explorer& OutlookModel::OpenExplorer(Folder& folder, bool show) {
 }
 
 Inspector* OutlookModel::OpenInspector(Item& item, bool show) {
-  if (!space_) throw HostError(hr::kDiscarded, "Object required");
+  if (!space_) ThrowDiscarded();
   if (Inspector* open = InspectorOf(item)) {
     if (show) Activate(*open);
     return open;
@@ -344,7 +344,7 @@ bool OutlookModel::Close(OutlookWindow& window, bool askItem) {
 }
 
 Ref<Item> OutlookModel::NewItem(const ItemKind& kind, WString subject) {
-  if (!space_) throw HostError(hr::kDiscarded, "Object required");
+  if (!space_) ThrowDiscarded();
   auto item = MakeRef<Item>(*this, kind, std::move(subject));
   std::erase_if(loose_, [](const Ref<Item>& i) { return i->Discarded(); });
   loose_.push_back(item);

@@ -11,10 +11,6 @@ namespace {
 
 namespace ol = hostmodel::outlook;
 
-[[noreturn]] void Gone() {
-  throw HostError(hr::kDiscarded, "Object required");
-}
-
 // Items and folders answer Item(index) from 1, or Item("name").
 template <class T, class NameOf>
 T* Pick(const std::vector<Ref<T>>& list, const Args& a, NameOf nameOf) {
@@ -103,7 +99,7 @@ std::string Item::TraceName() const {
 }
 
 OutlookModel& Item::Model() const {
-  if (model_ == nullptr) Gone();
+  if (model_ == nullptr) ThrowDiscarded();
   return *model_;
 }
 
@@ -357,7 +353,7 @@ const MemberTable& Items::Members() const {
           .Property("Parent", [](Items& i, const Args&, Result& r) { r.SetObject(i.folder_); })
           .Call("Add", {"Type"},
                 [](Items& i, const Args& a, Result& r) {
-                  if (i.model_ == nullptr || i.folder_ == nullptr) Gone();
+                  if (i.model_ == nullptr || i.folder_ == nullptr) ThrowDiscarded();
                   const ItemKind* kind = nullptr;
                   const VARIANT* type = Deref(a.At(0));
                   if (type == nullptr || IsMissing(type)) {
@@ -427,7 +423,7 @@ const MemberTable& Folders::Members() const {
                    })
           .Property("Parent",
                     [](Folders& f, const Args&, Result& r) {
-                      if (f.model_ == nullptr) Gone();
+                      if (f.model_ == nullptr) ThrowDiscarded();
                       if (f.parent_) {
                         r.SetObject(f.parent_);
                       } else {
@@ -436,7 +432,7 @@ const MemberTable& Folders::Members() const {
                     })
           .Call("Add", {"Name", "Type"},
                 [](Folders& f, const Args& a, Result& r) {
-                  if (f.model_ == nullptr) Gone();
+                  if (f.model_ == nullptr) ThrowDiscarded();
                   if (f.parent_ == nullptr) {
                     throw HostError(hr::kMethodFailed, "Cannot create the folder.");
                   }
@@ -502,7 +498,7 @@ const MemberTable& Folder::Members() const {
           .Property("Class", [](Folder&, const Args&, Result& r) { r.SetInt(ol::olFolder); })
           .Property("Parent",
                     [](Folder& f, const Args&, Result& r) {
-                      if (f.model_ == nullptr) Gone();
+                      if (f.model_ == nullptr) ThrowDiscarded();
                       // A store's root folder has the name space above it.
                       if (f.parent_) {
                         r.SetObject(f.parent_);
@@ -521,12 +517,12 @@ const MemberTable& Folder::Members() const {
                                      Result& r) { r.SetString(Widen("\\\\") + f.Path()); })
           .Property("Application",
                     [](Folder& f, const Args&, Result& r) {
-                      if (f.model_ == nullptr) Gone();
+                      if (f.model_ == nullptr) ThrowDiscarded();
                       r.SetObject(f.model_->App());
                     })
           .Call("Display", {},
                 [](Folder& f, const Args&, Result&) {
-                  if (f.model_ == nullptr) Gone();
+                  if (f.model_ == nullptr) ThrowDiscarded();
                   f.model_->OpenExplorer(f, true);
                 })
           .Build();
@@ -570,23 +566,23 @@ const MemberTable& NameSpace::Members() const {
                     [](NameSpace& n, const Args&, Result& r) { r.SetObject(n.stores_.get()); })
           .Property("Application",
                     [](NameSpace& n, const Args&, Result& r) {
-                      if (n.model_ == nullptr) Gone();
+                      if (n.model_ == nullptr) ThrowDiscarded();
                       r.SetObject(n.model_->App());
                     })
           .Property("Parent",
                     [](NameSpace& n, const Args&, Result& r) {
-                      if (n.model_ == nullptr) Gone();
+                      if (n.model_ == nullptr) ThrowDiscarded();
                       r.SetObject(n.model_->App());
                     })
           .Call("GetDefaultFolder", {"FolderType"},
                 [](NameSpace& n, const Args& a, Result& r) {
-                  if (n.model_ == nullptr) Gone();
+                  if (n.model_ == nullptr) ThrowDiscarded();
                   // A profile without that folder answers Nothing.
                   r.SetObject(n.model_->DefaultFolder(a.Int(0)));
                 })
           .Call("GetFolderFromID", {"EntryIDFolder", "EntryIDStore"},
                 [](NameSpace& n, const Args& a, Result& r) {
-                  if (n.model_ == nullptr) Gone();
+                  if (n.model_ == nullptr) ThrowDiscarded();
                   Folder* f = n.model_->FindFolderById(Narrow(a.String(0)));
                   if (f == nullptr) {
                     throw HostError(hr::kMethodFailed,

@@ -11,10 +11,6 @@ namespace {
 
 namespace ol = hostmodel::outlook;
 
-[[noreturn]] void Gone() {
-  throw HostError(hr::kDiscarded, "Object required");
-}
-
 const IID* const kExplorerIids[] = {&IidOf<ol::_Explorer>()};
 const IID* const kInspectorIids[] = {&IidOf<ol::_Inspector>()};
 const IID* const kExplorersIids[] = {&IidOf<ol::_Explorers>()};
@@ -40,7 +36,7 @@ OutlookWindow::OutlookWindow(OutlookModel& model, const IID& eventsIid, const ch
 }
 
 OutlookModel& OutlookWindow::Model() const {
-  if (model_ == nullptr || closed_) Gone();
+  if (model_ == nullptr || closed_) ThrowDiscarded();
   return *model_;
 }
 
@@ -262,7 +258,7 @@ WindowCollection::WindowCollection(OutlookModel& model, bool inspectors)
 }
 
 OutlookModel& WindowCollection::Model() const {
-  if (model_ == nullptr) Gone();
+  if (model_ == nullptr) ThrowDiscarded();
   return *model_;
 }
 

@@ -6,6 +6,7 @@
 #include "hostsim/host/office_host.h"
 #include "hostsim/ribbon/ribbon_actions.h"
 #include "hostsim/ribbon/ribbon_view.h"
+#include "hostsim/scenario/control_path.h"
 #include "hostsim/scenario/line_parser.h"
 #include "hostsim/scenario/render_ribbon_svg.h"
 #include "hostsim/scenario/run_state.h"
@@ -23,36 +24,30 @@ bool IsStateWord(const LineParser& p) {
   return false;
 }
 
-enum class End { kLine, kText, kNumber };
-
-void ReadControls(LineParser& p, Command& c, End end) {
-  c.name = p.Word("the tab");
-  while (!p.AtEnd() && !(end == End::kLine && IsStateWord(p))) {
-    const bool argument = end == End::kNumber || (end == End::kText && p.NextQuoted());
-    if (argument && !c.path.empty() && p.AtLastWord()) break;
-    c.path.push_back(p.Word("a group or control"));
-  }
-  if (c.path.size() < 2) p.Fail("the group and the control are missing after the tab");
-}
+// TAB GROUP CONTROL...; a control before a text or number may be named like a state.
+constexpr PathWords kRibbonPath{.container = "the tab",
+                                .step = "a group or control",
+                                .least = 2,
+                                .missing = "the group and the control are missing after the tab",
+                                .stateWord = IsStateWord,
+                                .stateEndsEveryPath = false};
 
 }  // namespace
 
 void ReadPath(LineParser& p, Command& c) {
-  ReadControls(p, c, End::kLine);
+  ReadControlPath(p, c, PathEnd::kLine, kRibbonPath);
 }
 
 void ReadTyping(LineParser& p, Command& c) {
-  ReadControls(p, c, End::kText);
-  c.text = p.Quoted("the text");
+  ReadPathAndText(p, c, kRibbonPath);
 }
 
 void ReadChoice(LineParser& p, Command& c) {
-  ReadControls(p, c, End::kNumber);
-  c.number = static_cast<int>(p.Number("the item"));
+  ReadPathAndNumber(p, c, kRibbonPath);
 }
 
 void ReadStates(LineParser& p, Command& c) {
-  ReadControls(p, c, End::kLine);
+  ReadControlPath(p, c, PathEnd::kLine, kRibbonPath);
   while (!p.AtEnd()) {
     if (p.Accept("label")) {
       c.caption = p.Quoted("the label");

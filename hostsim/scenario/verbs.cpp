@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hostsim/host/host_config.h"
+#include "hostsim/scenario/control_path.h"
 #include "hostsim/scenario/line_parser.h"
 #include "hostsim/scenario/render.h"
 #include "hostsim/scenario/ribbon_steps.h"
@@ -49,21 +50,13 @@ void ReadStates(LineParser& p, Command& c, bool bar) {
   }
 }
 
-// What ends a path of controls besides the end of the line or a state word: nothing, a last
-// quoted text, or a last number.
-enum class PathEnd { kLine, kText, kNumber };
-
 // BAR CONTROL...: the bar and at least one control below it.
-void ReadPath(LineParser& p, Command& c, PathEnd end) {
-  c.name = p.Word("the bar");
-  while (!p.AtEnd() && !IsStateWord(p)) {
-    // The last word is the text or the number; a quoted control name may come before it.
-    const bool argument = end == PathEnd::kNumber || (end == PathEnd::kText && p.NextQuoted());
-    if (argument && !c.path.empty() && p.AtLastWord()) break;
-    c.path.push_back(p.Word("a control"));
-  }
-  if (c.path.empty()) p.Fail("a control is missing after the bar");
-}
+constexpr PathWords kBarPath{.container = "the bar",
+                             .step = "a control",
+                             .least = 1,
+                             .missing = "a control is missing after the bar",
+                             .stateWord = IsStateWord,
+                             .stateEndsEveryPath = true};
 
 // KEY VALUE "TEXT"|dword N
 void ReadRegistryValue(LineParser& p, Command& c) {
@@ -99,18 +92,16 @@ void ReadBar(LineParser& p, Command& c) {
   c.name = p.Word("the bar");
 }
 
-void ReadControlPath(LineParser& p, Command& c) {
-  ReadPath(p, c, PathEnd::kLine);
+void ReadControl(LineParser& p, Command& c) {
+  ReadControlPath(p, c, PathEnd::kLine, kBarPath);
 }
 
 void ReadTyping(LineParser& p, Command& c) {
-  ReadPath(p, c, PathEnd::kText);
-  c.text = p.Quoted("the text");
+  ReadPathAndText(p, c, kBarPath);
 }
 
 void ReadChoice(LineParser& p, Command& c) {
-  ReadPath(p, c, PathEnd::kNumber);
-  c.number = static_cast<int>(p.Number("the item"));
+  ReadPathAndNumber(p, c, kBarPath);
 }
 
 void ReadAnswer(LineParser& p, Command& c) {
@@ -157,7 +148,7 @@ void ReadPicture(LineParser& p, Command& c) {
   c.text = p.RawWord("the file");
   if (p.AtEnd()) return;
   if (!p.Accept("open")) p.Fail("expected \"open BAR CONTROL...\"");
-  ReadPath(p, c, PathEnd::kLine);
+  ReadControlPath(p, c, PathEnd::kLine, kBarPath);
 }
 
 void ReadOptionalBar(LineParser& p, Command& c) {
@@ -174,7 +165,7 @@ void ReadBarStates(LineParser& p, Command& c) {
 }
 
 void ReadControlStates(LineParser& p, Command& c) {
-  ReadPath(p, c, PathEnd::kLine);
+  ReadControlPath(p, c, PathEnd::kLine, kBarPath);
   ReadStates(p, c, false);
 }
 
@@ -230,7 +221,7 @@ constexpr ScenarioVerb kVerbs[] = {
      "the user ticks the add-in in the COM add-ins list"},
     {"disconnect addin", "PROGID", ReadProgId, steps::DisconnectAddIn,
      "the user clears the add-in in the COM add-ins list"},
-    {"click", "BAR CONTROL...", ReadControlPath, steps::Click,
+    {"click", "BAR CONTROL...", ReadControl, steps::Click,
      "the user clicks a control in the active window"},
     {"type", "BAR CONTROL... \"TEXT\"", ReadTyping, steps::Type,
      "the user types into an edit or combo box"},
@@ -276,7 +267,7 @@ constexpr ScenarioVerb kVerbs[] = {
     {"expect no bar", "NAME", ReadBar, steps::ExpectNoBar, "the active window has no such bar"},
     {"expect control", "BAR CONTROL... [caption \"TEXT\"] [visible|hidden] [enabled|disabled]",
      ReadControlStates, steps::ExpectControl, "the control is there, in that state"},
-    {"expect no control", "BAR CONTROL...", ReadControlPath, steps::ExpectNoControl,
+    {"expect no control", "BAR CONTROL...", ReadControl, steps::ExpectNoControl,
      "there is no such control"},
     {"expect ribbon tab", "NAME", ribbon_verbs::ReadTab, steps::ExpectRibbonTab,
      "the active window's Ribbon shows the tab"},

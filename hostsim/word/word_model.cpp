@@ -78,7 +78,7 @@ HostObject* WordModel::CustomizationContext() const noexcept {
 }
 
 WordDocument& WordModel::NewDocument(WString name, bool opened) {
-  if (!app_) throw HostError(hr::kDiscarded, "Object required");
+  if (!app_) ThrowDiscarded();
   if (name.empty()) name = NextName();
   if (Find(name))
     throw HostError(hr::kMethodFailed, "A document named " + Narrow(name) + " is open already.");
@@ -110,7 +110,7 @@ void WordModel::Activate(WordDocument& document) {
 }
 
 void WordModel::ActivateNoDocument() {
-  if (!app_) throw HostError(hr::kDiscarded, "Object required");
+  if (!app_) ThrowDiscarded();
   EventArgs args;
   args.Object(nullptr).Object(nullptr);
   app_->Raise(wd::dispid::kWindowActivate, args);
@@ -148,7 +148,7 @@ bool WordModel::Close(WordDocument& document) {
 }
 
 bool WordModel::Save(WordDocument& document) {
-  if (!app_) throw HostError(hr::kDiscarded, "Object required");
+  if (!app_) ThrowDiscarded();
   VARIANT_BOOL saveAsUi = VARIANT_FALSE;
   VARIANT_BOOL cancel = VARIANT_FALSE;
   EventArgs args;

@@ -11,10 +11,6 @@ namespace {
 
 namespace wd = hostmodel::word;
 
-[[noreturn]] void Gone() {
-  throw HostError(hr::kDiscarded, "Object required");
-}
-
 // Word's refusal when a command needs a document and none is open (error 4248).
 [[noreturn]] void NoDocument() {
   throw HostError(static_cast<HRESULT>(0x800A1098),
@@ -42,29 +38,29 @@ const MemberTable& WordWindow::Members() const {
   using B = MemberTableBuilder<WordWindow>;
   static const MemberTable table = B().Property("Caption",
                                                 [](WordWindow& w, const Args&, Result& r) {
-                                                  if (w.document_ == nullptr) Gone();
+                                                  if (w.document_ == nullptr) ThrowDiscarded();
                                                   r.SetString(w.document_->Name());
                                                 })
                                        .Property("Document",
                                                  [](WordWindow& w, const Args&, Result& r) {
-                                                   if (w.document_ == nullptr) Gone();
+                                                   if (w.document_ == nullptr) ThrowDiscarded();
                                                    r.SetObject(w.document_);
                                                  })
                                        .Property("Application",
                                                  [](WordWindow& w, const Args&, Result& r) {
-                                                   if (w.model_ == nullptr) Gone();
+                                                   if (w.model_ == nullptr) ThrowDiscarded();
                                                    r.SetObject(w.model_->App());
                                                  })
                                        .Call("Activate", {},
                                              [](WordWindow& w, const Args&, Result&) {
                                                if (w.model_ == nullptr || w.document_ == nullptr)
-                                                 Gone();
+                                                 ThrowDiscarded();
                                                w.model_->Activate(*w.document_);
                                              })
                                        .Call("Close", {"SaveChanges", "RouteDocument"},
                                              [](WordWindow& w, const Args&, Result&) {
                                                if (w.model_ == nullptr || w.document_ == nullptr)
-                                                 Gone();
+                                                 ThrowDiscarded();
                                                w.model_->Close(*w.document_);
                                              })
                                        .Build();
@@ -87,7 +83,7 @@ std::string WordDocument::TraceName() const {
 }
 
 WordModel& WordDocument::Model() const {
-  if (model_ == nullptr) Gone();
+  if (model_ == nullptr) ThrowDiscarded();
   return *model_;
 }
 
@@ -135,7 +131,7 @@ WordCollection::WordCollection(WordModel& model, bool windows)
     : HostObject(model.SharedSession()), model_(&model), windows_(windows) {}
 
 WordModel& WordCollection::Model() const {
-  if (model_ == nullptr) Gone();
+  if (model_ == nullptr) ThrowDiscarded();
   return *model_;
 }
 
@@ -226,7 +222,7 @@ WordApplication::WordApplication(OfficeHost& host, WordModel& model)
 }
 
 WordModel& WordApplication::Model() const {
-  if (model_ == nullptr || !model_->Running()) Gone();
+  if (model_ == nullptr || !model_->Running()) ThrowDiscarded();
   return *model_;
 }
 

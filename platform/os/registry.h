@@ -5,8 +5,9 @@
 //
 // Key paths that start with a backslash are absolute (below RootKey); others are relative to
 // the open key, or to RootKey when no key is open. Names compare without regard to letter case
-// and keep the case they were created with. 8-bit strings are UTF-8 on POSIX and the system
-// code page on Windows.
+// and keep the case they were created with. 8-bit strings (paths, names, text data) are UTF-8 on
+// POSIX; on Windows they are the system code page unless the object is made with
+// TRegStrings::Utf8, which a tool whose command line arrives as UTF-8 uses to reach any name.
 //
 // Reads and writes of values raise ERegistryException when they fail (a missing value, a value
 // of another type, no open key, a key opened read-only). ReadString of a missing value answers
@@ -51,9 +52,13 @@ inline constexpr uint32_t kKeyAllAccess = 0xF003F;
 
 enum class TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
 
+// What a registry object's 8-bit strings are on Windows (on POSIX they are UTF-8 either way).
+enum class TRegStrings { SystemCodePage, Utf8 };
+
 class TRegistry {
  public:
-  explicit TRegistry(uint32_t access = kKeyAllAccess);
+  explicit TRegistry(uint32_t access = kKeyAllAccess,
+                     TRegStrings strings = TRegStrings::SystemCodePage);
   ~TRegistry();  // closes the open key
   TRegistry(const TRegistry&) = delete;
   TRegistry& operator=(const TRegistry&) = delete;
@@ -135,6 +140,7 @@ class TRegistry {
   std::string currentPath_;
   bool saveOnClose_ = true;
 #ifdef _WIN32
+  TRegStrings strings_;
   HKEY currentKey_ = nullptr;
 #endif
 };

@@ -289,6 +289,45 @@ TEST_F(StreamTest, AFormReadInTheDesignerGivesBackClassesTagsAndRevisions) {
   EXPECT_EQ(readLast->StoredOfficeTag(), last.StoredOfficeTag());
 }
 
+// A module and a bar made in code have no names; their form says so and reads back as it was,
+// in the designer too, where a new bar would be named "Custom 1". What a form may not say stays
+// refused.
+TEST_F(StreamTest, AModuleAndABarWithoutNamesReadBackAsTheyWereWritten) {
+  modules_.push_back(std::make_unique<TmevCOMAddInModule>(nullptr, 0));
+  TmevCOMAddInModule& source = *modules_.back();
+  source.SetName("Source");
+  auto* bar = new TmevCommandBar(&source);
+  bar->SetName("Unnamed");
+  AddButton(*bar->Controls(), "Kept", 2);
+  const Bytes form = vcl::WriteComponentToBytes(&source);
+  const std::string text = vcl::ObjectBinaryToText(form);
+  ASSERT_THAT(text, HasSubstr("AddInName = ''"));
+  ASSERT_THAT(text, HasSubstr("CommandBarName = ''"));
+
+  for (bool designing : {false, true}) {
+    SCOPED_TRACE(designing ? "in the designer" : "at run time");
+    TmevCOMAddInModule& target = NewModule(designing);
+    target.SetName(source.Name());
+    vcl::ReadComponentFromBytes(form, &target);
+    EXPECT_EQ(target.AddInName(), "");
+    auto* read = dynamic_cast<TmevCommandBar*>(target.FindComponent("Unnamed"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->StoredCommandBarName(), WideString());
+    ASSERT_EQ(read->Controls()->Count(), 1);
+    EXPECT_EQ(ToAnsi(dynamic_cast<TmevCommandBarButton*>(read->Controls()->Control(0))->Caption()),
+              "Kept");
+    EXPECT_EQ(vcl::ObjectBinaryToText(vcl::WriteComponentToBytes(&target)), text);
+    EXPECT_THROW(read->SetCommandBarName(WideString()), EOleSysError);
+    EXPECT_THROW(target.SetAddInName(""), EOleSysError);
+  }
+
+  std::string noApps = text;
+  noApps.replace(noApps.find("AddInName = ''"), 14, "SupportedApps = []");
+  TmevCOMAddInModule& refused = NewModule();
+  EXPECT_THROW(vcl::ReadComponentFromBytes(vcl::ObjectTextToBinary(noApps), &refused),
+               vcl::EReadError);
+}
+
 TEST_F(StreamTest, MixedKindsComeBackAsTheirClassesInOrder) {
   TmevCOMAddInModule& module = NewModule();
   auto& bar = NewBar(module, "Mixed");

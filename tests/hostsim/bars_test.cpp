@@ -8,6 +8,7 @@
 #include "hostsim/bars/command_bars.h"
 #include "hostsim/bars/control.h"
 #include "platform/os/bitmap_handle.h"
+#include "tests/hostsim/face_picture.h"
 #include "tests/hostsim/host_fixture.h"
 
 namespace mev::hostsim::testing {
@@ -363,24 +364,10 @@ TEST_F(BarsTest, PicturesExistFromVersion10AndPasteFaceNeedsABitmapOnTheClipboar
   EXPECT_FALSE(Call(button.get(), "PasteFace").ok());
 }
 
-// A bitmap picture as an add-in makes one for a face.
-Held MakePicture() {
-  const uint32_t pixels[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
-  PICTDESC desc{};
-  desc.cbSizeofstruct = sizeof desc;
-  desc.picType = PICTYPE_BITMAP;
-  desc.bmp.hbitmap = os::CreateBitmapHandle(2, 2, pixels);
-  Held picture;
-  void* p = nullptr;
-  if (SUCCEEDED(OleCreatePictureIndirect(&desc, IidOf<IPictureDisp>(), TRUE, &p))) {
-    picture.p = static_cast<IDispatch*>(p);
-  }
-  return picture;
-}
-
 TEST_F(BarsTest, AFaceComesAsPictureAndMaskOrFromTheClipboardBitmap) {
-  Held picture = MakePicture();
-  Held mask = MakePicture();
+  const uint32_t pixels[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  Held picture = FacePicture(pixels);
+  Held mask = FacePicture(pixels);
   ASSERT_TRUE(picture);
   for (int version : {9, 10}) {
     MakeHost("excel", version);

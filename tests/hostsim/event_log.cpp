@@ -3,14 +3,12 @@
 namespace mev::hostsim::testing {
 
 HRESULT LogSink::QueryInterface(REFIID iid, void** out) noexcept {
-  if (SameIid(iid, IidOf<IUnknown>()) || SameIid(iid, IidOf<IDispatch>()) ||
-      SameIid(iid, table_.iid) || SameIid(iid, advised_)) {
+  if (SameIid(iid, advised_)) {
     *out = static_cast<IDispatch*>(this);
     AddRef();
     return S_OK;
   }
-  *out = nullptr;
-  return E_NOINTERFACE;
+  return TestDispatch::QueryInterface(iid, out);
 }
 
 HRESULT LogSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*,

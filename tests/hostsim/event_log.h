@@ -13,28 +13,20 @@
 #include "hostmodel/event_table.h"
 #include "hostsim/object/host_object.h"
 #include "hostsim/object/variant.h"
+#include "tests/hostsim/test_dispatch.h"
 
 namespace mev::hostsim::testing {
 
 class EventLog;
 
-class LogSink final : public IDispatch {
+class LogSink final : public TestDispatch {
  public:
   LogSink(EventLog& log, std::string label, const hostmodel::EventInterface& table)
-      : log_(log), label_(std::move(label)), table_(table) {}
+      : TestDispatch(table.iid), log_(log), label_(std::move(label)), table_(table) {}
   ~LogSink() { Unadvise(); }
 
+  // The table's interface, and the one it was advised on.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) noexcept override;
-  ULONG STDMETHODCALLTYPE AddRef() noexcept override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() noexcept override { return --refs_; }
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) noexcept override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) noexcept override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID,
-                                          DISPID*) noexcept override {
-    return E_NOTIMPL;
-  }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*,
                                    EXCEPINFO*, UINT*) noexcept override;
 
@@ -47,13 +39,11 @@ class LogSink final : public IDispatch {
   std::map<std::string, bool> setBool;  // parameter name -> value for by-reference booleans
   std::function<void(const std::string& event)> reaction;
   IDispatch* firstObject = nullptr;  // the event's first object argument, while it runs
-  ULONG refs() const { return refs_; }
 
  private:
   EventLog& log_;
   std::string label_;
   const hostmodel::EventInterface& table_;
-  ULONG refs_ = 0;
   IID advised_{};  // the interface it was advised on, answered besides the table's
   IConnectionPoint* point_ = nullptr;
   DWORD cookie_ = 0;

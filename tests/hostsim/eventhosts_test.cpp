@@ -9,6 +9,7 @@
 #include "hostsim/host/office_host.h"
 #include "tests/hostsim/event_log.h"
 #include "tests/hostsim/host_fixture.h"
+#include "tests/hostsim/test_dispatch.h"
 
 namespace mev::hostsim::testing {
 namespace {
@@ -28,23 +29,9 @@ class AppsTest : public HostTest {
 };
 
 // Counts the calls of its one method "Run".
-class CommandTarget : public IDispatch {
+class CommandTarget : public TestDispatch {
  public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) noexcept override {
-    if (SameIid(iid, IidOf<IUnknown>()) || SameIid(iid, IidOf<IDispatch>())) {
-      *out = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() noexcept override { return ++refs; }
-  ULONG STDMETHODCALLTYPE Release() noexcept override { return --refs; }
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) noexcept override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) noexcept override {
-    return E_NOTIMPL;
-  }
+  CommandTarget() : TestDispatch(IidOf<IDispatch>(), 1) {}
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID,
                                           DISPID* ids) noexcept override {
     if (Narrow(names[0]) != "Run") return DISP_E_UNKNOWNNAME;
@@ -56,7 +43,6 @@ class CommandTarget : public IDispatch {
     if (id == 7) ++runs;
     return S_OK;
   }
-  ULONG refs = 1;
   int runs = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "hostsim/object/connection_point.h"
 #include "hostsim/object/host_object.h"
 #include "tests/hostsim/dispatch_call.h"
+#include "tests/hostsim/test_dispatch.h"
 
 namespace mev::hostsim {
 
@@ -91,28 +92,9 @@ class Gadget : public HostObject {
 };
 
 // An event sink as an add-in writes one: answers the event interface, records calls.
-class Sink : public IDispatch {
+class Sink : public testing::TestDispatch {
  public:
-  explicit Sink(const IID& iid) : iid_(iid) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) noexcept override {
-    if (SameIid(iid, IidOf<IUnknown>()) || SameIid(iid, IidOf<IDispatch>()) || SameIid(iid, iid_)) {
-      *out = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() noexcept override { return ++refs; }
-  ULONG STDMETHODCALLTYPE Release() noexcept override { return --refs; }
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) noexcept override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) noexcept override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID,
-                                          DISPID*) noexcept override {
-    return E_NOTIMPL;
-  }
+  explicit Sink(const IID& iid) : TestDispatch(iid) {}
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*,
                                    EXCEPINFO*, UINT*) noexcept override {
     std::string seen = std::to_string(id) + ":";
@@ -124,14 +106,10 @@ class Sink : public IDispatch {
     if (onCall) onCall();
     return result;
   }
-  ULONG refs = 0;
   std::vector<std::string> calls;
   bool setCancel = false;
   HRESULT result = S_OK;
   std::function<void()> onCall;
-
- private:
-  IID iid_;
 };
 
 class ObjectTest : public ::testing::Test {

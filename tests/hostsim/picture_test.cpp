@@ -15,7 +15,10 @@
 #include "hostsim/scenario/runner.h"
 #include "hostsim/scenario/scenario.h"
 #include "platform/os/bitmap_handle.h"
+#include "tests/hostsim/face_picture.h"
 #include "tests/hostsim/host_fixture.h"
+#include "tests/hostsim/scenario_fixture.h"
+#include "tests/hostsim/svg_part.h"
 
 namespace mev::hostsim::testing {
 namespace {
@@ -23,37 +26,10 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// A bitmap picture of 2x2 pixels, as an add-in makes one for a face or its mask.
-Held Picture(const uint32_t (&pixels)[4]) {
-  PICTDESC desc{};
-  desc.cbSizeofstruct = sizeof desc;
-  desc.picType = PICTYPE_BITMAP;
-  desc.bmp.hbitmap = os::CreateBitmapHandle(2, 2, pixels);
-  Held picture;
-  void* p = nullptr;
-  if (SUCCEEDED(OleCreatePictureIndirect(&desc, IidOf<IPictureDisp>(), TRUE, &p))) {
-    picture.p = static_cast<IDispatch*>(p);
-  }
-  return picture;
-}
-
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
-}
-
-// The control's group in the SVG: from the <g> that holds its <title> to the </g> that ends it.
-std::string ControlPart(const std::string& svg, const std::string& caption) {
-  const size_t title = svg.find("<title>" + caption + "</title>");
-  if (title == std::string::npos) return {};
-  const size_t start = svg.rfind("<g", title);
-  int depth = 0;
-  for (size_t at = start; at < svg.size(); ++at) {
-    if (svg.compare(at, 2, "<g") == 0) ++depth;
-    if (svg.compare(at, 4, "</g>") == 0 && --depth == 0) return svg.substr(start, at + 4 - start);
-  }
-  return {};
 }
 
 class PictureTest : public HostTest {
@@ -81,8 +57,8 @@ class PictureTest : public HostTest {
 
 TEST_F(PictureTest, SvgDrawsTheAddInsGlyphsCaptionsBoxesAndStates) {
   Held face = Add(1, "Own Face");
-  Held picture = Picture({0xFF0000, 0x00FF00, 0x0000FF, 0x00FFFF});
-  Held mask = Picture({0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF});  // white: transparent
+  Held picture = FacePicture({0xFF0000, 0x00FF00, 0x0000FF, 0x00FFFF});
+  Held mask = FacePicture({0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF});  // white: transparent
   ASSERT_TRUE(Put(face.get(), "Picture", picture.get()).ok());
   ASSERT_TRUE(Put(face.get(), "Mask", mask.get()).ok());
   Held pasted = Add(1, "Pasted Face");
@@ -107,23 +83,23 @@ TEST_F(PictureTest, SvgDrawsTheAddInsGlyphsCaptionsBoxesAndStates) {
 
   const std::string svg = Svg();
   // The glyph as given, its masked pixels left out; the pasted one as it was on the clipboard.
-  const std::string own = ControlPart(svg, "Own Face");
+  const std::string own = SvgPartTitled(svg, "Own Face");
   EXPECT_THAT(own, HasSubstr("fill=\"#FF0000\""));
   EXPECT_THAT(own, HasSubstr("fill=\"#0000FF\""));
   EXPECT_THAT(own, Not(HasSubstr("#00FF00")));
   EXPECT_THAT(own, Not(HasSubstr("url(#face)")));
-  EXPECT_THAT(ControlPart(svg, "Pasted Face"), HasSubstr("fill=\"#123456\""));
+  EXPECT_THAT(SvgPartTitled(svg, "Pasted Face"), HasSubstr("fill=\"#123456\""));
   // A toolbar button in the automatic style shows its face, not its caption.
   EXPECT_THAT(own, Not(HasSubstr(">Own Face</text>")));
-  EXPECT_THAT(ControlPart(svg, "Words Only"), HasSubstr(">Words Only</text>"));
-  const std::string switchedOff = ControlPart(svg, "Switched Off");
+  EXPECT_THAT(SvgPartTitled(svg, "Words Only"), HasSubstr(">Words Only</text>"));
+  const std::string switchedOff = SvgPartTitled(svg, "Switched Off");
   EXPECT_THAT(switchedOff, HasSubstr("fill=\"#8D8D8D\">Switched Off</text>"));
   EXPECT_THAT(switchedOff, HasSubstr("opacity=\"0.35\""));
-  EXPECT_THAT(ControlPart(svg, "Hidden One"), HasSubstr("stroke-dasharray"));
+  EXPECT_THAT(SvgPartTitled(svg, "Hidden One"), HasSubstr("stroke-dasharray"));
   EXPECT_THAT(svg, HasSubstr(">12 pt</text>"));
   EXPECT_THAT(svg, HasSubstr(">Secret Bar (hidden)</text>"));
   // Built-in buttons get the neutral face; text that is no XML never reaches the file.
-  EXPECT_THAT(ControlPart(svg, "Copy"), HasSubstr("url(#face)"));
+  EXPECT_THAT(SvgPartTitled(svg, "Copy"), HasSubstr("url(#face)"));
   EXPECT_THAT(svg, HasSubstr(">Bad\\x1B[2J</text>"));
   EXPECT_EQ(std::count_if(svg.begin(), svg.end() - 1,
                           [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
@@ -170,20 +146,7 @@ TEST_F(PictureTest, ShowListsProtectionFaceIdStyleAndParameterWhenTheyAreSet) {
   EXPECT_THAT(text, HasSubstr("  button \"New\" id 2520 visible enabled up\n"));
 }
 
-class PictureScenarioTest : public HostTest {
- protected:
-  int Run(const std::string& text, RunOptions options = {}) {
-    options.libraryFolders = {ProgramFolder()};
-    runner_ = std::make_unique<ScenarioRunner>(options);
-    return runner_->Run(ParseScenario(text));
-  }
-  std::string Output() const {
-    std::string all;
-    for (const auto& l : runner_->Output()) all += l + "\n";
-    return all;
-  }
-  std::unique_ptr<ScenarioRunner> runner_;
-};
+using PictureScenarioTest = ScenarioTest;
 
 TEST_F(PictureScenarioTest, ShowSvgWritesTheFileAndNamesAPathThatIsNoPopup) {
   RegisterTestAddIn();

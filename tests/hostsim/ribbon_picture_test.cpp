@@ -5,9 +5,12 @@
 
 #include "hostsim/ribbon/ribbon_view.h"
 #include "hostsim/scenario/render_ribbon_svg.h"
+#include "tests/hostsim/svg_part.h"
 
 namespace mev::hostsim {
 namespace {
+
+using ::mev::hostsim::testing::SvgPartTitled;
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -18,19 +21,6 @@ ShownControl Make(std::string kind, std::string id, std::string label) {
   c.id = std::move(id);
   c.label = std::move(label);
   return c;
-}
-
-// The control's group in the SVG: from the <g> that holds its <title> to the </g> ending it.
-std::string Part(const std::string& svg, const std::string& title) {
-  const size_t at = svg.find("<title>" + title + "</title>");
-  if (at == std::string::npos) return {};
-  const size_t start = svg.rfind("<g", at);
-  int depth = 0;
-  for (size_t i = start; i < svg.size(); ++i) {
-    if (svg.compare(i, 2, "<g") == 0) ++depth;
-    if (svg.compare(i, 4, "</g>") == 0 && --depth == 0) return svg.substr(start, i + 4 - start);
-  }
-  return {};
 }
 
 // Excel's Home tab and the example's Demo tab: a large button with the add-in's picture, a
@@ -77,27 +67,27 @@ std::vector<ShownControl> DemoTabs() {
 TEST(RibbonPictureTest, TheOpenTabShowsEachControlInItsState) {
   const std::string svg = RenderRibbonSvg(DemoTabs(), {"Book1 - Microsoft Excel", "DemoTab"});
   EXPECT_THAT(svg, HasSubstr("Book1 - Microsoft Excel"));
-  EXPECT_THAT(Part(svg, "Demo"), HasSubstr("class=\"selected\""));
-  EXPECT_THAT(Part(svg, "Home"), Not(HasSubstr("class=\"selected\"")));
+  EXPECT_THAT(SvgPartTitled(svg, "Demo"), HasSubstr("class=\"selected\""));
+  EXPECT_THAT(SvgPartTitled(svg, "Home"), Not(HasSubstr("class=\"selected\"")));
   // The group with its label; the controls with theirs.
-  EXPECT_THAT(Part(svg, "Counter"), HasSubstr(">Counter</text>"));
+  EXPECT_THAT(SvgPartTitled(svg, "Counter"), HasSubstr(">Counter</text>"));
   for (const char* label : {"Count (2)", "Bold", "Colour", "Reset", "Totals", "Note"}) {
     EXPECT_THAT(svg, HasSubstr(std::string(">") + label + "</text>")) << label;
   }
   // The add-in's own picture in its colours; Office's own image as a placeholder.
-  EXPECT_THAT(Part(svg, "Count (2)"), HasSubstr("fill=\"#FF0000\""));
-  EXPECT_THAT(Part(svg, "Count (2)"), HasSubstr("fill=\"#00FF00\""));
-  EXPECT_THAT(Part(svg, "Bold"), HasSubstr("url(#face)"));
-  EXPECT_THAT(Part(svg, "Bold"), HasSubstr("class=\"pressed\""));
-  EXPECT_THAT(Part(svg, "Totals"), HasSubstr("class=\"ticked\""));
-  EXPECT_THAT(Part(svg, "Count (2)"), Not(HasSubstr("class=\"pressed\"")));
+  EXPECT_THAT(SvgPartTitled(svg, "Count (2)"), HasSubstr("fill=\"#FF0000\""));
+  EXPECT_THAT(SvgPartTitled(svg, "Count (2)"), HasSubstr("fill=\"#00FF00\""));
+  EXPECT_THAT(SvgPartTitled(svg, "Bold"), HasSubstr("url(#face)"));
+  EXPECT_THAT(SvgPartTitled(svg, "Bold"), HasSubstr("class=\"pressed\""));
+  EXPECT_THAT(SvgPartTitled(svg, "Totals"), HasSubstr("class=\"ticked\""));
+  EXPECT_THAT(SvgPartTitled(svg, "Count (2)"), Not(HasSubstr("class=\"pressed\"")));
   // The drop-down shows its selected item; texts are escaped.
-  EXPECT_THAT(Part(svg, "Colour"), HasSubstr(">Green &amp; Co</text>"));
-  EXPECT_THAT(Part(svg, "Note"), HasSubstr(">Hello &lt;world&gt;</text>"));
+  EXPECT_THAT(SvgPartTitled(svg, "Colour"), HasSubstr(">Green &amp; Co</text>"));
+  EXPECT_THAT(SvgPartTitled(svg, "Note"), HasSubstr(">Hello &lt;world&gt;</text>"));
   // Disabled greyed, enabled not.
-  EXPECT_THAT(Part(svg, "Reset"), HasSubstr("#8D8D8D"));
-  EXPECT_THAT(Part(svg, "Count (2)"), Not(HasSubstr("#8D8D8D")));
-  EXPECT_THAT(Part(svg, "More options"), HasSubstr("class=\"launcher\""));
+  EXPECT_THAT(SvgPartTitled(svg, "Reset"), HasSubstr("#8D8D8D"));
+  EXPECT_THAT(SvgPartTitled(svg, "Count (2)"), Not(HasSubstr("#8D8D8D")));
+  EXPECT_THAT(SvgPartTitled(svg, "More options"), HasSubstr("class=\"launcher\""));
   // What is hidden is not drawn at all.
   for (const char* hidden : {"Secret", "Ghost group", "Ghost tab"}) {
     EXPECT_THAT(svg, Not(HasSubstr(hidden))) << hidden;
@@ -111,7 +101,7 @@ TEST(RibbonPictureTest, TheSamePictureEachTimeAndTheFirstTabWhenNoneIsNamed) {
   EXPECT_EQ(first, RenderRibbonSvg(DemoTabs(), {"Book1", "Demo"}));
   // Office opens on its first tab: Home, which holds no group of the add-in.
   const std::string opened = RenderRibbonSvg(tabs, {"Book1", ""});
-  EXPECT_THAT(Part(opened, "Home"), HasSubstr("class=\"selected\""));
+  EXPECT_THAT(SvgPartTitled(opened, "Home"), HasSubstr("class=\"selected\""));
   EXPECT_THAT(opened, Not(HasSubstr(">Counter</text>")));
   EXPECT_THAT(RenderRibbonSvg({}, {"Book1", ""}), HasSubstr("no ribbon"));
 }

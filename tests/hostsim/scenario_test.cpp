@@ -18,6 +18,7 @@
 #include "hostsim/scenario/verbs.h"
 #include "hostsim/word/word_model.h"
 #include "tests/hostsim/host_fixture.h"
+#include "tests/hostsim/scenario_fixture.h"
 
 namespace mev::hostsim::testing {
 namespace {
@@ -171,21 +172,7 @@ TEST(ScenarioVerbsTest, EachVerbIsReadByItsNameAndTheLongestNameWins) {
   }
 }
 
-class ScenarioRunTest : public HostTest {
- protected:
-  int Run(const std::string& text) {
-    RunOptions options;
-    options.libraryFolders = {ProgramFolder()};
-    runner_ = std::make_unique<ScenarioRunner>(options);
-    return runner_->Run(ParseScenario(text));
-  }
-  std::string Output() const {
-    std::string all;
-    for (const auto& l : runner_->Output()) all += l + "\n";
-    return all;
-  }
-  std::unique_ptr<ScenarioRunner> runner_;
-};
+using ScenarioRunTest = ScenarioTest;
 
 TEST_F(ScenarioRunTest, TheFirstExpectationThatDoesNotHoldNamesItsLine) {
   struct Case {

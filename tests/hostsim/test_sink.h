@@ -5,33 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/object/host_object.h"
 #include "hostsim/object/variant.h"
+#include "tests/hostsim/test_dispatch.h"
 
 namespace mev::hostsim::testing {
 
-class TestSink : public IDispatch {
+class TestSink : public TestDispatch {
  public:
-  explicit TestSink(const IID& iid) : iid_(iid) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) noexcept override {
-    if (SameIid(iid, IidOf<IUnknown>()) || SameIid(iid, IidOf<IDispatch>()) || SameIid(iid, iid_)) {
-      *out = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() noexcept override { return ++refs; }
-  ULONG STDMETHODCALLTYPE Release() noexcept override { return --refs; }
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) noexcept override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) noexcept override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID,
-                                          DISPID*) noexcept override {
-    return E_NOTIMPL;
-  }
+  explicit TestSink(const IID& iid) : TestDispatch(iid) {}
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*,
                                    EXCEPINFO*, UINT*) noexcept override {
     std::string seen = std::to_string(id) + ":";
@@ -54,7 +35,7 @@ class TestSink : public IDispatch {
                                        reinterpret_cast<void**>(&cpc)))) {
       return false;
     }
-    cpc->FindConnectionPoint(iid_, &point);
+    cpc->FindConnectionPoint(Iid(), &point);
     cpc->Release();
     return point != nullptr && SUCCEEDED(point->Advise(this, &cookie));
   }
@@ -67,15 +48,11 @@ class TestSink : public IDispatch {
   }
   ~TestSink() { Unadvise(); }
 
-  ULONG refs = 0;
   std::vector<std::string> calls;
   IDispatch* lastCtrl = nullptr;  // not held
   bool setCancel = false;
   IConnectionPoint* point = nullptr;
   DWORD cookie = 0;
-
- private:
-  IID iid_;
 };
 
 }  // namespace mev::hostsim::testing

@@ -1,6 +1,7 @@
 // mevreg: reg.exe's query, add, delete, export and import on the machine's registry. On POSIX it
 // works on the hives of the simulated machine (MEV_MACHINE, or --machine), on Windows on the
-// real registry.
+// real registry. Its registry objects speak UTF-8, as its command line and .reg text do, so
+// that on Windows too a name outside the system code page arrives whole.
 // Exit codes: 0 success, 1 a key or value is missing, 2 bad usage, 3 any other failure (a file
 // that cannot be read or written, a damaged .reg text or hive, a value that exists without /f).
 #include <cstdio>
@@ -74,23 +75,6 @@ struct TExit {
 // Access bits of the registry view that /reg:32 or /reg:64 picked (Windows only).
 uint32_t g_view = 0;
 
-// The registry's 8-bit text is the system code page (UTF-8 on POSIX); .reg files are UTF-8.
-std::string ToUtf8(const std::string& native) {
-  return mev::WideToUtf8(mev::ToWide(native));
-}
-std::string ToNative(const std::string& utf8) {
-  return mev::ToAnsi(mev::Utf8ToWide(utf8));
-}
-
-TRegValue ValueToUtf8(TRegValue value) {
-  if (value.IsText()) value = TRegValue::String(ToUtf8(value.Text()), value.Type);
-  return value;
-}
-TRegValue ValueToNative(TRegValue value) {
-  if (value.IsText()) value = TRegValue::String(ToNative(value.Text()), value.Type);
-  return value;
-}
-
 HKEY Handle(TRegRoot root) {
   switch (root) {
     case TRegRoot::CurrentUser:
@@ -139,7 +123,7 @@ void Open(TRegistry& reg, const TRegFullPath& key) {
 
 // The key's path in the letter case that the registry keeps, whatever case was typed.
 TRegFullPath Canonical(const TRegFullPath& key) {
-  TRegistry reg(kKeyRead | g_view);
+  TRegistry reg(kKeyRead | g_view, TRegStrings::Utf8);
   reg.SetRootKey(Handle(key.Root));
   TRegFullPath out{key.Root, {}};
   bool exists = true;  // the parts after a missing one stay as typed
@@ -148,7 +132,7 @@ TRegFullPath Canonical(const TRegFullPath& key) {
     std::string found = part;
     if (exists) {
       for (const std::string& name : reg.KeyNames()) {
-        if (SameName(ToUtf8(name), part)) found = ToUtf8(name);
+        if (SameName(name, part)) found = name;
       }
     }
     out.Path += (out.Path.empty() ? "" : "\\") + found;
@@ -217,15 +201,13 @@ class QueryRun {
 
   // Shows the key (and with /s everything below); the number of matching values and keys.
   int Show(const TRegFullPath& key) {
-    TRegistry reg(kKeyRead | g_view);
+    TRegistry reg(kKeyRead | g_view, TRegStrings::Utf8);
     Open(reg, key);
     std::vector<std::string> lines;
-    for (const std::string& native : reg.ValueNames()) {
-      const std::string name = ToUtf8(native);
+    for (const std::string& name : reg.ValueNames()) {
       if (value_ && !SameName(name, *value_)) continue;
       TRegValue value;
-      if (!reg.ReadValue(native, value)) continue;
-      value = ValueToUtf8(value);
+      if (!reg.ReadValue(name, value)) continue;
       if (type_ && value.Type != *type_) continue;
       if (find_ && !Contains(name) && !Contains(mev::tools::ShowData(value))) continue;
       lines.push_back(ValueLine(name, value));
@@ -244,11 +226,11 @@ class QueryRun {
     const std::vector<std::string> subkeys = reg.KeyNames();
     reg.CloseKey();
     bool listed = false;  // a blank line before the list of subkeys
-    for (const std::string& native : subkeys) {
-      const TRegFullPath child = Child(key, ToUtf8(native));
+    for (const std::string& sub : subkeys) {
+      const TRegFullPath child = Child(key, sub);
       if (recurse_) {
         Show(child);
-      } else if (!value_ && !type_ && (!find_ || Contains(ToUtf8(native)))) {
+      } else if (!value_ && !type_ && (!find_ || Contains(sub))) {
         if (!listed) std::cout << "\n";
         listed = true;
         std::cout << Shown(child) << "\n";
@@ -310,16 +292,15 @@ int Add(const std::vector<std::string>& args) {
   } catch (const mev::tools::BadData& e) {
     throw TExit{kUsage, e.what()};
   }
-  TRegistry reg(kKeyAllAccess | g_view);
+  TRegistry reg(kKeyAllAccess | g_view, TRegStrings::Utf8);
   reg.SetRootKey(Handle(key.Root));
   if (!reg.OpenKey(Absolute(key.Path), true)) throw TExit{kFailure, "cannot create " + Shown(key)};
   if (name) {
-    const std::string native = ToNative(*name);
-    if (reg.ValueExists(native) && !s.Has("f")) {
+    if (reg.ValueExists(*name) && !s.Has("f")) {
       throw TExit{kFailure, "the value " + ValueLabel(*name) + " exists in " + Shown(key) +
                                 "; /f writes over it"};
     }
-    reg.WriteValue(native, ValueToNative(value));
+    reg.WriteValue(*name, value);
   }
   reg.CloseKey();
   reg.Flush();
@@ -333,7 +314,7 @@ int Delete(const std::vector<std::string>& args) {
   const std::optional<std::string> name = ValueNamed(s, 1);
   if (name && s.Has("va")) throw TExit{kUsage, "/va deletes every value: name none with it"};
   const TRegFullPath key = Canonical(ParseKey(s.Positional()[0]));
-  TRegistry reg(kKeyAllAccess | g_view);
+  TRegistry reg(kKeyAllAccess | g_view, TRegStrings::Utf8);
   reg.SetRootKey(Handle(key.Root));
   if (!name && !s.Has("va")) {
     if (key.Path.empty()) throw TExit{kUsage, "a root key cannot be deleted"};
@@ -345,8 +326,8 @@ int Delete(const std::vector<std::string>& args) {
     throw TExit{kMissing, "key not found: " + Shown(key)};
   }
   if (s.Has("va")) {
-    for (const std::string& native : reg.ValueNames()) reg.DeleteValue(native);
-  } else if (!reg.DeleteValue(ToNative(*name))) {
+    for (const std::string& each : reg.ValueNames()) reg.DeleteValue(each);
+  } else if (!reg.DeleteValue(*name)) {
     throw TExit{kMissing, "value not found: " + ValueLabel(*name) + " in " + Shown(key)};
   }
   reg.CloseKey();
@@ -356,16 +337,16 @@ int Delete(const std::vector<std::string>& args) {
 }
 
 void ExportKey(const TRegFullPath& key, TRegTextWriter& writer) {
-  TRegistry reg(kKeyRead | g_view);
+  TRegistry reg(kKeyRead | g_view, TRegStrings::Utf8);
   Open(reg, key);
   writer.Key(FullName(key));
   for (const std::string& name : reg.ValueNames()) {
     TRegValue value;
-    if (reg.ReadValue(name, value)) writer.Value(ToUtf8(name), ValueToUtf8(value));
+    if (reg.ReadValue(name, value)) writer.Value(name, value);
   }
   const std::vector<std::string> subkeys = reg.KeyNames();
   reg.CloseKey();
-  for (const std::string& sub : subkeys) ExportKey(Child(key, ToUtf8(sub)), writer);
+  for (const std::string& sub : subkeys) ExportKey(Child(key, sub), writer);
 }
 
 int Export(const std::vector<std::string>& args) {
@@ -425,7 +406,7 @@ int Import(const std::vector<std::string>& args) {
     throw TExit{kFailure,
                 Escaped(file) + ":" + std::to_string(e.Line()) + ": " + Escaped(e.Reason())};
   }
-  TRegistry reg(kKeyAllAccess | g_view);
+  TRegistry reg(kKeyAllAccess | g_view, TRegStrings::Utf8);
   reg.SetSaveOnClose(false);  // one save at the end, not one per key
   for (const TRegTextEntry& entry : entries) {
     const TRegFullPath key = *ParseFullKeyPath(entry.KeyPath);
@@ -438,9 +419,9 @@ int Import(const std::vector<std::string>& args) {
     }
     if (!reg.OpenKey(path, true)) throw TExit{kFailure, where + "cannot create " + Shown(key)};
     if (entry.Kind == TRegTextEntry::TKind::Value) {
-      reg.WriteValue(ToNative(entry.Name), ValueToNative(entry.Value));
+      reg.WriteValue(entry.Name, entry.Value);
     } else if (entry.Kind == TRegTextEntry::TKind::DeleteValue) {
-      reg.DeleteValue(ToNative(entry.Name));
+      reg.DeleteValue(entry.Name);
     }
   }
   reg.CloseKey();

@@ -27,7 +27,8 @@ constexpr uint32_t kSetValueRight = 0x0002;
 
 }  // namespace
 
-TRegistry::TRegistry(uint32_t access) : rootKey_(HKEY_CURRENT_USER), access_(access) {}
+// Its 8-bit strings are UTF-8 whatever the object was made with.
+TRegistry::TRegistry(uint32_t access, TRegStrings) : rootKey_(HKEY_CURRENT_USER), access_(access) {}
 
 TRegistry::~TRegistry() {
   try {

@@ -47,6 +47,7 @@ class THiveLock {
   ~THiveLock();
   THiveLock(const THiveLock&) = delete;
   THiveLock& operator=(const THiveLock&) = delete;
+  int Descriptor() const { return fd_; }
 
  private:
   int fd_ = -1;

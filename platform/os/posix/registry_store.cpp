@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/os/machine.h"
+#include "platform/os/posix/registry_change_count.h"
 #include "platform/os/posix/registry_hive_file.h"
 #include "platform/os/posix/registry_journal.h"
 #include "platform/os/posix/registry_tree.h"
@@ -23,7 +24,8 @@ struct TRegistryStore::THive {
   std::filesystem::path JournalFile;
   std::filesystem::path LockFile;
   std::unique_ptr<TRegNode> Tree;
-  TFileStamp Stamp;  // of the hive file that Tree was read from (or written to)
+  uint64_t* Changes = nullptr;  // the store's count of this hive's changes
+  TFileStamp Stamp;             // of the hive file that Tree was read from (or written to)
   uint64_t Generation = 0;
   // The journal as far as Tree holds it: its file, and the bytes of its complete batches.
   TFileStamp JournalStamp;
@@ -92,6 +94,7 @@ struct TRegistryStore::THive {
     Generation = generation;
     JournalStamp = journalStamp;
     Loaded = true;
+    ++*Changes;
   }
 
   // Applies the journal's batches that were completed since Tree was read. False when the
@@ -120,6 +123,7 @@ struct TRegistryStore::THive {
     }
     if (any) {
       for (const TRegOp& op : Pending) ApplyOp(*Tree, op);
+      ++*Changes;
     }
     JournalLines += CountLines(tail.substr(0, taken));
     JournalTaken += taken;
@@ -130,6 +134,7 @@ struct TRegistryStore::THive {
   void Record(TRegOp op) {
     ApplyOp(*Tree, op);
     Pending.push_back(std::move(op));
+    ++*Changes;
   }
 
   void Save(const TSaveHook& hook) {
@@ -147,6 +152,7 @@ struct TRegistryStore::THive {
     } else {
       Append(batch, hook);
     }
+    RaiseChangeCount(lock.Descriptor());
     Pending.clear();
   }
 
@@ -237,6 +243,12 @@ TRegistryStore& TRegistryStore::Instance() {
 
 TRegistryStore::TRegistryStore() = default;
 
+namespace {
+int HiveIndex(TRegRoot root) {
+  return root == TRegRoot::CurrentUser ? 0 : 1;
+}
+}  // namespace
+
 TRegistryStore::~TRegistryStore() {
   // What a process leaves pending at exit (a key that was never closed) still reaches the disk.
   try {
@@ -247,11 +259,12 @@ TRegistryStore::~TRegistryStore() {
 }
 
 TRegistryStore::THive& TRegistryStore::Hive(TRegRoot root) {
-  const int index = root == TRegRoot::CurrentUser ? 0 : 1;
+  const int index = HiveIndex(root);
   auto& hive = hives_[index];
   if (!hive) {
     hive = std::make_unique<THive>();
     hive->Root = root;
+    hive->Changes = &changes_[index];
     hive->RootName = RootName(root);
     const std::filesystem::path folder = RegistryDirectory();
     hive->File = folder / (hive->RootName + ".reg");
@@ -456,6 +469,18 @@ TRegistryStore::TResult TRegistryStore::ValueNames(TRegRoot root, std::string_vi
   return TResult::Ok;
 }
 
+TRegistryStore::TChangeStamp TRegistryStore::ChangeStamp(TRegRoot root) {
+  std::lock_guard lock(mutex_);
+  const int index = HiveIndex(root);
+  auto& watch = watches_[index];
+  if (!watch) {
+    watch = std::make_unique<THiveChangeWatch>(RegistryDirectory() /
+                                               (std::string(RootName(root)) + ".lock"));
+  }
+  const std::optional<uint64_t> saved = watch->Count();
+  return {changes_[index], saved.value_or(0), saved.has_value()};
+}
+
 void TRegistryStore::Flush() {
   std::lock_guard lock(mutex_);
   for (auto& hive : hives_) {
@@ -474,6 +499,10 @@ void TRegistryStore::Reset() {
       failures += e.what();
     }
     hive.reset();
+  }
+  for (int index : {0, 1}) {
+    ++changes_[index];
+    watches_[index].reset();  // the next stamp watches the new folder's files
   }
   if (!failures.empty()) throw ERegistryException("registry changes were not saved: " + failures);
 }

@@ -14,6 +14,10 @@
 // not what the hive holds. A hive file or journal that cannot be read raises an error naming
 // the file and the line, and is never written.
 //
+// Every save also raises a count in the hive's lock file (registry_change_count.h), which
+// ChangeStamp reads without a system call: a cache of something read from the registry asks it
+// at every use and reads again only when the stamp changed.
+//
 // HKEY_CLASSES_ROOT is the merged view of HKEY_CURRENT_USER\Software\Classes over
 // HKEY_LOCAL_MACHINE\Software\Classes: a key exists when it exists in either, and values and
 // subkeys are the union with the user's winning. Values are written to the user's key when it
@@ -32,6 +36,8 @@
 
 namespace mev::os::posix {
 
+class THiveChangeWatch;
+
 class TRegistryStore {
  public:
   enum class TResult { Ok, NoKey, NoValue, BadName };
@@ -47,6 +53,19 @@ class TRegistryStore {
   TResult DeleteKey(TRegRoot root, std::string_view path);  // with everything below it
   TResult KeyNames(TRegRoot root, std::string_view path, std::vector<std::string>& names);
   TResult ValueNames(TRegRoot root, std::string_view path, std::vector<std::string>& names);
+
+  // Equal stamps of a hive mean that it holds what it held: no change in this process, no hive
+  // read again, no save by any process of the machine, no switch of machine folder.
+  struct TChangeStamp {
+    uint64_t Local = 0;
+    uint64_t Saved = 0;
+    bool Known = false;  // false while the saves cannot be watched: then nothing is the same
+    bool Same(const TChangeStamp& other) const {
+      return Known && other.Known && Local == other.Local && Saved == other.Saved;
+    }
+  };
+  // root: HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE.
+  TChangeStamp ChangeStamp(TRegRoot root);
 
   // Writes every hive that has pending changes.
   void Flush();
@@ -68,6 +87,8 @@ class TRegistryStore {
 
   std::mutex mutex_;
   std::unique_ptr<THive> hives_[2];
+  uint64_t changes_[2] = {};  // outlive the hives, so that a stamp never comes back
+  std::unique_ptr<THiveChangeWatch> watches_[2];
   TSaveHook saveHook_;
 };
 

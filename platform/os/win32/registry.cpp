@@ -1,5 +1,5 @@
-// TRegistry over the advapi32 registry functions. 8-bit strings are the system code page;
-// the wide functions are called, through the platform's conversions.
+// TRegistry over the advapi32 registry functions. The wide functions are called; 8-bit strings
+// are converted from and to the system code page, or UTF-8 for an object made for it.
 #include "platform/os/registry.h"
 
 #include "platform/ole/strings.h"
@@ -10,19 +10,20 @@
 namespace mev::os {
 namespace {
 
-std::wstring Wide(const std::string& text) {
-  return ToWide(text);
+std::wstring Wide(TRegStrings strings, std::string_view text) {
+  return strings == TRegStrings::Utf8 ? Utf8ToWide(text) : ToWide(text);
 }
 
-std::string Narrow(const wchar_t* text, size_t length) {
-  return ToAnsi(WideStringView(text, length));
+std::string Narrow(TRegStrings strings, const wchar_t* text, size_t length) {
+  const WideStringView wide(text, length);
+  return strings == TRegStrings::Utf8 ? WideToUtf8(wide) : ToAnsi(wide);
 }
 
 // The path below the base key handed to the system: no leading backslashes.
-std::wstring SubKey(const std::string& key) {
+std::wstring SubKey(TRegStrings strings, const std::string& key) {
   size_t start = 0;
   while (start < key.size() && key[start] == '\\') ++start;
-  return Wide(key.substr(start));
+  return Wide(strings, std::string_view(key).substr(start));
 }
 
 bool IsRelative(const std::string& key) {
@@ -35,7 +36,8 @@ constexpr DWORD kMaxValueName = 16384;
 
 }  // namespace
 
-TRegistry::TRegistry(uint32_t access) : rootKey_(HKEY_CURRENT_USER), access_(access) {}
+TRegistry::TRegistry(uint32_t access, TRegStrings strings)
+    : rootKey_(HKEY_CURRENT_USER), access_(access), strings_(strings) {}
 
 TRegistry::~TRegistry() {
   CloseKey();
@@ -48,7 +50,7 @@ void TRegistry::SetRootKey(HKEY root) {
 
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   const HKEY base = IsRelative(key) && open_ ? currentKey_ : rootKey_;
-  const std::wstring sub = SubKey(key);
+  const std::wstring sub = SubKey(strings_, key);
   HKEY opened = nullptr;
   LONG result;
   if (canCreate && !sub.empty()) {
@@ -70,7 +72,8 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
 bool TRegistry::OpenKeyReadOnly(const std::string& key) {
   const HKEY base = IsRelative(key) && open_ ? currentKey_ : rootKey_;
   HKEY opened = nullptr;
-  if (RegOpenKeyExW(base, SubKey(key).c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyExW(base, SubKey(strings_, key).c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
+    return false;
   const std::string path = ResolvePath(key);
   CloseKey();
   currentKey_ = opened;
@@ -83,8 +86,8 @@ bool TRegistry::OpenKeyReadOnly(const std::string& key) {
 bool TRegistry::CreateKey(const std::string& key) {
   const HKEY base = IsRelative(key) && open_ ? currentKey_ : rootKey_;
   HKEY created = nullptr;
-  if (RegCreateKeyExW(base, SubKey(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access_,
-                      nullptr, &created, nullptr) != ERROR_SUCCESS) {
+  if (RegCreateKeyExW(base, SubKey(strings_, key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      access_, nullptr, &created, nullptr) != ERROR_SUCCESS) {
     return false;
   }
   RegCloseKey(created);
@@ -106,7 +109,8 @@ void TRegistry::Flush() {
 bool TRegistry::KeyExists(const std::string& key) {
   const HKEY base = IsRelative(key) && open_ ? currentKey_ : rootKey_;
   HKEY opened = nullptr;
-  if (RegOpenKeyExW(base, SubKey(key).c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) {
+  if (RegOpenKeyExW(base, SubKey(strings_, key).c_str(), 0, KEY_QUERY_VALUE, &opened) !=
+      ERROR_SUCCESS) {
     return false;
   }
   RegCloseKey(opened);
@@ -114,8 +118,8 @@ bool TRegistry::KeyExists(const std::string& key) {
 }
 
 bool TRegistry::ValueExists(const std::string& name) {
-  return open_ && RegQueryValueExW(currentKey_, Wide(name).c_str(), nullptr, nullptr, nullptr,
-                                   nullptr) == ERROR_SUCCESS;
+  return open_ && RegQueryValueExW(currentKey_, Wide(strings_, name).c_str(), nullptr, nullptr,
+                                   nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 bool TRegistry::HasSubKeys() {
@@ -136,7 +140,7 @@ void TRegistry::GetKeyNames(std::vector<std::string>& names) {
                       nullptr) != ERROR_SUCCESS) {
       break;
     }
-    names.push_back(Narrow(buffer.data(), length));
+    names.push_back(Narrow(strings_, buffer.data(), length));
   }
 }
 
@@ -150,13 +154,13 @@ void TRegistry::GetValueNames(std::vector<std::string>& names) {
                       nullptr) != ERROR_SUCCESS) {
       break;
     }
-    names.push_back(Narrow(buffer.data(), length));
+    names.push_back(Narrow(strings_, buffer.data(), length));
   }
 }
 
 bool TRegistry::ReadValue(const std::string& name, TRegValue& value) {
   if (!open_) return false;
-  const std::wstring wname = Wide(name);
+  const std::wstring wname = Wide(strings_, name);
   DWORD type = 0;
   DWORD size = 0;
   if (RegQueryValueExW(currentKey_, wname.c_str(), nullptr, &type, nullptr, &size) !=
@@ -179,7 +183,7 @@ bool TRegistry::ReadValue(const std::string& name, TRegValue& value) {
     // Drop the terminator (and for a list, the list's own terminator after the last item's).
     if (!text.empty() && text.back() == L'\0') text.pop_back();
     if (type == REG_MULTI_SZ && !text.empty() && text.back() != L'\0') text.push_back(L'\0');
-    const std::string narrow = Narrow(text.data(), text.size());
+    const std::string narrow = Narrow(strings_, text.data(), text.size());
     value.Data.assign(narrow.begin(), narrow.end());
   } else {
     value.Data = std::move(data);
@@ -193,14 +197,14 @@ void TRegistry::WriteValue(const std::string& name, const TRegValue& value) {
   const BYTE* bytes = value.Data.data();
   size_t size = value.Data.size();
   if (value.IsText()) {
-    std::wstring text = Wide(value.Text());
+    std::wstring text = Wide(strings_, value.Text());
     text.push_back(L'\0');
     raw.resize(text.size() * 2);
     std::memcpy(raw.data(), text.data(), raw.size());
     bytes = raw.data();
     size = raw.size();
   }
-  if (RegSetValueExW(currentKey_, Wide(name).c_str(), 0, value.Type, bytes,
+  if (RegSetValueExW(currentKey_, Wide(strings_, name).c_str(), 0, value.Type, bytes,
                      static_cast<DWORD>(size)) != ERROR_SUCCESS) {
     throw ERegistryException("Failed to set data for '" + name + "'");
   }
@@ -210,7 +214,7 @@ void TRegistry::WriteWideString(const std::string& name, WideStringView value) {
   RequireOpen(name);
   std::wstring text(value.begin(), value.end());
   text.push_back(L'\0');
-  if (RegSetValueExW(currentKey_, Wide(name).c_str(), 0, REG_SZ,
+  if (RegSetValueExW(currentKey_, Wide(strings_, name).c_str(), 0, REG_SZ,
                      reinterpret_cast<const BYTE*>(text.data()),
                      static_cast<DWORD>(text.size() * sizeof(wchar_t))) != ERROR_SUCCESS) {
     throw ERegistryException("Failed to set data for '" + name + "'");
@@ -218,12 +222,12 @@ void TRegistry::WriteWideString(const std::string& name, WideStringView value) {
 }
 
 bool TRegistry::DeleteValue(const std::string& name) {
-  return open_ && RegDeleteValueW(currentKey_, Wide(name).c_str()) == ERROR_SUCCESS;
+  return open_ && RegDeleteValueW(currentKey_, Wide(strings_, name).c_str()) == ERROR_SUCCESS;
 }
 
 bool TRegistry::DeleteKey(const std::string& key) {
   const HKEY base = IsRelative(key) && open_ ? currentKey_ : rootKey_;
-  const std::wstring sub = SubKey(key);
+  const std::wstring sub = SubKey(strings_, key);
   if (sub.empty()) return false;  // the open key or a root is not deleted through its own path
   return RegDeleteTreeW(base, sub.c_str()) == ERROR_SUCCESS;
 }

@@ -171,7 +171,7 @@ TEST(VariantLocale, TrueAndFalseByName) {
 }
 
 #ifndef _WIN32
-// The user's locale is the simulated machine's setting, read at each conversion: en-US while
+// The user's locale is the simulated machine's setting, followed at each conversion: en-US while
 // nothing is set, German once the user picks it, back when the setting goes. (Under Windows it
 // is the real user's setting, which a test does not change.)
 class UserLocale : public mev::os::testing::RegistryTest {
@@ -220,6 +220,22 @@ TEST_F(UserLocale, FollowsTheMachinesSetting) {
   RunConversions("garbage", english, LOCALE_USER_DEFAULT);
   SetLocale(nullptr);
   RunConversions("removed", english, LOCALE_USER_DEFAULT);
+}
+
+TEST_F(UserLocale, IsTheSettingOfTheMachineInUse) {
+  const auto truth = [](const char16_t* word) {
+    return ConversionCase{Bool(true), VT_BSTR, VARIANT_LOCALBOOL, S_OK, Str(word)};
+  };
+  SetLocale("00000407");
+  RunConversions("German", {truth(u"Wahr")}, LOCALE_USER_DEFAULT);
+  const std::filesystem::path other = FMachine / "another machine";
+  mev::os::SetMachineDirectory(other);
+  RunConversions("another machine", {truth(u"True")}, LOCALE_USER_DEFAULT);
+  EXPECT_FALSE(std::filesystem::exists(other)) << "a conversion made the machine a registry";
+  SetLocale("0000040C");
+  RunConversions("French there", {truth(u"Vrai")}, LOCALE_USER_DEFAULT);
+  mev::os::SetMachineDirectory(FMachine);
+  RunConversions("German again", {truth(u"Wahr")}, LOCALE_USER_DEFAULT);
 }
 #endif
 

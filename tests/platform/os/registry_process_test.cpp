@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/com/com.h"
 #include "registry_fixture.h"
 #include "registry_spawn.h"
 
@@ -150,6 +151,33 @@ TEST_P(RegistrySaveKindTest, TwoProcessesWritingAtOnceLoseNothing) {
     }
   }
   EXPECT_EQ(found, 2 * kEach);
+}
+
+// The user's locale is kept between conversions; another process's save of the setting reaches
+// this process's next conversion all the same.
+TEST_P(RegistrySaveKindTest, TheNextConversionSpeaksTheLocaleAnotherProcessSaved) {
+  const auto userText = [](double value) {
+    VARIANT in, out;
+    VariantInit(&in);
+    VariantInit(&out);
+    in.vt = VT_R8;
+    in.dblVal = value;
+    std::u16string text = u"failed";
+    if (VariantChangeType(&out, &in, 0, VT_BSTR) == S_OK) {
+      text.assign(out.bstrVal, SysStringLen(out.bstrVal));
+    }
+    VariantClear(&out);
+    return text;
+  };
+  const std::string international = "\\Control Panel\\International";
+  EXPECT_EQ(userText(1.5), u"1.5");
+  ASSERT_EQ(Child({"set", international, "Locale", "00000407"}), 0);
+  EXPECT_EQ(userText(1.5), u"1,5");
+  EXPECT_EQ(userText(2.25), u"2,25");
+  ASSERT_EQ(Child({"set", international, "Locale", "00000409"}), 0);
+  EXPECT_EQ(userText(1.5), u"1.5");
+  ASSERT_EQ(Child({"set", international, "Locale", "0000040C"}), 0);
+  EXPECT_EQ(userText(0.5), u"0,5");
 }
 
 INSTANTIATE_TEST_SUITE_P(Hives, RegistrySaveKindTest, ::testing::Bool(),

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/ole/strings.h"
 #include "platform/os/reg_names.h"
 #include "registry_fixture.h"
 
@@ -493,6 +494,29 @@ TEST_F(RegistryTest, BinaryReadIntoABufferRefusesOneThatIsTooSmall) {
   EXPECT_EQ(reg.GetDataSize("missing"), -1);
   uint8_t small[4] = {};
   EXPECT_THROW(reg.ReadBinaryData("b", small, 4), ERegistryException);
+}
+
+// An object made for UTF-8 names keys and values in any script, whatever the system's code
+// page (on POSIX every object does); names keep their case and match in any case.
+TEST_F(RegistryTest, AUtf8ObjectNamesKeysAndValuesInAnyScript) {
+  TRegistry reg(kKeyAllAccess, TRegStrings::Utf8);
+  ASSERT_TRUE(reg.OpenKey(Base() + "\\Документы\\日本", true));
+  reg.WriteString("Имя", "Ünïcödé");
+  reg.WriteWideString("Wide", Utf8ToWide("Ελληνικά"));
+  std::vector<std::string> names = reg.ValueNames();
+  std::sort(names.begin(), names.end());  // Windows lists them in the order they came
+  EXPECT_EQ(names, (std::vector<std::string>{"Wide", "Имя"}));
+  EXPECT_EQ(reg.ReadString("имя"), "Ünïcödé");
+  EXPECT_EQ(reg.ReadString("Wide"), "Ελληνικά");
+  TRegValue value;
+  ASSERT_TRUE(reg.ReadValue("Имя", value));
+  EXPECT_EQ(value.Text(), "Ünïcödé");
+  ASSERT_TRUE(reg.OpenKeyReadOnly(Base() + "\\документы"));
+  EXPECT_EQ(reg.KeyNames(), std::vector<std::string>{"日本"});
+  EXPECT_EQ(reg.CurrentPath(), Base().substr(1) + "\\документы");
+  reg.CloseKey();
+  EXPECT_TRUE(reg.DeleteKey(Base() + "\\ДОКУМЕНТЫ"));
+  EXPECT_FALSE(reg.KeyExists(Base() + "\\Документы"));
 }
 
 TEST_F(RegistryTest, ErrorsNameTheValue) {

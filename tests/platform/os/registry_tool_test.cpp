@@ -150,10 +150,7 @@ TEST_F(MevregTest, AddsEveryTypeOfValueAndQueryShowsItAsRegExeDoes) {
        "Bytes    REG_BINARY    CAFE01"},
       {{"/v", "Empty"}, "Empty", "Empty    REG_SZ    "},
       {{"/ve", "/d", "new default", "/f"}, "", "(Default)    REG_SZ    new default"},
-#ifndef _WIN32
-      // On Windows the registry object takes names in the ANSI code page.
       {{"/v", "Имя", "/d", "日本語"}, "Имя", "Имя    REG_SZ    日本語"},
-#endif
       // A value cannot clear the screen or fake a line of the output.
       {{"/v", "Esc", "/d", "a\x1b[2J\nb"}, "Esc", "Esc    REG_SZ    a\\x1B[2J\\nb"},
   };
@@ -286,8 +283,6 @@ TEST_F(MevregTest, ExportKeepsAnExistingFileUnlessTold) {
   EXPECT_NE(FromUtf16Le(ReadAll(file).substr(2)).find("\"S\"=\"text\""), std::string::npos);
 }
 
-#ifndef _WIN32
-// On Windows the registry object takes names in the ANSI code page.
 TEST_F(MevregTest, ExportAndImportCarryNonLatinNames) {
   ASSERT_EQ(Mevreg({"add", Key("\\Документы"), "/v", "日本", "/d", "Ünïcödé"}).Code, 0);
   const std::filesystem::path file = FScratch / "saved.reg";
@@ -302,7 +297,6 @@ TEST_F(MevregTest, ExportAndImportCarryNonLatinNames) {
             std::string::npos)
       << shown.Output;
 }
-#endif
 
 TEST_F(MevregTest, HelpAndVersionAnswerOnStandardOutput) {
   for (const char* word : {"--help", "-h", "/?"}) {
