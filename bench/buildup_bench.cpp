@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "framework/addin/factory.h"
 #include "framework/addin/module.h"
 #include "framework/bars/command_bar.h"
@@ -45,8 +47,9 @@ class BenchHost {
  public:
   BenchHost() {
     static std::atomic<int> counter{0};
-    dir_ =
-        std::filesystem::temp_directory_path() / ("mev-buildup-bench-" + std::to_string(++counter));
+    // The process id keeps two benchmark runs on one machine out of each other's folders.
+    dir_ = std::filesystem::temp_directory_path() /
+           ("mev-buildup-bench-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     os::SetMachineDirectory(dir_);

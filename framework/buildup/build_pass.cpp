@@ -76,13 +76,8 @@ const std::unordered_set<WideString>& RecordedTags(TmevCOMAddInModule& module,
   const std::string addInKey = module.GetAddInKey();
   if (addInKey.empty()) return state.recorded;
   try {
-    os::TRegistry reg;
-    reg.SetSaveOnClose(bar_records::SavesOnClose());
-    reg.SetRootKey(HKEY_CURRENT_USER);
-    if (!reg.OpenKey(addin_state::ControlsKey(addInKey), false)) return state.recorded;
-    std::vector<std::string> names;
-    reg.GetValueNames(names);
-    for (const std::string& name : names) state.recorded.insert(ToWide(name));
+    bar_records::ForEachName(addInKey, bar_records::TRecordFolder::kControls,
+                             [&](const std::string& name) { state.recorded.insert(ToWide(name)); });
   } catch (const std::exception&) {
     // Without the records every tag that was not learnt is asked for.
     state.recordsKnown = false;

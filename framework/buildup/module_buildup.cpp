@@ -251,12 +251,16 @@ void TmevCOMAddInModule::RemoveOrphanControls(TmevCommandBar& Bar) {
     sweep.swept.push_back(std::move(collection));
     return;
   }
-  std::vector<std::string> names;
-  reg.GetValueNames(names);
+  // The records that no control of the design holds any more; the names are the build's cached
+  // ones, which deleting a record forgets, so they are gathered before anything is deleted.
   const std::unordered_set<WideString>& inUse = TagsInUse(*this, sweep);
-  for (const std::string& name : names) {
-    const WideString tag = ToWide(name);
-    if (inUse.count(tag) != 0) continue;
+  std::vector<std::pair<std::string, WideString>> orphans;
+  bar_records::ForEachName(addInKey, bar_records::TRecordFolder::kControls,
+                           [&](const std::string& name) {
+                             WideString tag = ToWide(name);
+                             if (inUse.count(tag) == 0) orphans.emplace_back(name, std::move(tag));
+                           });
+  for (const auto& [name, tag] : orphans) {
     ComPtr<IDispatch> found;
     if (Bar.FHostBar) {
       found = host_calls::DispatchOf(

@@ -21,6 +21,7 @@
 // swallows the error; what is still pending at exit is saved then).
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ole/strings.h"
@@ -82,6 +83,9 @@ class TRegistry {
   bool HasSubKeys();
   void GetKeyNames(std::vector<std::string>& names);
   void GetValueNames(std::vector<std::string>& names);
+  // Every value of the open key with its data, in one pass (none when no key is open): a reader
+  // of a whole key asks once instead of once per value.
+  void GetValues(std::vector<std::pair<std::string, TRegValue>>& values);
   std::vector<std::string> KeyNames() {
     std::vector<std::string> n;
     GetKeyNames(n);

@@ -25,6 +25,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/os/reg_names.h"
@@ -47,6 +48,9 @@ class TRegistryStore {
   TResult DeleteKey(TRegRoot root, std::string_view path);  // with everything below it
   TResult KeyNames(TRegRoot root, std::string_view path, std::vector<std::string>& names);
   TResult ValueNames(TRegRoot root, std::string_view path, std::vector<std::string>& names);
+  // Every value of a key with its data, in the order of ValueNames, from one look at the files.
+  TResult Values(TRegRoot root, std::string_view path,
+                 std::vector<std::pair<std::string, TRegValue>>& values);
 
   // Writes every hive that has pending changes.
   void Flush();
