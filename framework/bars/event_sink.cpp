@@ -120,9 +120,9 @@ TmevEventSink* TmevEventSink::Create(TmevCOMAddInModule* Module, TmevBuiltInEven
 
 // The new sink carries its creator's reference; once the host holds it, that one goes.
 TmevEventSink* TmevEventSink::Connected(TmevEventSink* Sink) {
-  int type = 0;
+  int type = Sink->FControl != nullptr ? Sink->FControl->FoundHostType() : 0;
   try {
-    type = Sink->HostControlType();
+    if (type == 0) type = Sink->HostControlType();
   } catch (...) {
     Sink->Release();
     throw;

@@ -133,6 +133,38 @@ TEST_F(BuildUpTest, ANewButtonIsWrittenOnlyWhereTheDesignDiffersFromANewOne) {
   EXPECT_THAT(Errors(), IsEmpty());
 }
 
+// A control that the search of its type found again has told its Type: its sink listens on the
+// interface of that type without asking, and the user's clicks and typing still arrive, also
+// after the host has restarted a second time.
+TEST_F(BuildUpTest, ControlsFoundAgainListenWithoutTheirTypeBeingAskedFor) {
+  MEV_COUNTS_HOST_CALLS();
+  int clicks = 0;
+  int changes = 0;
+  design = [&](TTestModule& m) {
+    auto& bar = NewBar(m, "Listening", false);
+    NewButton(bar, "Press", 1).OnClick = vcl::TNotifyEvent([&](vcl::TObject*) { ++clicks; });
+    auto* edit = static_cast<TmevCustomCommandBarComboBox*>(bar.Controls()->AddControl(kKindEdit));
+    edit->SetCaption(ToWide("Box"));
+    edit->SetOfficeTag(TagOf(2));
+    edit->OnChange = vcl::TNotifyEvent([&](vcl::TObject*) { ++changes; });
+  };
+  Host(ohaExcel);
+  Start();
+  for (int start = 2; start <= 3; ++start) {
+    SCOPED_TRACE(start);
+    Quit();
+    Trace().Clear();
+    Start();
+    EXPECT_EQ(Calls("Add", ControlsOf("Listening")), 0u) << "both found again";
+    EXPECT_EQ(Calls("Type"), 0u);
+    HostControl(1)->UserClick();
+    static_cast<hostsim::ComboBoxControl*>(HostControl(2))->UserType(hostsim::Widen("typed"));
+    EXPECT_EQ(clicks, start - 1);
+    EXPECT_EQ(changes, start - 1);
+  }
+  EXPECT_THAT(Errors(), IsEmpty());
+}
+
 TEST_F(BuildUpTest, AButtonFoundAgainIsWrittenOnlyWhereTheHostDiffers) {
   design = [](TTestModule& m) { NewButton(NewBar(m, "Again", true), "Mine", 1).SetFaceID(59); };
   Host(ohaExcel);
