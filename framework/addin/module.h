@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,8 +149,10 @@ class TmevCOMAddInModule : public vcl::TDataModule {
   void SetOnOLInspectorClose(TNotifyEvent Value) { FOnOLInspectorClose = std::move(Value); }
 
   // Run-time state.
-  std::vector<TmevEventSink*> FEventSinks;  // live sinks; they are reference-counted, not owned
-  OleVariant HostApp;                       // the host's Application
+  // Live sinks, in the order they were attached; they are reference-counted, not owned. A list,
+  // so that a sink leaves it in constant time wherever it stands.
+  std::list<TmevEventSink*> FEventSinks;
+  OleVariant HostApp;  // the host's Application
   TmevOfficeHostApp HostType = ohaExcel;
   ComPtr<hostmodel::COMAddIn> AddInInst;
   TmevAddin* AddInObject = nullptr;
