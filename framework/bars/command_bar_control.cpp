@@ -631,8 +631,7 @@ void TmevCommandBarControl::RemoveStep(TmevCommandBar& Bar) {
   const int type = ControlKindInfo(kind).controlType;
   ComPtr<IDispatch> found;
   if (FOfficeID == 1) {
-    found = module->FindBarControlByTag(Bar.FHostBar.get(), type, tag);
-    if (!found) found = module->FindControlByTag(type, tag);
+    found = build_pass::FindControlToRemove(*module, Bar.FHostBar.get(), type, tag);
   } else if (kind == kKindControl) {
     if (Bar.FHostBar) {
       try {
@@ -648,7 +647,9 @@ void TmevCommandBarControl::RemoveStep(TmevCommandBar& Bar) {
     found = module->FindBarControlByTag(Bar.FHostBar.get(), type, tag);
   }
   SetHostControl(host_calls::Query<hostmodel::CommandBarControl>(found.get()).get());
-  if (FHostControl) DeleteFromHost(false);
+  if (!FHostControl) return;
+  DeleteFromHost(false);
+  if (FOfficeID == 1) build_pass::ForgetControl(*module, type, tag);
 }
 
 void TmevCommandBarControl::ConnectStep(IDispatch* Found) {

@@ -47,6 +47,8 @@ struct TmevBuildPassState {
   ComPtr<IUnknown> learntIn;
   std::unordered_map<int, std::unordered_map<WideString, ComPtr<IDispatch>>> learnt;
   std::unordered_set<int> unlearnable;
+  // The tags of a type that more than one learnt control carries.
+  std::unordered_map<int, std::unordered_set<WideString>> repeated;
   // The tags that have a record of a placed control, read once.
   bool recordsKnown = false;
   std::unordered_set<WideString> recorded;
@@ -94,6 +96,15 @@ ComPtr<IDispatch> FindControlByTag(TmevCOMAddInModule& Module, int ControlType,
 // A control that the pass added, so that a later search of its tag finds it.
 void NoteAddedControl(TmevCOMAddInModule& Module, int ControlType, const WideString& Tag,
                       IDispatch* Control);
+
+// The host control to delete for one of the add-in's own controls (Id 1) of a bar being removed:
+// the bar's own control of that type and tag, else one on any bar. Through the pass's learnt
+// controls when the tag is on one learnt control only (the two searches would find that one);
+// without a pass, a tag that is repeated or the search fails, the two searches themselves.
+ComPtr<IDispatch> FindControlToRemove(TmevCOMAddInModule& Module, hostmodel::CommandBar* Bar,
+                                      int ControlType, const WideString& Tag);
+// A control that was deleted from the host: its tag is searched for again if asked for.
+void ForgetControl(TmevCOMAddInModule& Module, int ControlType, const WideString& Tag);
 
 // The host's Controls of a host bar or popup (Place) and the bar that holds them (for a popup
 // its CommandBar), read once while the pass places into the same one.

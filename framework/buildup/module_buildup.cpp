@@ -354,6 +354,8 @@ void TmevCOMAddInModule::ReleaseBuiltInControls() {
 }
 
 void TmevCOMAddInModule::RemoveCommandBars() {
+  // The add-in's own controls are learnt with one search per type, as the build-up does.
+  TmevBuildPass pass(*this, false);
   for (vcl::TComponent* c : ComponentsOf(*this)) {
     auto* bar = dynamic_cast<TmevCommandBar*>(c);
     if (bar != nullptr && bar->SupportedApps().Contains(HostType)) bar->RemoveBar();
