@@ -370,8 +370,8 @@ bool TmevCommandBarControl::NeedsUpdate() {
   if (FBar != nullptr && FBar->FAddedAnew) return true;  // a new host control has none of them
   TmevCOMAddInModule* module = Module();
   const auto record =
-      bar_records::Read(module != nullptr ? module->GetAddInKey() : std::string(),
-                        bar_records::TRecordFolder::kControls, ToAnsi(StoredOfficeTag()), true);
+      bar_records::Read(build_pass::AddInKey(module), bar_records::TRecordFolder::kControls,
+                        ToAnsi(StoredOfficeTag()), true);
   if (!record.opened || !record.value) return true;
   return *record.value != FRevision;
 }
@@ -550,9 +550,9 @@ bool RemovedByUser(TmevCommandBarControl& Control) {
   if (Control.Temporary()) return false;
   if (Control.FBar != nullptr && Control.FBar->FAddedAnew) return false;
   TmevCOMAddInModule* module = Control.Module();
-  const auto record = bar_records::Read(module != nullptr ? module->GetAddInKey() : std::string(),
-                                        bar_records::TRecordFolder::kControls,
-                                        ToAnsi(Control.StoredOfficeTag()), false);
+  const auto record =
+      bar_records::Read(build_pass::AddInKey(module), bar_records::TRecordFolder::kControls,
+                        ToAnsi(Control.StoredOfficeTag()), false);
   return record.value && *record.value == Control.FRevision;
 }
 

@@ -105,8 +105,8 @@ bool TmevCommandBarPopup::ApplyProperties() {
   const bool result = TmevCommandBarControl::ApplyProperties();
   if (FHostPopup && result && !Temporary()) {
     TmevCOMAddInModule* module = Module();
-    bar_records::Write(module != nullptr ? module->GetAddInKey() : std::string(),
-                       bar_records::TRecordFolder::kControls, ToAnsi(StoredOfficeTag()), FRevision);
+    bar_records::Write(build_pass::AddInKey(module), bar_records::TRecordFolder::kControls,
+                       ToAnsi(StoredOfficeTag()), FRevision);
   }
   return result;
 }

@@ -166,6 +166,26 @@ int HostVersion(TmevCOMAddInModule& Module) {
   return state->hostVersion;
 }
 
+const std::string& AddInKey(const TmevCOMAddInModule* Module) {
+  thread_local std::string unpassed;
+  if (Module == nullptr) {
+    unpassed.clear();
+    return unpassed;
+  }
+  TmevBuildPassState* state = Module->FBuildPass;
+  if (state == nullptr) {
+    unpassed = Module->GetAddInKey();
+    return unpassed;
+  }
+  const int host = static_cast<int>(Module->HostType);
+  if (state->keyFactory != Module->Factory || state->keyHost != host) {
+    state->addInKey = Module->GetAddInKey();
+    state->keyFactory = Module->Factory;
+    state->keyHost = host;
+  }
+  return state->addInKey;
+}
+
 void ForgetBars(TmevCOMAddInModule& Module) {
   if (Module.FBuildPass != nullptr) Module.FBuildPass->indexed.Reset();
 }

@@ -31,6 +31,11 @@ struct TmevBuildPassState {
   // The host's major version, read once.
   int hostVersion = 0;
 
+  // The add-in's key (GetAddInKey), made once for the factory and host it was made for.
+  const void* keyFactory = nullptr;
+  int keyHost = -1;
+  std::string addInKey;
+
   // Whether FindBar indexes the collection's bars.
   bool indexBars = true;
 
@@ -84,6 +89,9 @@ void NoteAddedBar(TmevCOMAddInModule& Module, const ComPtr<hostmodel::CommandBar
                   const WideString& Name, const WideString& NameLocal);
 // The host's major version (GetHostVersion), read once per pass.
 int HostVersion(TmevCOMAddInModule& Module);
+// The module's GetAddInKey, made once per pass (every control's record is under it); empty
+// without a module. The reference lasts until the next call.
+const std::string& AddInKey(const TmevCOMAddInModule* Module);
 // The pass reads the bars' names again at its next lookup.
 void ForgetBars(TmevCOMAddInModule& Module);
 
