@@ -160,6 +160,10 @@ class TmevCOMAddInModule : public vcl::TDataModule {
   TmevStartMode StartMode = kStartModeFirstStart;
   ComPtr<hostmodel::_CommandBars> CommandBars;
   std::unique_ptr<os::TRegistry> Registry;  // HKEY_CURRENT_USER
+  // The major version of the host of HostType, once read (GetHostVersion): a running host's
+  // version does not change, and each build and window's bars would read the registry again.
+  int FHostVersion = 0;
+  TmevOfficeHostApp FHostVersionOf = ohaExcel;
 
   // The host's application wrapper; only the one of HostType exists, the others are null.
   TOleServer* HostServer() const { return FHostServer.get(); }

@@ -160,10 +160,11 @@ void NoteAddedBar(TmevCOMAddInModule& Module, const ComPtr<hostmodel::CommandBar
 }
 
 int HostVersion(TmevCOMAddInModule& Module) {
-  TmevBuildPassState* state = Module.FBuildPass;
-  if (state == nullptr) return TmevFactory::GetHostVersion(Module.HostType);
-  if (state->hostVersion == 0) state->hostVersion = TmevFactory::GetHostVersion(Module.HostType);
-  return state->hostVersion;
+  if (Module.FHostVersion == 0 || Module.FHostVersionOf != Module.HostType) {
+    Module.FHostVersion = TmevFactory::GetHostVersion(Module.HostType);
+    Module.FHostVersionOf = Module.HostType;
+  }
+  return Module.FHostVersion;
 }
 
 const std::string& AddInKey(const TmevCOMAddInModule* Module) {

@@ -28,9 +28,6 @@ struct TmevBuildPassState {
   // Identities of the collections whose records were swept.
   std::vector<ComPtr<IUnknown>> swept;
 
-  // The host's major version, read once.
-  int hostVersion = 0;
-
   // The add-in's key (GetAddInKey), made once for the factory and host it was made for.
   const void* keyFactory = nullptr;
   int keyHost = -1;
@@ -87,7 +84,7 @@ ComPtr<hostmodel::CommandBar> FindBar(TmevCOMAddInModule& Module, const WideStri
 // A bar that the pass added to the collection, with the names it now has.
 void NoteAddedBar(TmevCOMAddInModule& Module, const ComPtr<hostmodel::CommandBar>& Bar,
                   const WideString& Name, const WideString& NameLocal);
-// The host's major version (GetHostVersion), read once per pass.
+// The host's major version (GetHostVersion), read once per module and host.
 int HostVersion(TmevCOMAddInModule& Module);
 // The module's GetAddInKey, made once per pass (every control's record is under it); empty
 // without a module. The reference lasts until the next call.

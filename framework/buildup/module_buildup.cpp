@@ -151,6 +151,34 @@ std::string PlacementKey(TmevCOMAddInModule& module, TmevCommandBar& bar) {
   return addin_state::ExplorerBarKey(module.GetAddInKey(), ToAnsi(bar.StoredCommandBarName()));
 }
 
+// Deletes the host controls of the orphaned records that are found, and their records.
+void DeleteOrphans(TmevCOMAddInModule& module, TmevCommandBar& Bar, const std::string& AddInKey,
+                   const std::vector<std::pair<std::string, WideString>>& Orphans) {
+  os::TRegistry reg;
+  reg.SetSaveOnClose(bar_records::SavesOnClose());
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  if (!reg.OpenKey(addin_state::ControlsKey(AddInKey), false)) return;
+  for (const auto& [name, tag] : Orphans) {
+    ComPtr<IDispatch> found;
+    if (Bar.FHostBar) {
+      found = host_calls::DispatchOf(
+          host_calls::Call(Bar.FHostBar.get(), "FindControl",
+                           {OleVariant::Missing(), OleVariant::Missing(), OleVariant(tag),
+                            OleVariant::Missing(), OleVariant(true)}));
+    }
+    if (!found && module.CommandBars) {
+      found = host_calls::DispatchOf(host_calls::Call(
+          module.CommandBars.get(), "FindControl",
+          {OleVariant::Missing(), OleVariant::Missing(), OleVariant(tag), OleVariant::Missing()}));
+    }
+    if (!found) continue;  // the record stays until the control turns up
+    host_calls::Call(found.get(), "Delete", {OleVariant(false)});
+    reg.DeleteValue(name);
+    bar_records::ForgetCached();
+  }
+  reg.CloseKey();
+}
+
 }  // namespace
 
 bool ControlTagExists(const TmevCommandBarControls& Controls, const WideString& Tag) {
@@ -242,43 +270,19 @@ void TmevCOMAddInModule::RemoveOrphanControls(TmevCommandBar& Bar) {
   ComPtr<IUnknown> collection = IdentityOf(CommandBars.get());
   if (WasSwept(sweep, collection)) return;
 
-  const std::string addInKey = GetAddInKey();
+  const std::string addInKey = build_pass::AddInKey(this);
   if (addInKey.empty()) return;
-  os::TRegistry reg;
-  reg.SetSaveOnClose(bar_records::SavesOnClose());
-  reg.SetRootKey(HKEY_CURRENT_USER);
-  if (!reg.OpenKey(addin_state::ControlsKey(addInKey), false)) {
-    sweep.swept.push_back(std::move(collection));
-    return;
-  }
   // The records that no control of the design holds any more; the names are the build's cached
   // ones, which deleting a record forgets, so they are gathered before anything is deleted.
   const std::unordered_set<WideString>& inUse = TagsInUse(*this, sweep);
   std::vector<std::pair<std::string, WideString>> orphans;
-  bar_records::ForEachName(addInKey, bar_records::TRecordFolder::kControls,
-                           [&](const std::string& name) {
-                             WideString tag = ToWide(name);
-                             if (inUse.count(tag) == 0) orphans.emplace_back(name, std::move(tag));
-                           });
-  for (const auto& [name, tag] : orphans) {
-    ComPtr<IDispatch> found;
-    if (Bar.FHostBar) {
-      found = host_calls::DispatchOf(
-          host_calls::Call(Bar.FHostBar.get(), "FindControl",
-                           {OleVariant::Missing(), OleVariant::Missing(), OleVariant(tag),
-                            OleVariant::Missing(), OleVariant(true)}));
-    }
-    if (!found && CommandBars) {
-      found = host_calls::DispatchOf(host_calls::Call(
-          CommandBars.get(), "FindControl",
-          {OleVariant::Missing(), OleVariant::Missing(), OleVariant(tag), OleVariant::Missing()}));
-    }
-    if (!found) continue;  // the record stays until the control turns up
-    host_calls::Call(found.get(), "Delete", {OleVariant(false)});
-    reg.DeleteValue(name);
-    bar_records::ForgetCached();
-  }
-  reg.CloseKey();
+  const bool recorded = bar_records::ForEachName(addInKey, bar_records::TRecordFolder::kControls,
+                                                 [&](const std::string& name) {
+                                                   WideString tag = ToWide(name);
+                                                   if (inUse.count(tag) == 0)
+                                                     orphans.emplace_back(name, std::move(tag));
+                                                 });
+  if (recorded && !orphans.empty()) DeleteOrphans(*this, Bar, addInKey, orphans);
   sweep.swept.push_back(std::move(collection));
 }
 
