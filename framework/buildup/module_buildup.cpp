@@ -3,6 +3,7 @@
 // walks them, decides per host what is built, and cleans up after earlier designs.
 #include "framework/buildup/module_buildup.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <unordered_set>
@@ -43,6 +44,19 @@ void CollectTags(const TmevCommandBarControls& controls, std::unordered_set<Wide
     if (const TmevCommandBarControls* nested = control.NestedControls()) {
       CollectTags(*nested, tags);
     }
+  }
+}
+
+// The tag that a record's name stands for, into a buffer used again from name to name: the
+// records of a build are many, and their names (tags made by the framework) plain ASCII, which
+// every code page holds as it is.
+void TagOfRecord(const std::string& name, WideString& tag) {
+  const bool ascii = std::all_of(name.begin(), name.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    tag.assign(name.begin(), name.end());
+  } else {
+    tag = ToWide(name);
   }
 }
 
@@ -276,11 +290,12 @@ void TmevCOMAddInModule::RemoveOrphanControls(TmevCommandBar& Bar) {
   // ones, which deleting a record forgets, so they are gathered before anything is deleted.
   const std::unordered_set<WideString>& inUse = TagsInUse(*this, sweep);
   std::vector<std::pair<std::string, WideString>> orphans;
+  WideString tag;
   const bool recorded = bar_records::ForEachName(addInKey, bar_records::TRecordFolder::kControls,
                                                  [&](const std::string& name) {
-                                                   WideString tag = ToWide(name);
+                                                   TagOfRecord(name, tag);
                                                    if (inUse.count(tag) == 0)
-                                                     orphans.emplace_back(name, std::move(tag));
+                                                     orphans.emplace_back(name, tag);
                                                  });
   if (recorded && !orphans.empty()) DeleteOrphans(*this, Bar, addInKey, orphans);
   sweep.swept.push_back(std::move(collection));
