@@ -36,6 +36,17 @@ std::vector<vcl::TComponent*> ComponentsOf(const TmevCOMAddInModule& module) {
   return module.ComponentList();
 }
 
+// The number of controls of the module's bars, popups included.
+std::size_t CountControls(const TmevCommandBarControls& controls) {
+  std::size_t count = static_cast<std::size_t>(controls.Count());
+  for (int i = 0; i < controls.Count(); ++i) {
+    if (const TmevCommandBarControls* nested = controls.Control(i)->NestedControls()) {
+      count += CountControls(*nested);
+    }
+  }
+  return count;
+}
+
 // Every tag that the module's bars hold, popups included.
 void CollectTags(const TmevCommandBarControls& controls, std::unordered_set<WideString>& tags) {
   for (int i = 0; i < controls.Count(); ++i) {
@@ -63,11 +74,17 @@ void TagOfRecord(const std::string& name, WideString& tag) {
 const std::unordered_set<WideString>& TagsInUse(TmevCOMAddInModule& module,
                                                 TmevBuildPassState& sweep) {
   if (!sweep.tagsKnown) {
+    // Counted first, so that the set is made once at its size rather than grown step by step.
+    std::vector<const TmevCommandBar*> bars;
+    std::size_t count = 0;
     for (vcl::TComponent* c : ComponentsOf(module)) {
       if (const auto* bar = dynamic_cast<const TmevCommandBar*>(c)) {
-        CollectTags(*bar->Controls(), sweep.tagsInUse);
+        bars.push_back(bar);
+        count += CountControls(*bar->Controls());
       }
     }
+    sweep.tagsInUse.reserve(count);
+    for (const TmevCommandBar* bar : bars) CollectTags(*bar->Controls(), sweep.tagsInUse);
     sweep.tagsKnown = true;
   }
   return sweep.tagsInUse;
