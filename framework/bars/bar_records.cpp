@@ -72,12 +72,22 @@ const TCachedFolder& CachedFolder(const std::string& addInKey, TRecordFolder fol
   reg.SetSaveOnClose(false);
   cached.names.clear();
   cached.values.clear();
-  cached.opened = Open(reg, addInKey, folder, canCreate);
-  if (!cached.opened) return cached;
+  // One pass over the key, which need not be opened for it: a read per value would look at the
+  // hive files once per value. A folder that is missing (or cannot be read) is opened as Read
+  // opens it, which creates it for a reader that may.
+  std::vector<std::pair<std::string, os::TRegValue>> values;
   try {
-    // One pass over the key: a read per value would look at the hive files once per value.
-    std::vector<std::pair<std::string, os::TRegValue>> values;
-    reg.GetValues(values);
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    cached.opened = !addInKey.empty() && reg.GetKeyValues(KeyOf(addInKey, folder), values);
+  } catch (const std::exception&) {
+    cached.opened = false;
+  }
+  if (!cached.opened) {
+    cached.opened = Open(reg, addInKey, folder, canCreate);
+    if (!cached.opened) return cached;
+  }
+  try {
+    if (values.empty()) reg.GetValues(values);
     cached.names.reserve(values.size());
     cached.values.reserve(values.size());
     for (auto& [name, value] : values) {

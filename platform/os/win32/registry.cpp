@@ -171,6 +171,16 @@ void TRegistry::GetValueNames(std::vector<std::string>& names) {
   }
 }
 
+bool TRegistry::GetKeyValues(const std::string& key,
+                             std::vector<std::pair<std::string, TRegValue>>& values) {
+  values.clear();
+  TRegistry other(KEY_READ);
+  other.SetRootKey(rootKey_);
+  if (!other.OpenKeyReadOnly("\\" + ResolvePath(key))) return false;
+  other.GetValues(values);
+  return true;
+}
+
 bool TRegistry::ReadValue(const std::string& name, TRegValue& value) {
   if (!open_) return false;
   const std::wstring wname = Wide(name);

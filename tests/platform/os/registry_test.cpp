@@ -30,6 +30,7 @@ enum class Op {
   Type,          // a: name
   ValueNames,    // names joined by commas, sorted without regard to case
   Values,        // GetValues: name=type:hex data, joined and sorted as ValueNames
+  KeyValues,     // GetKeyValues of path a: as Values, or "none" when the key does not exist
   KeyNames,      // names joined by commas, in the order the registry gives them
   HasSubKeys,
   DeleteValue,  // a: name
@@ -157,9 +158,14 @@ std::string RunStep(TRegistry& reg, const Step& step) {
       return "?";
     case Op::ValueNames:
       return Join(reg.ValueNames(), true);
-    case Op::Values: {
+    case Op::Values:
+    case Op::KeyValues: {
       std::vector<std::pair<std::string, TRegValue>> values;
-      reg.GetValues(values);
+      if (step.op == Op::Values) {
+        reg.GetValues(values);
+      } else if (!reg.GetKeyValues(step.a, values)) {
+        return "none";
+      }
       std::vector<std::string> shown;
       for (const auto& [name, value] : values) {
         shown.push_back(name + "=" + std::to_string(value.Type) + ":" + Hex(value.Data));
@@ -215,6 +221,12 @@ const std::vector<Case>& Cases() {
         {Op::ValueExists, "missing", "", "false"},
         {Op::Values, "", "",
          "b=3:01ff0080,empty=1:,i=4:f9ffffff,max=4:ffffff7f,nothing=3:,s=1:736f6d652074657874"},
+        {Op::Create, "Inner", "", "true"},
+        {Op::KeyValues, "$", "",
+         "b=3:01ff0080,empty=1:,i=4:f9ffffff,max=4:ffffff7f,nothing=3:,s=1:736f6d652074657874"},
+        {Op::KeyValues, "Inner", "", ""},  // relative to the open key
+        {Op::KeyValues, "Missing", "", "none"},
+        {Op::Path, "", "", "$"},  // the open key stays the one it was
         {Op::ReadString, "missing", "", ""},
         {Op::ReadInteger, "missing", "", "error"},
         {Op::ReadBinary, "missing", "", "error"},
@@ -241,7 +253,8 @@ const std::vector<Case>& Cases() {
         {Op::ValueExists, "s", "", "false"},
         {Op::DeleteValue, "s", "", "false"},
         {Op::ValueNames, "", "", ""},
-        {Op::Values, "", "", ""}}},
+        {Op::Values, "", "", ""},
+        {Op::KeyValues, "$\\Missing", "", "none"}}},
       {"letter case",
        {{Op::Open, "$\\MixedCase", "create", "true"},
         {Op::WriteString, "ValueName", "x", ""},
