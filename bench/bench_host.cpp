@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "framework/host/host_calls.h"
 #include "hostsim/bars/command_bars.h"
 #include "hostsim/host/host_config.h"
@@ -32,8 +34,9 @@ TmevFactory& BenchFactory() {
 
 BenchHost::BenchHost() {
   static std::atomic<int> counter{0};
-  dir_ =
-      std::filesystem::temp_directory_path() / ("mev-buildup-bench-" + std::to_string(++counter));
+  // The process id keeps two benchmark runs on one machine out of each other's folders.
+  dir_ = std::filesystem::temp_directory_path() /
+         ("mev-buildup-bench-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
   os::SetMachineDirectory(dir_);

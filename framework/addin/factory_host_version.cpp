@@ -26,8 +26,12 @@ int TmevFactory::GetHostVersion(TmevOfficeHostApp host) {
   os::TRegistry reg(os::kKeyRead);
   reg.SetRootKey(HKEY_CLASSES_ROOT);
   if (!reg.OpenKeyReadOnly("\\" + progId + "\\CurVer")) return kUnknownVersion;
-  if (!reg.ValueExists("")) return kUnknownVersion;
-  const std::string curVer = reg.ReadString("");
+  // One read for what ValueExists and ReadString would each look up; a value that is no
+  // string is left to ReadString, which refuses it.
+  os::TRegValue value;
+  if (!reg.ReadValue("", value)) return kUnknownVersion;
+  const bool text = value.Type == os::kRegSz || value.Type == os::kRegExpandSz;
+  const std::string curVer = text ? value.Text() : reg.ReadString("");
   const std::size_t skip = progId.size() + 1;
   int version = 0;
   if (curVer.size() <= skip || !ParseVersion(std::string_view(curVer).substr(skip), version)) {

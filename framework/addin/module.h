@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,8 +149,10 @@ class TmevCOMAddInModule : public vcl::TDataModule {
   void SetOnOLInspectorClose(TNotifyEvent Value) { FOnOLInspectorClose = std::move(Value); }
 
   // Run-time state.
-  std::vector<TmevEventSink*> FEventSinks;  // live sinks; they are reference-counted, not owned
-  OleVariant HostApp;                       // the host's Application
+  // Live sinks, in the order they were attached; they are reference-counted, not owned. A list,
+  // so that a sink leaves it in constant time wherever it stands.
+  std::list<TmevEventSink*> FEventSinks;
+  OleVariant HostApp;  // the host's Application
   TmevOfficeHostApp HostType = ohaExcel;
   ComPtr<hostmodel::COMAddIn> AddInInst;
   TmevAddin* AddInObject = nullptr;
@@ -157,6 +160,10 @@ class TmevCOMAddInModule : public vcl::TDataModule {
   TmevStartMode StartMode = kStartModeFirstStart;
   ComPtr<hostmodel::_CommandBars> CommandBars;
   std::unique_ptr<os::TRegistry> Registry;  // HKEY_CURRENT_USER
+  // The major version of the host of HostType, once read (GetHostVersion): a running host's
+  // version does not change, and each build and window's bars would read the registry again.
+  int FHostVersion = 0;
+  TmevOfficeHostApp FHostVersionOf = ohaExcel;
 
   // The host's application wrapper; only the one of HostType exists, the others are null.
   TOleServer* HostServer() const { return FHostServer.get(); }

@@ -1,6 +1,7 @@
 #include "framework/bars/bar_records.h"
 
 #include <exception>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -19,6 +20,7 @@ int deferredDepth = 0;  // the host's UI thread is the only one that builds
 struct TCachedFolder {
   bool loaded = false;
   bool opened = false;
+  std::vector<std::string> names;  // of every value, records or not, as the key lists them
   std::unordered_map<std::string, std::int32_t> values;
 };
 std::map<std::pair<std::string, TRecordFolder>, TCachedFolder>& Cache() {
@@ -68,21 +70,38 @@ const TCachedFolder& CachedFolder(const std::string& addInKey, TRecordFolder fol
   cached.loaded = true;
   os::TRegistry reg;
   reg.SetSaveOnClose(false);
+  cached.names.clear();
   cached.values.clear();
-  cached.opened = Open(reg, addInKey, folder, canCreate);
-  if (!cached.opened) return cached;
+  // One pass over the key, which need not be opened for it: a read per value would look at the
+  // hive files once per value. A folder that is missing (or cannot be read) is opened as Read
+  // opens it, which creates it for a reader that may.
+  std::vector<std::pair<std::string, os::TRegValue>> values;
   try {
-    std::vector<std::string> names;
-    reg.GetValueNames(names);
-    for (const std::string& name : names) {
-      try {
-        cached.values.emplace(name, reg.ReadInteger(name));
-      } catch (const std::exception&) {
-        // A value that is not an integer reads as missing.
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    cached.opened = !addInKey.empty() && reg.GetKeyValues(KeyOf(addInKey, folder), values);
+  } catch (const std::exception&) {
+    cached.opened = false;
+  }
+  if (!cached.opened) {
+    cached.opened = Open(reg, addInKey, folder, canCreate);
+    if (!cached.opened) return cached;
+  }
+  try {
+    if (values.empty()) reg.GetValues(values);
+    cached.names.reserve(values.size());
+    cached.values.reserve(values.size());
+    for (auto& [name, value] : values) {
+      // A value that is not an integer reads as missing.
+      if (value.Type == os::kRegDword && value.Data.size() == 4) {
+        const std::uint32_t n = value.Data[0] | (value.Data[1] << 8) | (value.Data[2] << 16) |
+                                (static_cast<std::uint32_t>(value.Data[3]) << 24);
+        cached.values.emplace(name, static_cast<std::int32_t>(n));
       }
+      cached.names.push_back(std::move(name));
     }
   } catch (const std::exception&) {
     // A folder that cannot be read through reads as missing values, as each read would.
+    cached.names.clear();
     cached.values.clear();
   }
   return cached;
@@ -135,6 +154,27 @@ void Write(const std::string& addInKey, TRecordFolder folder, const std::string&
       cached.values[name] = revision;
     }
   }
+}
+
+bool ForEachName(const std::string& addInKey, TRecordFolder folder,
+                 const std::function<void(const std::string&)>& fn) {
+  if (deferredDepth > 0) {
+    const TCachedFolder& cached = CachedFolder(addInKey, folder, false);
+    if (cached.opened) {
+      for (const std::string& name : cached.names) fn(name);
+      return true;
+    }
+  }
+  // Opened here without the cache's leniency: a damaged hive raises.
+  if (addInKey.empty()) return false;
+  os::TRegistry reg;
+  reg.SetSaveOnClose(SavesOnClose());
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  if (!reg.OpenKey(KeyOf(addInKey, folder), false)) return false;
+  std::vector<std::string> names;
+  reg.GetValueNames(names);
+  for (const std::string& name : names) fn(name);
+  return true;
 }
 
 void ForgetCached() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,12 @@ struct TRecordRead {
 // hive all read as not opened; a value that is not an integer reads as missing.
 TRecordRead Read(const std::string& addInKey, TRecordFolder folder, const std::string& name,
                  bool canCreate);
+
+// Calls fn with the name of every value in the folder, records or not; false when the folder
+// does not exist, and a damaged hive raises. While writes are deferred the names are the ones
+// read once for the build, and fn must not change the folder.
+bool ForEachName(const std::string& addInKey, TRecordFolder folder,
+                 const std::function<void(const std::string&)>& fn);
 
 // Records a revision, creating the key when missing. Nothing is written when the key cannot be
 // opened; a failing write raises.

@@ -8,6 +8,7 @@
 #include "framework/bars/bar_records.h"
 #include "framework/bars/command_bar.h"
 #include "framework/bars/event_sink.h"
+#include "framework/buildup/build_pass.h"
 #include "framework/host/host_calls.h"
 #include "platform/ole/ole_variant.h"
 
@@ -205,9 +206,8 @@ bool TmevCommandBarButton::ApplyProperties() {
     if (!FGlyph->Empty()) TransferFace(false);
     if (!Temporary()) {
       TmevCOMAddInModule* module = Module();
-      bar_records::Write(module != nullptr ? module->GetAddInKey() : std::string(),
-                         bar_records::TRecordFolder::kControls, ToAnsi(StoredOfficeTag()),
-                         FRevision);
+      bar_records::Write(build_pass::AddInKey(module), bar_records::TRecordFolder::kControls,
+                         ToAnsi(StoredOfficeTag()), FRevision);
     }
   }
   return result;

@@ -6,6 +6,7 @@
 #include "framework/addin/module.h"
 #include "framework/bars/bar_records.h"
 #include "framework/bars/event_sink.h"
+#include "framework/buildup/build_pass.h"
 #include "framework/host/host_calls.h"
 #include "platform/ole/ole_variant.h"
 
@@ -178,8 +179,8 @@ bool TmevCustomCommandBarComboBox::ApplyProperties() {
   }
   if (!Temporary()) {
     TmevCOMAddInModule* module = Module();
-    bar_records::Write(module != nullptr ? module->GetAddInKey() : std::string(),
-                       bar_records::TRecordFolder::kControls, ToAnsi(StoredOfficeTag()), FRevision);
+    bar_records::Write(build_pass::AddInKey(module), bar_records::TRecordFolder::kControls,
+                       ToAnsi(StoredOfficeTag()), FRevision);
   }
   return result;
 }

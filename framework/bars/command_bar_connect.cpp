@@ -2,11 +2,11 @@
 // bar and its controls to what already exists there.
 #include <exception>
 
-#include "framework/addin/factory.h"
 #include "framework/addin/module.h"
 #include "framework/bars/command_bar.h"
 #include "framework/bars/command_bar_controls.h"
 #include "framework/bars/save_clipboard.h"
+#include "framework/buildup/build_pass.h"
 #include "framework/host/host_calls.h"
 #include "platform/ole/scope_exit.h"
 
@@ -29,7 +29,7 @@ void TmevCommandBar::ConnectBar() {
       // A clipboard that cannot be put back does not stop the connection.
     }
   });
-  if (TmevFactory::GetHostVersion(FModule->HostType) == 9) keeper.Save();
+  if (build_pass::HostVersion(*FModule) == 9) keeper.Save();
   FHostBar = FModule->FindCommandBar(FCommandBarName);
   for (int i = 0; i < FControls->Count(); ++i) {
     TmevCommandBarControl* control = FControls->Control(i);

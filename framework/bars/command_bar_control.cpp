@@ -370,8 +370,8 @@ bool TmevCommandBarControl::NeedsUpdate() {
   if (FBar != nullptr && FBar->FAddedAnew) return true;  // a new host control has none of them
   TmevCOMAddInModule* module = Module();
   const auto record =
-      bar_records::Read(module != nullptr ? module->GetAddInKey() : std::string(),
-                        bar_records::TRecordFolder::kControls, ToAnsi(StoredOfficeTag()), true);
+      bar_records::Read(build_pass::AddInKey(module), bar_records::TRecordFolder::kControls,
+                        ToAnsi(StoredOfficeTag()), true);
   if (!record.opened || !record.value) return true;
   return *record.value != FRevision;
 }
@@ -550,9 +550,9 @@ bool RemovedByUser(TmevCommandBarControl& Control) {
   if (Control.Temporary()) return false;
   if (Control.FBar != nullptr && Control.FBar->FAddedAnew) return false;
   TmevCOMAddInModule* module = Control.Module();
-  const auto record = bar_records::Read(module != nullptr ? module->GetAddInKey() : std::string(),
-                                        bar_records::TRecordFolder::kControls,
-                                        ToAnsi(Control.StoredOfficeTag()), false);
+  const auto record =
+      bar_records::Read(build_pass::AddInKey(module), bar_records::TRecordFolder::kControls,
+                        ToAnsi(Control.StoredOfficeTag()), false);
   return record.value && *record.value == Control.FRevision;
 }
 
@@ -607,6 +607,9 @@ void TmevCommandBarControl::PlaceStep(TmevCommandBar& Bar, IDispatch* Target,
     if (added) build_pass::NoteAddedControl(*module, type, tag, found.get());
   }
   if (found) {
+    // The learnt controls came from a search of this type: the host has told their Type.
+    FFoundHostType = custom ? type : 0;
+    const auto attached = MakeScopeExit([this]() noexcept { FFoundHostType = 0; });
     AttachHostControl(KindInterfaceOf(kind, found.get()).get());
     FHostCustom = added || custom;
     AfterPlaced();
@@ -628,8 +631,7 @@ void TmevCommandBarControl::RemoveStep(TmevCommandBar& Bar) {
   const int type = ControlKindInfo(kind).controlType;
   ComPtr<IDispatch> found;
   if (FOfficeID == 1) {
-    found = module->FindBarControlByTag(Bar.FHostBar.get(), type, tag);
-    if (!found) found = module->FindControlByTag(type, tag);
+    found = build_pass::FindControlToRemove(*module, Bar.FHostBar.get(), type, tag);
   } else if (kind == kKindControl) {
     if (Bar.FHostBar) {
       try {
@@ -645,7 +647,9 @@ void TmevCommandBarControl::RemoveStep(TmevCommandBar& Bar) {
     found = module->FindBarControlByTag(Bar.FHostBar.get(), type, tag);
   }
   SetHostControl(host_calls::Query<hostmodel::CommandBarControl>(found.get()).get());
-  if (FHostControl) DeleteFromHost(false);
+  if (!FHostControl) return;
+  DeleteFromHost(false);
+  if (FOfficeID == 1) build_pass::ForgetControl(*module, type, tag);
 }
 
 void TmevCommandBarControl::ConnectStep(IDispatch* Found) {

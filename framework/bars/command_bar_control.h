@@ -143,6 +143,10 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
   // ConnectBar's: attach to the host control that was found (or placed).
   virtual void ConnectStep(IDispatch* Found);
 
+  // The host's Type of the control being attached, when the search that found it asked for
+  // that type (0 otherwise): its sink need not read it again.
+  int FoundHostType() const { return FFoundHostType; }
+
   bool NeedsUpdate();
   int HostIndex();
   TmevCOMAddInModule* Module() const;
@@ -171,6 +175,7 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
   bool FHostCustom = false;
   // While set (inside PlaceControl's apply), the host control is one that Add has just made.
   bool FHostFresh = false;
+  int FFoundHostType = 0;  // while PlaceStep attaches a control found by a search of its type
 
   // Forwarding of the plain properties: the stored value, or the host's while connected.
   std::int16_t ReadBool(const char* Name, std::int16_t Stored);

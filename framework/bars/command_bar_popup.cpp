@@ -59,7 +59,9 @@ ComPtr<IDispatch> FindForDeletion(TmevCOMAddInModule& module, hostmodel::Command
     return FindBuiltInPopup(module, bar, control.StoredOfficeID());
   }
   if (kind == kKindControl && control.StoredOfficeID() != 1) return FindCopy(bar, control);
-  return FindByTag(module, bar, control);
+  if (control.StoredOfficeID() != 1) return FindByTag(module, bar, control);
+  return build_pass::FindControlToRemove(module, bar, ControlKindInfo(kind).controlType,
+                                         control.StoredOfficeTag());
 }
 
 OleVariant OptionalInt(const std::optional<int>& value) {
@@ -103,8 +105,8 @@ bool TmevCommandBarPopup::ApplyProperties() {
   const bool result = TmevCommandBarControl::ApplyProperties();
   if (FHostPopup && result && !Temporary()) {
     TmevCOMAddInModule* module = Module();
-    bar_records::Write(module != nullptr ? module->GetAddInKey() : std::string(),
-                       bar_records::TRecordFolder::kControls, ToAnsi(StoredOfficeTag()), FRevision);
+    bar_records::Write(build_pass::AddInKey(module), bar_records::TRecordFolder::kControls,
+                       ToAnsi(StoredOfficeTag()), FRevision);
   }
   return result;
 }
@@ -122,7 +124,12 @@ void TmevCommandBarPopup::DeleteFromHost(bool Temporary) {
     } else {
       nested->SetHostControl(host_calls::Query<hostmodel::CommandBarControl>(found.get()).get());
     }
-    if (nested->FHostControl) nested->DeleteFromHost(Temporary);
+    if (!nested->FHostControl) continue;
+    nested->DeleteFromHost(Temporary);
+    if (module != nullptr && nested->StoredOfficeID() == 1) {
+      build_pass::ForgetControl(*module, ControlKindInfo(nested->ControlKind()).controlType,
+                                nested->StoredOfficeTag());
+    }
   }
   const ComPtr<hostmodel::CommandBarPopup> popup = FHostPopup;
   try {
@@ -182,13 +189,15 @@ void TmevCommandBarPopup::RemoveStep(TmevCommandBar& Bar) {
   if (module == nullptr) return;
   ComPtr<IDispatch> found;
   if (IsCustom()) {
-    found = module->FindBarControlByTag(Bar.FHostBar.get(), kPopupType, StoredOfficeTag());
-    if (!found) found = module->FindControlByTag(kPopupType, StoredOfficeTag());
+    found =
+        build_pass::FindControlToRemove(*module, Bar.FHostBar.get(), kPopupType, StoredOfficeTag());
   } else {
     found = FindBuiltInPopup(*module, Bar.FHostBar.get(), StoredOfficeID());
   }
   AttachHostControl(KindInterfaceOf(kKindPopup, found.get()).get());
-  if (FHostControl) DeleteFromHost(false);
+  if (!FHostControl) return;
+  DeleteFromHost(false);
+  if (IsCustom()) build_pass::ForgetControl(*module, kPopupType, StoredOfficeTag());
 }
 
 void TmevCommandBarPopup::ConnectStep(IDispatch* Found) {

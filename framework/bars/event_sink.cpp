@@ -120,9 +120,9 @@ TmevEventSink* TmevEventSink::Create(TmevCOMAddInModule* Module, TmevBuiltInEven
 
 // The new sink carries its creator's reference; once the host holds it, that one goes.
 TmevEventSink* TmevEventSink::Connected(TmevEventSink* Sink) {
-  int type = 0;
+  int type = Sink->FControl != nullptr ? Sink->FControl->FoundHostType() : 0;
   try {
-    type = Sink->HostControlType();
+    if (type == 0) type = Sink->HostControlType();
   } catch (...) {
     Sink->Release();
     throw;
@@ -224,7 +224,7 @@ void TmevEventSink::Hold(TmevEventSink*& Slot) noexcept {
   FSlot = &Slot;
   if (FModule == nullptr) return;
   try {
-    FModule->FEventSinks.push_back(this);
+    FEntry = FModule->FEventSinks.insert(FModule->FEventSinks.end(), this);
     FListed = true;
   } catch (...) {
     // Unlisted, the sink is still the component's; only the module's count misses it.
@@ -235,7 +235,7 @@ void TmevEventSink::Hold(TmevEventSink*& Slot) noexcept {
 void TmevEventSink::Unhold() noexcept {
   if (FSlot != nullptr && *FSlot == this) *FSlot = nullptr;
   FSlot = nullptr;
-  if (FListed && FModule != nullptr) std::erase(FModule->FEventSinks, this);
+  if (FListed && FModule != nullptr) FModule->FEventSinks.erase(FEntry);
   FListed = false;
 }
 
@@ -248,7 +248,7 @@ void TmevEventSink::Drop(TmevEventSink*& Slot) noexcept {
   sink->Disconnect();
 }
 
-void TmevEventSink::ModuleEnds(std::vector<TmevEventSink*>& Listed) noexcept {
+void TmevEventSink::ModuleEnds(std::list<TmevEventSink*>& Listed) noexcept {
   for (TmevEventSink* sink : Listed) {
     sink->FListed = false;
     sink->FModule = nullptr;

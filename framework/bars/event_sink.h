@@ -11,7 +11,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <list>
 
 #include "hostmodel/office.h"
 #include "platform/com/com.h"
@@ -40,7 +40,9 @@ class TmevEventSink final
                        ExactIid<hostmodel::_CommandBarButtonEvents>> {
  public:
   // Creates a sink for a command bar control or a built-in control and connects it to the
-  // component's host control. A failing Type read raises; a failing connection is silent.
+  // component's host control, whose Type decides the event interface: read from the host unless
+  // the search that found the control told it. A failing Type read raises; a failing
+  // connection is silent.
   static TmevEventSink* Create(TmevCOMAddInModule* Module, TmevCommandBarControl* Control);
   static TmevEventSink* Create(TmevCOMAddInModule* Module, TmevBuiltInEventTarget* BuiltIn);
 
@@ -63,7 +65,7 @@ class TmevEventSink final
                      TmevBuiltInEventTarget* BuiltIn);
   static void Drop(TmevEventSink*& Slot) noexcept;
   // The module is going away: its listed sinks forget it and its list.
-  static void ModuleEnds(std::vector<TmevEventSink*>& Listed) noexcept;
+  static void ModuleEnds(std::list<TmevEventSink*>& Listed) noexcept;
   // Whether the pointer names a sink that has not been freed.
   static bool IsLive(const TmevEventSink* Sink) noexcept;
 
@@ -102,7 +104,8 @@ class TmevEventSink final
   TmevBuiltInEventTarget* FBuiltInControl = nullptr;
   const void* FServed = nullptr;    // the component it is listed under until orphaned or freed
   TmevEventSink** FSlot = nullptr;  // the component's pointer to it, cleared at its end
-  bool FListed = false;             // in FModule's list of sinks
+  bool FListed = false;             // in FModule's list of sinks, at FEntry
+  std::list<TmevEventSink*>::iterator FEntry;
   std::uint32_t FConnection = 0;
   bool FInEvent = false;
   bool FSelfHold = false;  // the creator's reference, kept while the sink is not connected

@@ -1,5 +1,6 @@
 #include "framework/buildup/build_pass.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "framework/addin/addin_state.h"
@@ -55,17 +56,22 @@ void IndexBars(TmevCOMAddInModule& module, TmevBuildPassState& state,
 // The add-in's own controls of one type in the collection, first of each tag in the host's
 // search order. The host answers FindControls with Nothing when none matches.
 void LearnControls(IDispatch* bars, int type,
-                   std::unordered_map<WideString, ComPtr<IDispatch>>& byTag) {
+                   std::unordered_map<WideString, ComPtr<IDispatch>>& byTag,
+                   std::unordered_set<WideString>& repeated) {
   const ComPtr<IDispatch> found = host_calls::DispatchOf(host_calls::Call(
       bars, "FindControls",
       {OleVariant(type), OleVariant(1), OleVariant::Missing(), OleVariant::Missing()}));
   if (!found) return;
   const int count = host_calls::Get(found.get(), "Count").ToInt32();
+  byTag.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 1; i <= count; ++i) {
     ComPtr<IDispatch> control =
         host_calls::DispatchOf(host_calls::Get(found.get(), "Item", {OleVariant(i)}));
     if (!control) continue;
-    byTag.emplace(host_calls::Get(control.get(), "Tag").ToWideString(), std::move(control));
+    WideString tag = host_calls::Get(control.get(), "Tag").ToWideString();
+    if (auto [at, added] = byTag.try_emplace(std::move(tag), std::move(control)); !added) {
+      repeated.insert(at->first);
+    }
   }
 }
 
@@ -76,13 +82,8 @@ const std::unordered_set<WideString>& RecordedTags(TmevCOMAddInModule& module,
   const std::string addInKey = module.GetAddInKey();
   if (addInKey.empty()) return state.recorded;
   try {
-    os::TRegistry reg;
-    reg.SetSaveOnClose(bar_records::SavesOnClose());
-    reg.SetRootKey(HKEY_CURRENT_USER);
-    if (!reg.OpenKey(addin_state::ControlsKey(addInKey), false)) return state.recorded;
-    std::vector<std::string> names;
-    reg.GetValueNames(names);
-    for (const std::string& name : names) state.recorded.insert(ToWide(name));
+    bar_records::ForEachName(addInKey, bar_records::TRecordFolder::kControls,
+                             [&](const std::string& name) { state.recorded.insert(ToWide(name)); });
   } catch (const std::exception&) {
     // Without the records every tag that was not learnt is asked for.
     state.recordsKnown = false;
@@ -100,16 +101,19 @@ std::unordered_map<WideString, ComPtr<IDispatch>>* LearntOf(TmevCOMAddInModule& 
     state.learntIn = identity;
     state.learnt.clear();
     state.unlearnable.clear();
+    state.repeated.clear();
   }
   if (state.unlearnable.count(type) != 0) return nullptr;
   if (auto it = state.learnt.find(type); it != state.learnt.end()) return &it->second;
   std::unordered_map<WideString, ComPtr<IDispatch>> byTag;
+  std::unordered_set<WideString> repeated;
   try {
-    LearnControls(module.CommandBars.get(), type, byTag);
+    LearnControls(module.CommandBars.get(), type, byTag, repeated);
   } catch (const std::exception&) {
     state.unlearnable.insert(type);
     return nullptr;
   }
+  if (!repeated.empty()) state.repeated.emplace(type, std::move(repeated));
   return &state.learnt.emplace(type, std::move(byTag)).first->second;
 }
 
@@ -156,10 +160,31 @@ void NoteAddedBar(TmevCOMAddInModule& Module, const ComPtr<hostmodel::CommandBar
 }
 
 int HostVersion(TmevCOMAddInModule& Module) {
-  TmevBuildPassState* state = Module.FBuildPass;
-  if (state == nullptr) return TmevFactory::GetHostVersion(Module.HostType);
-  if (state->hostVersion == 0) state->hostVersion = TmevFactory::GetHostVersion(Module.HostType);
-  return state->hostVersion;
+  if (Module.FHostVersion == 0 || Module.FHostVersionOf != Module.HostType) {
+    Module.FHostVersion = TmevFactory::GetHostVersion(Module.HostType);
+    Module.FHostVersionOf = Module.HostType;
+  }
+  return Module.FHostVersion;
+}
+
+const std::string& AddInKey(const TmevCOMAddInModule* Module) {
+  thread_local std::string unpassed;
+  if (Module == nullptr) {
+    unpassed.clear();
+    return unpassed;
+  }
+  TmevBuildPassState* state = Module->FBuildPass;
+  if (state == nullptr) {
+    unpassed = Module->GetAddInKey();
+    return unpassed;
+  }
+  const int host = static_cast<int>(Module->HostType);
+  if (state->keyFactory != Module->Factory || state->keyHost != host) {
+    state->addInKey = Module->GetAddInKey();
+    state->keyFactory = Module->Factory;
+    state->keyHost = host;
+  }
+  return state->addInKey;
 }
 
 void ForgetBars(TmevCOMAddInModule& Module) {
@@ -190,6 +215,35 @@ void NoteAddedControl(TmevCOMAddInModule& Module, int ControlType, const WideStr
   if (state == nullptr || Control == nullptr) return;
   auto it = state->learnt.find(ControlType);
   if (it != state->learnt.end()) it->second.emplace(Tag, ComPtr<IDispatch>(Control));
+}
+
+ComPtr<IDispatch> FindControlToRemove(TmevCOMAddInModule& Module, hostmodel::CommandBar* Bar,
+                                      int ControlType, const WideString& Tag) {
+  const auto search = [&]() {
+    ComPtr<IDispatch> found(Module.FindBarControlByTag(Bar, ControlType, Tag));
+    if (!found) found = Module.FindControlByTag(ControlType, Tag);
+    return found;
+  };
+  TmevBuildPassState* state = Module.FBuildPass;
+  if (state == nullptr) return search();
+  if (auto it = state->repeated.find(ControlType);
+      it != state->repeated.end() && it->second.count(Tag) != 0) {
+    return search();  // the bar's own one goes first
+  }
+  auto* learnt = LearntOf(Module, *state, ControlType);
+  if (learnt == nullptr) return search();
+  if (auto it = learnt->find(Tag); it != learnt->end()) return it->second;
+  if (RecordedTags(Module, *state).count(Tag) == 0) return {};
+  return search();
+}
+
+void ForgetControl(TmevCOMAddInModule& Module, int ControlType, const WideString& Tag) {
+  TmevBuildPassState* state = Module.FBuildPass;
+  if (state == nullptr) return;
+  auto it = state->learnt.find(ControlType);
+  if (it == state->learnt.end() || it->second.erase(Tag) == 0) return;
+  // Another control of the tag may still be there: it is searched for, not taken as gone.
+  state->repeated[ControlType].insert(Tag);
 }
 
 TPlacingTarget PlacingTarget(TmevCOMAddInModule& Module, IDispatch* Place, bool IsPopup) {

@@ -28,8 +28,10 @@ struct TmevBuildPassState {
   // Identities of the collections whose records were swept.
   std::vector<ComPtr<IUnknown>> swept;
 
-  // The host's major version, read once.
-  int hostVersion = 0;
+  // The add-in's key (GetAddInKey), made once for the factory and host it was made for.
+  const void* keyFactory = nullptr;
+  int keyHost = -1;
+  std::string addInKey;
 
   // Whether FindBar indexes the collection's bars.
   bool indexBars = true;
@@ -47,6 +49,8 @@ struct TmevBuildPassState {
   ComPtr<IUnknown> learntIn;
   std::unordered_map<int, std::unordered_map<WideString, ComPtr<IDispatch>>> learnt;
   std::unordered_set<int> unlearnable;
+  // The tags of a type that more than one learnt control carries.
+  std::unordered_map<int, std::unordered_set<WideString>> repeated;
   // The tags that have a record of a placed control, read once.
   bool recordsKnown = false;
   std::unordered_set<WideString> recorded;
@@ -80,8 +84,11 @@ ComPtr<hostmodel::CommandBar> FindBar(TmevCOMAddInModule& Module, const WideStri
 // A bar that the pass added to the collection, with the names it now has.
 void NoteAddedBar(TmevCOMAddInModule& Module, const ComPtr<hostmodel::CommandBar>& Bar,
                   const WideString& Name, const WideString& NameLocal);
-// The host's major version (GetHostVersion), read once per pass.
+// The host's major version (GetHostVersion), read once per module and host.
 int HostVersion(TmevCOMAddInModule& Module);
+// The module's GetAddInKey, made once per pass (every control's record is under it); empty
+// without a module. The reference lasts until the next call.
+const std::string& AddInKey(const TmevCOMAddInModule* Module);
 // The pass reads the bars' names again at its next lookup.
 void ForgetBars(TmevCOMAddInModule& Module);
 
@@ -94,6 +101,15 @@ ComPtr<IDispatch> FindControlByTag(TmevCOMAddInModule& Module, int ControlType,
 // A control that the pass added, so that a later search of its tag finds it.
 void NoteAddedControl(TmevCOMAddInModule& Module, int ControlType, const WideString& Tag,
                       IDispatch* Control);
+
+// The host control to delete for one of the add-in's own controls (Id 1) of a bar being removed:
+// the bar's own control of that type and tag, else one on any bar. Through the pass's learnt
+// controls when the tag is on one learnt control only (the two searches would find that one);
+// without a pass, a tag that is repeated or the search fails, the two searches themselves.
+ComPtr<IDispatch> FindControlToRemove(TmevCOMAddInModule& Module, hostmodel::CommandBar* Bar,
+                                      int ControlType, const WideString& Tag);
+// A control that was deleted from the host: its tag is searched for again if asked for.
+void ForgetControl(TmevCOMAddInModule& Module, int ControlType, const WideString& Tag);
 
 // The host's Controls of a host bar or popup (Place) and the bar that holds them (for a popup
 // its CommandBar), read once while the pass places into the same one.

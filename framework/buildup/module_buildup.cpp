@@ -3,6 +3,7 @@
 // walks them, decides per host what is built, and cleans up after earlier designs.
 #include "framework/buildup/module_buildup.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <unordered_set>
@@ -35,6 +36,17 @@ std::vector<vcl::TComponent*> ComponentsOf(const TmevCOMAddInModule& module) {
   return module.ComponentList();
 }
 
+// The number of controls of the module's bars, popups included.
+std::size_t CountControls(const TmevCommandBarControls& controls) {
+  std::size_t count = static_cast<std::size_t>(controls.Count());
+  for (int i = 0; i < controls.Count(); ++i) {
+    if (const TmevCommandBarControls* nested = controls.Control(i)->NestedControls()) {
+      count += CountControls(*nested);
+    }
+  }
+  return count;
+}
+
 // Every tag that the module's bars hold, popups included.
 void CollectTags(const TmevCommandBarControls& controls, std::unordered_set<WideString>& tags) {
   for (int i = 0; i < controls.Count(); ++i) {
@@ -46,14 +58,33 @@ void CollectTags(const TmevCommandBarControls& controls, std::unordered_set<Wide
   }
 }
 
+// The tag that a record's name stands for, into a buffer used again from name to name: the
+// records of a build are many, and their names (tags made by the framework) plain ASCII, which
+// every code page holds as it is.
+void TagOfRecord(const std::string& name, WideString& tag) {
+  const bool ascii = std::all_of(name.begin(), name.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    tag.assign(name.begin(), name.end());
+  } else {
+    tag = ToWide(name);
+  }
+}
+
 const std::unordered_set<WideString>& TagsInUse(TmevCOMAddInModule& module,
                                                 TmevBuildPassState& sweep) {
   if (!sweep.tagsKnown) {
+    // Counted first, so that the set is made once at its size rather than grown step by step.
+    std::vector<const TmevCommandBar*> bars;
+    std::size_t count = 0;
     for (vcl::TComponent* c : ComponentsOf(module)) {
       if (const auto* bar = dynamic_cast<const TmevCommandBar*>(c)) {
-        CollectTags(*bar->Controls(), sweep.tagsInUse);
+        bars.push_back(bar);
+        count += CountControls(*bar->Controls());
       }
     }
+    sweep.tagsInUse.reserve(count);
+    for (const TmevCommandBar* bar : bars) CollectTags(*bar->Controls(), sweep.tagsInUse);
     sweep.tagsKnown = true;
   }
   return sweep.tagsInUse;
@@ -151,6 +182,34 @@ std::string PlacementKey(TmevCOMAddInModule& module, TmevCommandBar& bar) {
   return addin_state::ExplorerBarKey(module.GetAddInKey(), ToAnsi(bar.StoredCommandBarName()));
 }
 
+// Deletes the host controls of the orphaned records that are found, and their records.
+void DeleteOrphans(TmevCOMAddInModule& module, TmevCommandBar& Bar, const std::string& AddInKey,
+                   const std::vector<std::pair<std::string, WideString>>& Orphans) {
+  os::TRegistry reg;
+  reg.SetSaveOnClose(bar_records::SavesOnClose());
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  if (!reg.OpenKey(addin_state::ControlsKey(AddInKey), false)) return;
+  for (const auto& [name, tag] : Orphans) {
+    ComPtr<IDispatch> found;
+    if (Bar.FHostBar) {
+      found = host_calls::DispatchOf(
+          host_calls::Call(Bar.FHostBar.get(), "FindControl",
+                           {OleVariant::Missing(), OleVariant::Missing(), OleVariant(tag),
+                            OleVariant::Missing(), OleVariant(true)}));
+    }
+    if (!found && module.CommandBars) {
+      found = host_calls::DispatchOf(host_calls::Call(
+          module.CommandBars.get(), "FindControl",
+          {OleVariant::Missing(), OleVariant::Missing(), OleVariant(tag), OleVariant::Missing()}));
+    }
+    if (!found) continue;  // the record stays until the control turns up
+    host_calls::Call(found.get(), "Delete", {OleVariant(false)});
+    reg.DeleteValue(name);
+    bar_records::ForgetCached();
+  }
+  reg.CloseKey();
+}
+
 }  // namespace
 
 bool ControlTagExists(const TmevCommandBarControls& Controls, const WideString& Tag) {
@@ -242,39 +301,20 @@ void TmevCOMAddInModule::RemoveOrphanControls(TmevCommandBar& Bar) {
   ComPtr<IUnknown> collection = IdentityOf(CommandBars.get());
   if (WasSwept(sweep, collection)) return;
 
-  const std::string addInKey = GetAddInKey();
+  const std::string addInKey = build_pass::AddInKey(this);
   if (addInKey.empty()) return;
-  os::TRegistry reg;
-  reg.SetSaveOnClose(bar_records::SavesOnClose());
-  reg.SetRootKey(HKEY_CURRENT_USER);
-  if (!reg.OpenKey(addin_state::ControlsKey(addInKey), false)) {
-    sweep.swept.push_back(std::move(collection));
-    return;
-  }
-  std::vector<std::string> names;
-  reg.GetValueNames(names);
+  // The records that no control of the design holds any more; the names are the build's cached
+  // ones, which deleting a record forgets, so they are gathered before anything is deleted.
   const std::unordered_set<WideString>& inUse = TagsInUse(*this, sweep);
-  for (const std::string& name : names) {
-    const WideString tag = ToWide(name);
-    if (inUse.count(tag) != 0) continue;
-    ComPtr<IDispatch> found;
-    if (Bar.FHostBar) {
-      found = host_calls::DispatchOf(
-          host_calls::Call(Bar.FHostBar.get(), "FindControl",
-                           {OleVariant::Missing(), OleVariant::Missing(), OleVariant(tag),
-                            OleVariant::Missing(), OleVariant(true)}));
-    }
-    if (!found && CommandBars) {
-      found = host_calls::DispatchOf(host_calls::Call(
-          CommandBars.get(), "FindControl",
-          {OleVariant::Missing(), OleVariant::Missing(), OleVariant(tag), OleVariant::Missing()}));
-    }
-    if (!found) continue;  // the record stays until the control turns up
-    host_calls::Call(found.get(), "Delete", {OleVariant(false)});
-    reg.DeleteValue(name);
-    bar_records::ForgetCached();
-  }
-  reg.CloseKey();
+  std::vector<std::pair<std::string, WideString>> orphans;
+  WideString tag;
+  const bool recorded = bar_records::ForEachName(addInKey, bar_records::TRecordFolder::kControls,
+                                                 [&](const std::string& name) {
+                                                   TagOfRecord(name, tag);
+                                                   if (inUse.count(tag) == 0)
+                                                     orphans.emplace_back(name, tag);
+                                                 });
+  if (recorded && !orphans.empty()) DeleteOrphans(*this, Bar, addInKey, orphans);
   sweep.swept.push_back(std::move(collection));
 }
 
@@ -350,6 +390,8 @@ void TmevCOMAddInModule::ReleaseBuiltInControls() {
 }
 
 void TmevCOMAddInModule::RemoveCommandBars() {
+  // The add-in's own controls are learnt with one search per type, as the build-up does.
+  TmevBuildPass pass(*this, false);
   for (vcl::TComponent* c : ComponentsOf(*this)) {
     auto* bar = dynamic_cast<TmevCommandBar*>(c);
     if (bar != nullptr && bar->SupportedApps().Contains(HostType)) bar->RemoveBar();

@@ -22,6 +22,7 @@
 // swallows the error; what is still pending at exit is saved then).
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ole/strings.h"
@@ -87,6 +88,12 @@ class TRegistry {
   bool HasSubKeys();
   void GetKeyNames(std::vector<std::string>& names);
   void GetValueNames(std::vector<std::string>& names);
+  // Every value of the open key with its data, in one pass (none when no key is open): a reader
+  // of a whole key asks once instead of once per value.
+  void GetValues(std::vector<std::pair<std::string, TRegValue>>& values);
+  // The same for a key that need not be open (relative to the open key, as OpenKey takes it),
+  // without opening it; false when it does not exist.
+  bool GetKeyValues(const std::string& key, std::vector<std::pair<std::string, TRegValue>>& values);
   std::vector<std::string> KeyNames() {
     std::vector<std::string> n;
     GetKeyNames(n);

@@ -131,6 +131,82 @@ TEST_F(BuildUpTest, ANewButtonIsWrittenOnlyWhereTheDesignDiffersFromANewOne) {
   EXPECT_THAT(Errors(), IsEmpty());
 }
 
+// A control that the search of its type found again has told its Type: its sink listens on the
+// interface of that type without asking, and the user's clicks and typing still arrive, also
+// after the host has restarted a second time.
+TEST_F(BuildUpTest, ControlsFoundAgainListenWithoutTheirTypeBeingAskedFor) {
+  MEV_COUNTS_HOST_CALLS();
+  int clicks = 0;
+  int changes = 0;
+  design = [&](TTestModule& m) {
+    auto& bar = NewBar(m, "Listening", false);
+    NewButton(bar, "Press", 1).OnClick = vcl::TNotifyEvent([&](vcl::TObject*) { ++clicks; });
+    auto* edit = static_cast<TmevCustomCommandBarComboBox*>(bar.Controls()->AddControl(kKindEdit));
+    edit->SetCaption(ToWide("Box"));
+    edit->SetOfficeTag(TagOf(2));
+    edit->OnChange = vcl::TNotifyEvent([&](vcl::TObject*) { ++changes; });
+  };
+  Host(ohaExcel);
+  Start();
+  for (int start = 2; start <= 3; ++start) {
+    SCOPED_TRACE(start);
+    Quit();
+    Trace().Clear();
+    Start();
+    EXPECT_EQ(Calls("Add", ControlsOf("Listening")), 0u) << "both found again";
+    EXPECT_EQ(Calls("Type"), 0u);
+    HostControl(1)->UserClick();
+    static_cast<hostsim::ComboBoxControl*>(HostControl(2))->UserType(hostsim::Widen("typed"));
+    EXPECT_EQ(clicks, start - 1);
+    EXPECT_EQ(changes, start - 1);
+  }
+  EXPECT_THAT(Errors(), IsEmpty());
+}
+
+// The user removes the add-in from the running host: its own controls are looked for with one
+// search per control type, not one per control, and all of them leave the host with their bars.
+// A button that the user copied onto a bar of his own carries the same tag twice: that tag is
+// searched for on the add-in's bar first, as every tag used to be, and the user's copy stays.
+TEST_F(BuildUpTest, TheUsersRemovalLooksForTheControlsWithOneSearchPerType) {
+  MEV_COUNTS_HOST_CALLS();
+  design = [](TTestModule& m) {
+    auto& bar = NewBar(m, "Going", false);
+    for (int i = 1; i <= 30; ++i) NewButton(bar, "B" + std::to_string(i), i);
+    auto* popup = static_cast<TmevCommandBarPopup*>(bar.Controls()->AddControl(kKindPopup));
+    popup->SetCaption(ToWide("Menu"));
+    popup->SetOfficeTag(TagOf(31));
+    auto* nested = popup->Controls()->AddControl(kKindButton);
+    nested->SetCaption(ToWide("Inside"));
+    nested->SetOfficeTag(TagOf(32));
+    auto* edit = static_cast<TmevCustomCommandBarComboBox*>(bar.Controls()->AddControl(kKindEdit));
+    edit->SetCaption(ToWide("Box"));
+    edit->SetOfficeTag(TagOf(33));
+    auto& other = NewBar(m, "Going Too", true);
+    for (int i = 34; i <= 40; ++i) NewButton(other, "B" + std::to_string(i), i);
+  };
+  Host(ohaExcel);
+  Start();
+  for (int tag = 1; tag <= 40; ++tag) ASSERT_NE(HostControl(tag), nullptr) << tag;
+  const ComPtr<IDispatch> mine = host_calls::DispatchOf(
+      host_calls::Call(static_cast<IDispatch*>(&HostBars()), "Add", {OleVariant(ToWide("Mine"))}));
+  host_calls::Call(static_cast<IDispatch*>(HostControl(5)), "Copy", {OleVariant(mine.get())});
+  Trace().Clear();
+
+  H().Host().DisconnectAddIn(ToWide(kTestProgID));
+  EXPECT_EQ(Calls("FindControls"), 3u) << "buttons, popups, edits";
+  EXPECT_EQ(Calls("FindControl"), 1u) << "the tag that is there twice";
+  EXPECT_EQ(HostBar("Going"), nullptr);
+  EXPECT_EQ(HostBar("Going Too"), nullptr);
+  for (int tag = 1; tag <= 40; ++tag) {
+    if (tag != 5) {
+      EXPECT_EQ(HostControl(tag), nullptr) << tag;
+    }
+  }
+  EXPECT_THAT(Captions("Mine"), ElementsAre("B5"));
+  EXPECT_FALSE(KeyExists("\\Controls"));
+  EXPECT_THAT(Errors(), IsEmpty());
+}
+
 TEST_F(BuildUpTest, AButtonFoundAgainIsWrittenOnlyWhereTheHostDiffers) {
   design = [](TTestModule& m) { NewButton(NewBar(m, "Again", true), "Mine", 1).SetFaceID(59); };
   Host(ohaExcel);

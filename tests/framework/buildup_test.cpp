@@ -495,6 +495,35 @@ TEST_F(BuildUpTest, ARemovedControlIsDeletedWithItsRecordAndAMissingOneKeepsItsR
   EXPECT_THAT(Errors(), IsEmpty());
 }
 
+// A tag that the author typed in with letters beyond ASCII names its record as well: the control
+// is found again at the next start, and when a later version drops it, it goes with its record.
+TEST_F(BuildUpTest, AControlWithATagBeyondAsciiIsFoundAgainAndSweptWithItsRecord) {
+  // "Knöpfe-Ü": letters that every Western code page holds, as the record's name needs.
+  WideString typed = ToWide("Kn");
+  typed += {OLECHAR(0xF6), OLECHAR('p'), OLECHAR('f'), OLECHAR('e'), OLECHAR('-'), OLECHAR(0xDC)};
+  const std::string tag = ToAnsi(typed);
+  int version = 1;
+  design = [&](TTestModule& m) {
+    auto& bar = NewBar(m, "Typed Tags", false);
+    NewButton(bar, "Keep", 1);
+    if (version < 3) NewButton(bar, "Typed", 2).SetOfficeTag(typed);
+  };
+  Host(ohaExcel);
+  Start();
+  ASSERT_TRUE(Integer("\\Controls", tag).has_value());
+  for (version = 2; version <= 3; ++version) {
+    SCOPED_TRACE(version);
+    Quit();
+    Trace().Clear();
+    Start();
+    EXPECT_EQ(Calls("Add", "CommandBarControls of CommandBar \"Typed Tags\""), 0u);
+  }
+  EXPECT_THAT(Captions("Typed Tags"), ElementsAre("Keep"));
+  EXPECT_FALSE(Integer("\\Controls", tag).has_value());
+  EXPECT_TRUE(Integer("\\Controls", ToAnsi(TagOf(1))).has_value());
+  EXPECT_THAT(Errors(), IsEmpty());
+}
+
 // The user deletes a persistent bar: it stays deleted at every later start, as a control the
 // user removed does, until the design's revision of the bar changes; then it comes back whole,
 // with its controls and its designed properties.

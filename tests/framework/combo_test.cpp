@@ -303,7 +303,7 @@ TEST_F(ComboTest, AChangeFromAReplacementRebindsTheControlToIt) {
   EXPECT_EQ(original.Events()->SinkCount(), 0u);
   EXPECT_EQ(replacement.Events()->SinkCount(), 1u);
   ASSERT_EQ(Module().FEventSinks.size(), 1u);
-  EXPECT_EQ(Module().FEventSinks[0], combo.FSink);
+  EXPECT_EQ(Module().FEventSinks.front(), combo.FSink);
   replacement.UserType(ToWide("again"));
   EXPECT_EQ(changes, 2);
   EXPECT_THAT(errors, IsEmpty());

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "framework/bars/event_sink.h"
 #include "framework/host/host_calls.h"
 #include "platform/ole/exceptions.h"
@@ -11,6 +13,8 @@
 
 namespace mev::test {
 namespace {
+
+using ::testing::ElementsAre;
 
 class SinkTest : public BarHostTest {
  protected:
@@ -216,7 +220,7 @@ TEST_F(SinkTest, RebindsToTheControlThatReplacedTheStoredOne) {
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(TmevEventSink::IsLive(old));  // unadvised, released by the host, then freed
   ASSERT_EQ(Module().FEventSinks.size(), 1u);
-  EXPECT_EQ(Module().FEventSinks[0], button->FSink);
+  EXPECT_EQ(Module().FEventSinks.front(), button->FSink);
   EXPECT_NE(button->FSink->Connection(), 0u);
   EXPECT_EQ(ToAnsi(host_calls::Get(button->FHostControl.get(), "Caption").ToWideString()), "New");
   EXPECT_THAT(errors, ::testing::IsEmpty());
@@ -232,6 +236,38 @@ TEST_F(SinkTest, AnEventAfterTheModuleWasFreedTouchesNothing) {
   Restart();  // frees the module with its bar and button; the sink stays advised
   host.UserClick();
   EXPECT_EQ(clicks, 0);
+}
+
+// A button attached again leaves the module's list where it stood and joins it at the end: the
+// first, a middle and the last entry in turn. The others stay listed in their order and keep
+// hearing the user.
+TEST_F(SinkTest, AButtonAttachedAgainLeavesTheListWhereItStoodAndTheOthersStay) {
+  auto& second = AddButton(*bar, "Second");
+  auto& third = AddButton(*bar, "Third");
+  std::map<const vcl::TObject*, int> heard;
+  for (TmevCommandBarButton* b : {&second, &third}) {
+    b->OnClick = vcl::TNotifyEvent([&heard](vcl::TObject* sender) { ++heard[sender]; });
+    PlaceControl(*b, *bar, nullptr);
+  }
+  ASSERT_THAT(Module().FEventSinks, ElementsAre(button->FSink, second.FSink, third.FSink));
+  for (TmevCommandBarButton* again : {&second, button, &third}) {
+    const ComPtr<hostmodel::_CommandBarButton> same = again->FHostButton;
+    again->AttachHostControl(same.get());
+  }
+  EXPECT_THAT(Module().FEventSinks, ElementsAre(second.FSink, button->FSink, third.FSink));
+  for (TmevCommandBarButton* b : {button, &second, &third}) {
+    HostControl(b->StoredOfficeTag())->UserClick();
+  }
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(heard[&second], 1);
+  EXPECT_EQ(heard[&third], 1);
+  button->AttachHostControl(static_cast<hostmodel::_CommandBarButton*>(nullptr));
+  EXPECT_THAT(Module().FEventSinks, ElementsAre(second.FSink, third.FSink));
+  third.AttachHostControl(static_cast<hostmodel::_CommandBarButton*>(nullptr));
+  EXPECT_THAT(Module().FEventSinks, ElementsAre(second.FSink));
+  HostControl(second.StoredOfficeTag())->UserClick();
+  EXPECT_EQ(heard[&second], 2);
+  EXPECT_EQ(heard[&third], 1);
 }
 
 TEST_F(SinkTest, AttachingTheSameButtonTwiceLeavesOneSink) {

@@ -119,6 +119,18 @@ void TRegistry::GetValueNames(std::vector<std::string>& names) {
   if (open_) Store().ValueNames(*RootOf(rootKey_), currentPath_, names);
 }
 
+void TRegistry::GetValues(std::vector<std::pair<std::string, TRegValue>>& values) {
+  values.clear();
+  if (open_) Store().Values(*RootOf(rootKey_), currentPath_, values);
+}
+
+bool TRegistry::GetKeyValues(const std::string& key,
+                             std::vector<std::pair<std::string, TRegValue>>& values) {
+  values.clear();
+  const auto root = RootOf(rootKey_);
+  return root && Store().Values(*root, ResolvePath(key), values) == TResult::Ok;
+}
+
 bool TRegistry::ReadValue(const std::string& name, TRegValue& value) {
   return open_ && Store().GetValue(*RootOf(rootKey_), currentPath_, name, &value) == TResult::Ok;
 }

@@ -481,6 +481,38 @@ TRegistryStore::TChangeStamp TRegistryStore::ChangeStamp(TRegRoot root) {
   return {changes_[index], saved.value_or(0), saved.has_value()};
 }
 
+TRegistryStore::TResult TRegistryStore::Values(
+    TRegRoot root, std::string_view path, std::vector<std::pair<std::string, TRegValue>>& values) {
+  values.clear();
+  const auto parts = ParsePath(path);
+  if (!parts) return TResult::NoKey;
+  std::lock_guard lock(mutex_);
+  TRegNode* first = nullptr;
+  TRegNode* second = nullptr;
+  if (root == TRegRoot::ClassesRoot) {
+    const auto classes = Prefixed(kClassesPath, *parts);
+    first = Hive(TRegRoot::CurrentUser).Tree->Find(classes);
+    second = Hive(TRegRoot::LocalMachine).Tree->Find(classes);
+  } else {
+    first = Hive(root).Tree->Find(*parts);
+  }
+  if (!first && !second) return TResult::NoKey;
+  if (!first || !second) {
+    // One node: its values are already in the order of their folded names.
+    const TRegNode* node = first != nullptr ? first : second;
+    values.reserve(node->Values.size());
+    for (const auto& [folded, entry] : node->Values) values.emplace_back(entry.Name, entry.Value);
+    return TResult::Ok;
+  }
+  std::map<std::string, const TRegNode::TEntry*> merged;  // the user's value wins
+  for (TRegNode* node : {first, second}) {
+    for (const auto& [folded, entry] : node->Values) merged.emplace(folded, &entry);
+  }
+  values.reserve(merged.size());
+  for (const auto& [folded, entry] : merged) values.emplace_back(entry->Name, entry->Value);
+  return TResult::Ok;
+}
+
 void TRegistryStore::Flush() {
   std::lock_guard lock(mutex_);
   for (auto& hive : hives_) {

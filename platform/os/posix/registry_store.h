@@ -29,6 +29,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/os/reg_names.h"
@@ -53,6 +54,9 @@ class TRegistryStore {
   TResult DeleteKey(TRegRoot root, std::string_view path);  // with everything below it
   TResult KeyNames(TRegRoot root, std::string_view path, std::vector<std::string>& names);
   TResult ValueNames(TRegRoot root, std::string_view path, std::vector<std::string>& names);
+  // Every value of a key with its data, in the order of ValueNames, from one look at the files.
+  TResult Values(TRegRoot root, std::string_view path,
+                 std::vector<std::pair<std::string, TRegValue>>& values);
 
   // Equal stamps of a hive mean that it holds what it held: no change in this process, no hive
   // read again, no save by any process of the machine, no switch of machine folder.

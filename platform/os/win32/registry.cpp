@@ -4,6 +4,7 @@
 
 #include "platform/ole/strings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -33,6 +34,22 @@ bool IsRelative(const std::string& key) {
 // Names can be as long as the registry allows: 255 characters for keys, 16383 for values.
 constexpr DWORD kMaxKeyName = 256;
 constexpr DWORD kMaxValueName = 16384;
+
+// A value's data as the system answers it, in the form TRegValue holds: text in 8 bits.
+void StoreData(TRegStrings strings, DWORD type, std::vector<uint8_t> data, TRegValue& value) {
+  value.Type = type;
+  if (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ) {
+    std::wstring text(data.size() / 2, L'\0');
+    if (!text.empty()) std::memcpy(text.data(), data.data(), text.size() * 2);
+    // Drop the terminator (and for a list, the list's own terminator after the last item's).
+    if (!text.empty() && text.back() == L'\0') text.pop_back();
+    if (type == REG_MULTI_SZ && !text.empty() && text.back() != L'\0') text.push_back(L'\0');
+    const std::string narrow = Narrow(strings, text.data(), text.size());
+    value.Data.assign(narrow.begin(), narrow.end());
+  } else {
+    value.Data = std::move(data);
+  }
+}
 
 }  // namespace
 
@@ -158,6 +175,16 @@ void TRegistry::GetValueNames(std::vector<std::string>& names) {
   }
 }
 
+bool TRegistry::GetKeyValues(const std::string& key,
+                             std::vector<std::pair<std::string, TRegValue>>& values) {
+  values.clear();
+  TRegistry other(KEY_READ, strings_);
+  other.SetRootKey(rootKey_);
+  if (!other.OpenKeyReadOnly("\\" + ResolvePath(key))) return false;
+  other.GetValues(values);
+  return true;
+}
+
 bool TRegistry::ReadValue(const std::string& name, TRegValue& value) {
   if (!open_) return false;
   const std::wstring wname = Wide(strings_, name);
@@ -176,19 +203,42 @@ bool TRegistry::ReadValue(const std::string& name, TRegValue& value) {
   }
   if (result != ERROR_SUCCESS) return false;
   data.resize(size);
-  value.Type = type;
-  if (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ) {
-    std::wstring text(data.size() / 2, L'\0');
-    if (!text.empty()) std::memcpy(text.data(), data.data(), text.size() * 2);
-    // Drop the terminator (and for a list, the list's own terminator after the last item's).
-    if (!text.empty() && text.back() == L'\0') text.pop_back();
-    if (type == REG_MULTI_SZ && !text.empty() && text.back() != L'\0') text.push_back(L'\0');
-    const std::string narrow = Narrow(strings_, text.data(), text.size());
-    value.Data.assign(narrow.begin(), narrow.end());
-  } else {
-    value.Data = std::move(data);
-  }
+  StoreData(strings_, type, std::move(data), value);
   return true;
+}
+
+void TRegistry::GetValues(std::vector<std::pair<std::string, TRegValue>>& values) {
+  values.clear();
+  if (!open_) return;
+  DWORD count = 0;
+  DWORD longestName = 0;
+  DWORD largestData = 0;
+  if (RegQueryInfoKeyW(currentKey_, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count,
+                       &longestName, &largestData, nullptr, nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  std::wstring name(static_cast<size_t>(longestName) + 1, L'\0');
+  std::vector<uint8_t> data(largestData);
+  values.reserve(count);
+  for (DWORD index = 0;; ++index) {
+    DWORD nameLength = static_cast<DWORD>(name.size());
+    DWORD size = static_cast<DWORD>(data.size());
+    DWORD type = 0;
+    const LONG result = RegEnumValueW(currentKey_, index, name.data(), &nameLength, nullptr, &type,
+                                      data.empty() ? nullptr : data.data(), &size);
+    if (result == ERROR_NO_MORE_ITEMS) break;
+    TRegValue value;
+    if (result == ERROR_SUCCESS) {
+      StoreData(strings_, type, std::vector<uint8_t>(data.begin(), data.begin() + size), value);
+      values.emplace_back(Narrow(strings_, name.data(), nameLength), std::move(value));
+      continue;
+    }
+    if (result != ERROR_MORE_DATA) break;
+    // The value grew since the key was measured: the same one again with room for it.
+    name.resize(kMaxValueName);
+    data.resize(std::max<size_t>(size, data.size() * 2 + 256));
+    --index;
+  }
 }
 
 void TRegistry::WriteValue(const std::string& name, const TRegValue& value) {

@@ -30,6 +30,8 @@ enum class Op {
   ReadBinary,    // a: name
   Type,          // a: name
   ValueNames,    // names joined by commas, sorted without regard to case
+  Values,        // GetValues: name=type:hex data, joined and sorted as ValueNames
+  KeyValues,     // GetKeyValues of path a: as Values, or "none" when the key does not exist
   KeyNames,      // names joined by commas, in the order the registry gives them
   HasSubKeys,
   DeleteValue,  // a: name
@@ -157,6 +159,20 @@ std::string RunStep(TRegistry& reg, const Step& step) {
       return "?";
     case Op::ValueNames:
       return Join(reg.ValueNames(), true);
+    case Op::Values:
+    case Op::KeyValues: {
+      std::vector<std::pair<std::string, TRegValue>> values;
+      if (step.op == Op::Values) {
+        reg.GetValues(values);
+      } else if (!reg.GetKeyValues(step.a, values)) {
+        return "none";
+      }
+      std::vector<std::string> shown;
+      for (const auto& [name, value] : values) {
+        shown.push_back(name + "=" + std::to_string(value.Type) + ":" + Hex(value.Data));
+      }
+      return Join(shown, true);
+    }
     case Op::KeyNames:
       return Join(reg.KeyNames(), false);
     case Op::HasSubKeys:
@@ -204,6 +220,14 @@ const std::vector<Case>& Cases() {
         {Op::Type, "missing", "", "unknown"},
         {Op::ValueExists, "s", "", "true"},
         {Op::ValueExists, "missing", "", "false"},
+        {Op::Values, "", "",
+         "b=3:01ff0080,empty=1:,i=4:f9ffffff,max=4:ffffff7f,nothing=3:,s=1:736f6d652074657874"},
+        {Op::Create, "Inner", "", "true"},
+        {Op::KeyValues, "$", "",
+         "b=3:01ff0080,empty=1:,i=4:f9ffffff,max=4:ffffff7f,nothing=3:,s=1:736f6d652074657874"},
+        {Op::KeyValues, "Inner", "", ""},  // relative to the open key
+        {Op::KeyValues, "Missing", "", "none"},
+        {Op::Path, "", "", "$"},  // the open key stays the one it was
         {Op::ReadString, "missing", "", ""},
         {Op::ReadInteger, "missing", "", "error"},
         {Op::ReadBinary, "missing", "", "error"},
@@ -229,13 +253,16 @@ const std::vector<Case>& Cases() {
         {Op::ReadString, "s", "", ""},
         {Op::ValueExists, "s", "", "false"},
         {Op::DeleteValue, "s", "", "false"},
-        {Op::ValueNames, "", "", ""}}},
+        {Op::ValueNames, "", "", ""},
+        {Op::Values, "", "", ""},
+        {Op::KeyValues, "$\\Missing", "", "none"}}},
       {"letter case",
        {{Op::Open, "$\\MixedCase", "create", "true"},
         {Op::WriteString, "ValueName", "x", ""},
         {Op::ReadString, "VALUENAME", "", "x"},
         {Op::WriteString, "valuename", "y", ""},
         {Op::ValueNames, "", "", "ValueName"},
+        {Op::Values, "", "", "ValueName=1:79"},  // one value, named as first written
         {Op::Open, "$", "", "true"},
         {Op::KeyNames, "", "", "MixedCase"},
         {Op::KeyExists, "$\\mixedcase", "", "true"},
@@ -264,6 +291,7 @@ const std::vector<Case>& Cases() {
       {"enumerate",
        {{Op::Open, "$\\E", "create", "true"},
         {Op::ValueNames, "", "", ""},
+        {Op::Values, "", "", ""},
         {Op::KeyNames, "", "", ""},
         {Op::HasSubKeys, "", "", "false"},
         {Op::WriteString, "beta", "1", ""},
@@ -362,6 +390,7 @@ const std::vector<Case>& Cases() {
         {Op::ReadString, "who", "", "user"},  // the user's value hides the machine's
         {Op::ReadString, "m", "", "1"},
         {Op::ValueNames, "", "", "m,who"},
+        {Op::Values, "", "", "m=1:31,who=1:75736572"},
         {Op::WriteString, "written", "v", ""},  // goes to the user's key, which exists
         {Op::Open, "\\%", "", "true"},
         {Op::KeyNames, "", "", "MachineOnly,Shared,UserOnly"},
