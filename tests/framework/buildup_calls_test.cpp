@@ -135,7 +135,6 @@ TEST_F(BuildUpTest, ANewButtonIsWrittenOnlyWhereTheDesignDiffersFromANewOne) {
 // interface of that type without asking, and the user's clicks and typing still arrive, also
 // after the host has restarted a second time.
 TEST_F(BuildUpTest, ControlsFoundAgainListenWithoutTheirTypeBeingAskedFor) {
-  MEV_COUNTS_HOST_CALLS();
   int clicks = 0;
   int changes = 0;
   design = [&](TTestModule& m) {
@@ -168,7 +167,6 @@ TEST_F(BuildUpTest, ControlsFoundAgainListenWithoutTheirTypeBeingAskedFor) {
 // A button that the user copied onto a bar of his own carries the same tag twice: that tag is
 // searched for on the add-in's bar first, as every tag used to be, and the user's copy stays.
 TEST_F(BuildUpTest, TheUsersRemovalLooksForTheControlsWithOneSearchPerType) {
-  MEV_COUNTS_HOST_CALLS();
   design = [](TTestModule& m) {
     auto& bar = NewBar(m, "Going", false);
     for (int i = 1; i <= 30; ++i) NewButton(bar, "B" + std::to_string(i), i);
