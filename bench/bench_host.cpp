@@ -1,7 +1,7 @@
 #include "bench/bench_host.h"
 
-#include <atomic>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "framework/host/host_calls.h"
@@ -31,9 +31,10 @@ TmevFactory& BenchFactory() {
 }
 
 BenchHost::BenchHost() {
-  static std::atomic<int> counter{0};
-  dir_ =
-      std::filesystem::temp_directory_path() / ("mev-buildup-bench-" + std::to_string(++counter));
+  // A folder of its own per host: another benchmark process may run at the same time.
+  std::random_device random;
+  dir_ = std::filesystem::temp_directory_path() /
+         ("mev-buildup-bench-" + std::to_string(random()) + "-" + std::to_string(random()));
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
   os::SetMachineDirectory(dir_);

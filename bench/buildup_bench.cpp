@@ -3,9 +3,9 @@
 // calls are reported per control (or per record); both must stay flat as N, M and R grow.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "framework/addin/factory.h"
@@ -44,9 +44,10 @@ TmevFactory& BenchFactory() {
 class BenchHost {
  public:
   BenchHost() {
-    static std::atomic<int> counter{0};
-    dir_ =
-        std::filesystem::temp_directory_path() / ("mev-buildup-bench-" + std::to_string(++counter));
+    // A folder of its own per host: another benchmark process may run at the same time.
+    std::random_device random;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("mev-buildup-bench-" + std::to_string(random()) + "-" + std::to_string(random()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     os::SetMachineDirectory(dir_);
