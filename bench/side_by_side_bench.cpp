@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,21 @@
 namespace {
 
 using namespace mev;
-using Clock = std::chrono::steady_clock;
+// The time this thread spent running (user and kernel), not the time that passed: other
+// processes on the machine take the core now and then, and a build-up is one thread's work.
+struct Clock {
+  using time_point = double;
+  static time_point now() {
+#if defined(_WIN32)
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+#else
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+#endif
+  }
+};
 
 constexpr int kHostStyle = 3;  // msoButtonIconAndCaption
 
@@ -71,7 +86,7 @@ void Design(TmevCOMAddInModule& module, const std::vector<bench::HandButton>& bu
 }
 
 double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
+  return Clock::now() - since;
 }
 
 // Sums of one side over the iterations.
