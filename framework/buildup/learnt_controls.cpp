@@ -43,7 +43,7 @@ void TmevLearntControls::Grow() {
   FSlots.assign(size, 0);
   const std::size_t mask = size - 1;
   for (std::size_t e = 0; e < FEntries.size(); ++e) {
-    const std::uint64_t hash = HashOf(FEntries[e].tag);
+    const std::uint64_t hash = FEntries[e].hash;
     std::size_t i = static_cast<std::size_t>(hash) & mask;
     while (FSlots[i] != 0) i = (i + 1) & mask;
     FSlots[i] = SlotOf(hash, e);
@@ -55,7 +55,7 @@ void TmevLearntControls::Add(const WideString& Tag, IDispatch* Control) {
   const std::uint64_t hash = HashOf(Tag);
   const std::size_t at = FindSlot(Tag, hash);
   if (FSlots[at] != 0) return;
-  FEntries.push_back({Tag, ComPtr<IDispatch>(Control)});
+  FEntries.push_back({Tag, hash, ComPtr<IDispatch>(Control)});
   FSlots[at] = SlotOf(hash, FEntries.size() - 1);
 }
 

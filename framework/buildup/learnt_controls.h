@@ -27,6 +27,7 @@ class TmevLearntControls {
  private:
   struct TEntry {
     WideString tag;
+    std::uint64_t hash;  // kept, so that growing reads no tag again
     ComPtr<IDispatch> control;
   };
   // A slot holds the high half of the tag's hash and the entry's position plus one; 0 is empty.
