@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "hostsim/object/trace_counts.h"
 #include "platform/com/com.h"
 
 namespace mev::hostsim {
@@ -51,9 +51,8 @@ class CallTrace {
   std::vector<TraceEntry> entries_;
   bool keep_ = true;
   size_t count_ = 0;
-  // Upper-cased member, then object name: the calls made. The names are hashed: a run over
-  // many objects (one per control) counts each call in constant time.
-  std::map<std::string, std::unordered_map<std::string, size_t>, std::less<>> counts_;
+  // Upper-cased member, then object name: the calls made.
+  std::map<std::string, TraceCounts, std::less<>> counts_;
   std::function<void(const TraceEntry&)> listener_;
 };
 
