@@ -5,11 +5,21 @@
 // later start (a persistent bar found again with all its buttons), and the teardown when the
 // host shuts down (the module freed, or the hand add-in's references dropped). The time and
 // calls per control must stay flat from 100 to 100,000 controls.
+//
+// fw_own_us/ctl is the framework's time per control less the hand add-in's: what the framework
+// adds over the fewest host calls for the same end state. The host's own time per call and the
+// memory traffic that any add-in of N controls causes in it (the hand add-in's column, which
+// grows with N as caches overflow) cancel out, so this column shows whether the framework's
+// own work per control stays flat. It still holds the framework's extra host calls.
+//
+// One untimed round comes first, so that the heap the process grows into on its first round
+// of N controls is charged to neither side; every row then runs enough rounds to be stable.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +36,21 @@
 namespace {
 
 using namespace mev;
-using Clock = std::chrono::steady_clock;
+// The time this thread spent running (user and kernel), not the time that passed: other
+// processes on the machine take the core now and then, and a build-up is one thread's work.
+struct Clock {
+  using time_point = double;
+  static time_point now() {
+#if defined(_WIN32)
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+#else
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+#endif
+  }
+};
 
 constexpr int kHostStyle = 3;  // msoButtonIconAndCaption
 
@@ -62,7 +86,7 @@ void Design(TmevCOMAddInModule& module, const std::vector<bench::HandButton>& bu
 }
 
 double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
+  return Clock::now() - since;
 }
 
 // Sums of one side over the iterations.
@@ -79,6 +103,7 @@ void Report(benchmark::State& state, int n, const Side& framework, const Side& h
   state.counters["fw_us/ctl"] = framework.seconds * 1e6 / per;
   state.counters["hand_us/ctl"] = hand.seconds * 1e6 / per;
   state.counters["time_ratio"] = hand.seconds > 0 ? framework.seconds / hand.seconds : 0;
+  state.counters["fw_own_us/ctl"] = (framework.seconds - hand.seconds) * 1e6 / per;
 }
 
 void ForgetRecords() {
@@ -97,89 +122,98 @@ void DeleteBar(bench::BenchHost& bench) {
 
 enum class Phase { kFirstStart, kLaterStart, kTeardown };
 
+// One round of both sides; adds what each took to the sums and answers the framework's time.
+double Round(bench::BenchHost& bench, const std::vector<bench::HandButton>& buttons, Phase phase,
+             Side& framework, Side& hand) {
+  hostsim::CallTrace& trace = bench.Host().GetSession().Trace();
+  const bool persistent = phase == Phase::kLaterStart;
+  double iteration = 0;
+  // The framework.
+  {
+    auto module = bench.NewModule();
+    Design(*module, buttons, !persistent);
+    if (persistent) {
+      module->BuildCommandBars();
+      module.reset();
+      bench.Restart();
+      module = bench.NewModule();
+      Design(*module, buttons, false);
+    }
+    trace.Clear();
+    const Clock::time_point start = Clock::now();
+    if (phase == Phase::kTeardown) {
+      module->BuildCommandBars();
+      trace.Clear();
+      const Clock::time_point quit = Clock::now();
+      module.reset();
+      iteration = Seconds(quit);
+    } else {
+      module->BuildCommandBars();
+      iteration = Seconds(start);
+    }
+    framework.seconds += iteration;
+    framework.calls += static_cast<double>(trace.Count());
+    module.reset();
+    if (persistent) {
+      DeleteBar(bench);
+      ForgetRecords();
+    }
+    bench.Restart();
+  }
+  // The hand-written add-in.
+  {
+    auto addIn = std::make_unique<bench::HandAddIn>(kBarName, buttons, !persistent);
+    if (persistent) {
+      addIn->FirstStart(bench.CommandBars());
+      addIn.reset();
+      bench.Restart();
+      addIn = std::make_unique<bench::HandAddIn>(kBarName, buttons, false);
+    }
+    trace.Clear();
+    const Clock::time_point start = Clock::now();
+    if (phase == Phase::kTeardown) {
+      addIn->FirstStart(bench.CommandBars());
+      trace.Clear();
+      const Clock::time_point quit = Clock::now();
+      addIn.reset();
+      hand.seconds += Seconds(quit);
+    } else if (persistent) {
+      addIn->LaterStart(bench.CommandBars());
+      hand.seconds += Seconds(start);
+    } else {
+      addIn->FirstStart(bench.CommandBars());
+      hand.seconds += Seconds(start);
+    }
+    hand.calls += static_cast<double>(trace.Count());
+    addIn.reset();
+    if (persistent) DeleteBar(bench);
+    bench.Restart();
+  }
+  return iteration;
+}
+
 void BM_SideBySide(benchmark::State& state, Phase phase) {
   const int n = static_cast<int>(state.range(0));
   const std::vector<bench::HandButton> buttons = Buttons(n);
   bench::BenchHost bench;
-  hostsim::CallTrace& trace = bench.Host().GetSession().Trace();
-  trace.KeepEntries(false);
+  bench.Host().GetSession().Trace().KeepEntries(false);
+  {
+    Side unused;
+    Round(bench, buttons, phase, unused, unused);
+  }
   Side framework;
   Side hand;
-  const bool persistent = phase == Phase::kLaterStart;
-  for (auto _ : state) {
-    double iteration = 0;
-    // The framework.
-    {
-      auto module = bench.NewModule();
-      Design(*module, buttons, !persistent);
-      if (persistent) {
-        module->BuildCommandBars();
-        module.reset();
-        bench.Restart();
-        module = bench.NewModule();
-        Design(*module, buttons, false);
-      }
-      trace.Clear();
-      const Clock::time_point start = Clock::now();
-      if (phase == Phase::kTeardown) {
-        module->BuildCommandBars();
-        trace.Clear();
-        const Clock::time_point quit = Clock::now();
-        module.reset();
-        iteration = Seconds(quit);
-      } else {
-        module->BuildCommandBars();
-        iteration = Seconds(start);
-      }
-      framework.seconds += iteration;
-      framework.calls += static_cast<double>(trace.Count());
-      module.reset();
-      if (persistent) {
-        DeleteBar(bench);
-        ForgetRecords();
-      }
-      bench.Restart();
-    }
-    state.SetIterationTime(iteration);
-    // The hand-written add-in.
-    {
-      auto addIn = std::make_unique<bench::HandAddIn>(kBarName, buttons, !persistent);
-      if (persistent) {
-        addIn->FirstStart(bench.CommandBars());
-        addIn.reset();
-        bench.Restart();
-        addIn = std::make_unique<bench::HandAddIn>(kBarName, buttons, false);
-      }
-      trace.Clear();
-      const Clock::time_point start = Clock::now();
-      if (phase == Phase::kTeardown) {
-        addIn->FirstStart(bench.CommandBars());
-        trace.Clear();
-        const Clock::time_point quit = Clock::now();
-        addIn.reset();
-        hand.seconds += Seconds(quit);
-      } else if (persistent) {
-        addIn->LaterStart(bench.CommandBars());
-        hand.seconds += Seconds(start);
-      } else {
-        addIn->FirstStart(bench.CommandBars());
-        hand.seconds += Seconds(start);
-      }
-      hand.calls += static_cast<double>(trace.Count());
-      addIn.reset();
-      if (persistent) DeleteBar(bench);
-      bench.Restart();
-    }
-  }
+  for (auto _ : state) state.SetIterationTime(Round(bench, buttons, phase, framework, hand));
   Report(state, n, framework, hand);
 }
 
-// Fewer iterations as N grows: each one restarts the host and builds N controls twice.
+// Some 20,000 controls per row and side, and three rounds at least: each round restarts the
+// host and builds N controls on both sides.
 void Register(const char* name, Phase phase) {
   for (int n : {10, 100, 1000, 10000, 100000}) {
     benchmark::RegisterBenchmark(name, BM_SideBySide, phase)
         ->Arg(n)
-        ->Iterations(std::max(1, 2000 / n))
+        ->Iterations(std::max(3, 20000 / n))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   }

@@ -15,7 +15,7 @@
 namespace mev {
 
 TmevCommandBarButton::TmevCommandBarButton(vcl::TCollection* Collection)
-    : TmevCommandBarControl(Collection), FGlyph(std::make_unique<vcl::TBitmap>()) {}
+    : TmevCommandBarControl(Collection) {}
 
 TmevCommandBarButton::~TmevCommandBarButton() {
   FHostButton.Reset();
@@ -23,6 +23,11 @@ TmevCommandBarButton::~TmevCommandBarButton() {
   // The sink stays connected to the host; it must not reach this button afterwards.
   TmevEventSink::OrphanSinksOf(static_cast<const TmevCommandBarControl*>(this));
   FSink = nullptr;
+}
+
+vcl::TBitmap* TmevCommandBarButton::Glyph() const {
+  if (!FGlyph) FGlyph = std::make_unique<vcl::TBitmap>();
+  return FGlyph.get();
 }
 
 std::int32_t TmevCommandBarButton::FaceID() {
@@ -203,7 +208,7 @@ bool TmevCommandBarButton::ApplyProperties() {
       // The stored hyperlink type is the design's, like every other property.
       SetHyperlinkType(FHyperlinkType);
     }
-    if (!FGlyph->Empty()) TransferFace(false);
+    if (FGlyph && !FGlyph->Empty()) TransferFace(false);
     if (!Temporary()) {
       TmevCOMAddInModule* module = Module();
       bar_records::Write(build_pass::AddInKey(module), bar_records::TRecordFolder::kControls,
@@ -214,7 +219,7 @@ bool TmevCommandBarButton::ApplyProperties() {
 }
 
 void TmevCommandBarButton::SetGlyph(vcl::TBitmap* Bitmap) {
-  FGlyph->Assign(Bitmap);
+  Glyph()->Assign(Bitmap);
   MarkChanged();
   if (FHostButton) TransferFace(true);
 }

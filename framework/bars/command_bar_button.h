@@ -32,7 +32,8 @@ class TmevCommandBarButton : public TmevCommandBarControl {
   void SetStyle(TmevMsoButtonStyle Value);
   TmevMsoCommandBarButtonHyperlinkType HyperlinkType();
   void SetHyperlinkType(TmevMsoCommandBarButtonHyperlinkType Value);
-  vcl::TBitmap* Glyph() const { return FGlyph.get(); }
+  // Made at the first use: most buttons have a FaceId and no glyph of their own.
+  vcl::TBitmap* Glyph() const;
   void SetGlyph(vcl::TBitmap* Bitmap);
   vcl::TColor GlyphTransparentColor() const { return FGlyphTransparentColor; }
   void SetGlyphTransparentColor(vcl::TColor Value) { FGlyphTransparentColor = Value; }
@@ -65,7 +66,7 @@ class TmevCommandBarButton : public TmevCommandBarControl {
   TmevMsoButtonState FState = mevMsoButtonUp;
   TmevMsoButtonStyle FStyle = mevMsoButtonAutomatic;
   TmevMsoCommandBarButtonHyperlinkType FHyperlinkType = mevMsoCommandBarButtonHyperlinkNone;
-  std::unique_ptr<vcl::TBitmap> FGlyph;
+  mutable std::unique_ptr<vcl::TBitmap> FGlyph;
   vcl::TColor FGlyphTransparentColor = vcl::clDefault;
 };
 

@@ -41,10 +41,10 @@ bool TmevCommandBarButton::TransferPicture() {
         FHostControl ? static_cast<IUnknown*>(FHostControl.get())
                      : static_cast<IUnknown*>(FHostButton.get()));
     host_calls::Get(button.get(), "Picture");  // proves that the host knows pictures
-    FGlyph->SetTransparentColor(FGlyphTransparentColor);
-    ComPtr<IDispatch> picture = GlyphPicture(*FGlyph);
+    Glyph()->SetTransparentColor(FGlyphTransparentColor);
+    ComPtr<IDispatch> picture = GlyphPicture(*Glyph());
     host_calls::Put(button.get(), "Picture", OleVariant(picture.get()));
-    const std::unique_ptr<vcl::TBitmap> mask = FGlyph->CreateMask();
+    const std::unique_ptr<vcl::TBitmap> mask = Glyph()->CreateMask();
     ComPtr<IDispatch> maskPicture = GlyphPicture(*mask);
     host_calls::Put(button.get(), "Mask", OleVariant(maskPicture.get()));
     return true;
@@ -60,18 +60,18 @@ void TmevCommandBarButton::TransferThroughClipboard(bool KeepClipboard) {
       keeper = std::make_unique<TSaveClipboard>();
       keeper->Save();
     }
-    vcl::TBitmap face(FGlyph->Width(), FGlyph->Height());
+    vcl::TBitmap face(Glyph()->Width(), Glyph()->Height());
     face.Canvas()->Brush.Color = vcl::clBtnFace;
     vcl::TColor transparent = FGlyphTransparentColor;
     if (transparent == vcl::clDefault) {
-      transparent = FGlyph->Canvas()->Pixel(0, FGlyph->Height() - 1);
+      transparent = Glyph()->Canvas()->Pixel(0, Glyph()->Height() - 1);
     }
-    const vcl::TRect whole{0, 0, FGlyph->Width(), FGlyph->Height()};
+    const vcl::TRect whole{0, 0, Glyph()->Width(), Glyph()->Height()};
     {
       vcl::TCanvas* canvas = face.Canvas();
       canvas->Lock();
       const auto unlock = MakeScopeExit([canvas]() noexcept { canvas->Unlock(); });
-      canvas->BrushCopy(whole, *FGlyph, whole, transparent);
+      canvas->BrushCopy(whole, *Glyph(), whole, transparent);
     }
     PutBitmapOnClipboard(face);
     host_calls::Call(FHostButton.get(), "PasteFace");

@@ -55,23 +55,19 @@ void IndexBars(TmevCOMAddInModule& module, TmevBuildPassState& state,
 
 // The add-in's own controls of one type in the collection, first of each tag in the host's
 // search order. The host answers FindControls with Nothing when none matches.
-void LearnControls(IDispatch* bars, int type,
-                   std::unordered_map<WideString, ComPtr<IDispatch>>& byTag,
+void LearnControls(IDispatch* bars, int type, TmevLearntControls& byTag,
                    std::unordered_set<WideString>& repeated) {
   const ComPtr<IDispatch> found = host_calls::DispatchOf(host_calls::Call(
       bars, "FindControls",
       {OleVariant(type), OleVariant(1), OleVariant::Missing(), OleVariant::Missing()}));
   if (!found) return;
   const int count = host_calls::Get(found.get(), "Count").ToInt32();
-  byTag.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 1; i <= count; ++i) {
-    ComPtr<IDispatch> control =
+    const ComPtr<IDispatch> control =
         host_calls::DispatchOf(host_calls::Get(found.get(), "Item", {OleVariant(i)}));
     if (!control) continue;
     WideString tag = host_calls::Get(control.get(), "Tag").ToWideString();
-    if (auto [at, added] = byTag.try_emplace(std::move(tag), std::move(control)); !added) {
-      repeated.insert(at->first);
-    }
+    if (!byTag.Add(tag, control.get())) repeated.insert(std::move(tag));
   }
 }
 
@@ -92,8 +88,7 @@ const std::unordered_set<WideString>& RecordedTags(TmevCOMAddInModule& module,
 }
 
 // The learnt controls of a type in the module's collection; null when they cannot be learnt.
-std::unordered_map<WideString, ComPtr<IDispatch>>* LearntOf(TmevCOMAddInModule& module,
-                                                            TmevBuildPassState& state, int type) {
+TmevLearntControls* LearntOf(TmevCOMAddInModule& module, TmevBuildPassState& state, int type) {
   if (!module.CommandBars) module.CommandBars = module.GetCommandBars();
   if (!module.CommandBars) return nullptr;
   const ComPtr<IUnknown> identity = host_calls::Query<IUnknown>(module.CommandBars.get());
@@ -105,7 +100,7 @@ std::unordered_map<WideString, ComPtr<IDispatch>>* LearntOf(TmevCOMAddInModule& 
   }
   if (state.unlearnable.count(type) != 0) return nullptr;
   if (auto it = state.learnt.find(type); it != state.learnt.end()) return &it->second;
-  std::unordered_map<WideString, ComPtr<IDispatch>> byTag;
+  TmevLearntControls byTag;
   std::unordered_set<WideString> repeated;
   try {
     LearnControls(module.CommandBars.get(), type, byTag, repeated);
@@ -199,9 +194,9 @@ ComPtr<IDispatch> FindControlByTag(TmevCOMAddInModule& Module, int ControlType,
   if (state == nullptr) return ask();
   auto* learnt = LearntOf(Module, *state, ControlType);
   if (learnt == nullptr) return ask();
-  if (auto it = learnt->find(Tag); it != learnt->end()) {
+  if (IDispatch* control = learnt->Find(Tag)) {
     if (KnownCustom != nullptr) *KnownCustom = true;
-    return it->second;
+    return ComPtr<IDispatch>(control);
   }
   // Only the add-in puts its tags into the host: a tag without a record and not among the
   // custom controls is nowhere.
@@ -214,7 +209,7 @@ void NoteAddedControl(TmevCOMAddInModule& Module, int ControlType, const WideStr
   TmevBuildPassState* state = Module.FBuildPass;
   if (state == nullptr || Control == nullptr) return;
   auto it = state->learnt.find(ControlType);
-  if (it != state->learnt.end()) it->second.emplace(Tag, ComPtr<IDispatch>(Control));
+  if (it != state->learnt.end()) it->second.Add(Tag, Control);
 }
 
 ComPtr<IDispatch> FindControlToRemove(TmevCOMAddInModule& Module, hostmodel::CommandBar* Bar,
@@ -232,7 +227,7 @@ ComPtr<IDispatch> FindControlToRemove(TmevCOMAddInModule& Module, hostmodel::Com
   }
   auto* learnt = LearntOf(Module, *state, ControlType);
   if (learnt == nullptr) return search();
-  if (auto it = learnt->find(Tag); it != learnt->end()) return it->second;
+  if (IDispatch* control = learnt->Find(Tag)) return ComPtr<IDispatch>(control);
   if (RecordedTags(Module, *state).count(Tag) == 0) return {};
   return search();
 }
@@ -241,7 +236,7 @@ void ForgetControl(TmevCOMAddInModule& Module, int ControlType, const WideString
   TmevBuildPassState* state = Module.FBuildPass;
   if (state == nullptr) return;
   auto it = state->learnt.find(ControlType);
-  if (it == state->learnt.end() || it->second.erase(Tag) == 0) return;
+  if (it == state->learnt.end() || !it->second.Erase(Tag)) return;
   // Another control of the tag may still be there: it is searched for, not taken as gone.
   state->repeated[ControlType].insert(Tag);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/bars/bar_records.h"
+#include "framework/buildup/learnt_controls.h"
 #include "hostmodel/office.h"
 #include "platform/com/com.h"
 #include "platform/ole/com_ptr.h"
@@ -47,7 +48,7 @@ struct TmevBuildPassState {
   // FindControls per type: what a search by tag over all bars can find, without one search of
   // every control per control. A type whose learning failed is searched control by control.
   ComPtr<IUnknown> learntIn;
-  std::unordered_map<int, std::unordered_map<WideString, ComPtr<IDispatch>>> learnt;
+  std::unordered_map<int, TmevLearntControls> learnt;
   std::unordered_set<int> unlearnable;
   // The tags of a type that more than one learnt control carries.
   std::unordered_map<int, std::unordered_set<WideString>> repeated;

@@ -15,13 +15,13 @@ std::optional<FaultRule> Session::JudgeGate(FaultGate gate, uint64_t ordinal,
 
 size_t Session::HeldReferences() const {
   size_t n = 0;
-  for (const CountedObject* o : live_) n += o->ComRefs();
+  for (const CountedObject* o = liveFirst_; o != nullptr; o = o->liveNext_) n += o->ComRefs();
   return n;
 }
 
 size_t Session::LiveSinks() const {
   size_t n = 0;
-  for (const CountedObject* o : live_) {
+  for (const CountedObject* o = liveFirst_; o != nullptr; o = o->liveNext_) {
     if (auto* point = dynamic_cast<const ConnectionPoint*>(o)) n += point->SinkCount();
   }
   return n;
@@ -29,7 +29,7 @@ size_t Session::LiveSinks() const {
 
 std::vector<std::string> Session::HeldObjects() const {
   std::vector<std::string> out;
-  for (const CountedObject* o : live_) {
+  for (const CountedObject* o = liveFirst_; o != nullptr; o = o->liveNext_) {
     if (o->ComRefs() == 0) continue;
     std::string line = o->TraceName();
     if (o->ComRefs() > 1) line += " x" + std::to_string(o->ComRefs());
@@ -39,11 +39,18 @@ std::vector<std::string> Session::HeldObjects() const {
 }
 
 CountedObject::CountedObject(std::shared_ptr<Session> session) : session_(std::move(session)) {
-  session_->live_.insert(this);
+  Session& s = *session_;
+  livePrev_ = s.liveLast_;
+  (livePrev_ != nullptr ? livePrev_->liveNext_ : s.liveFirst_) = this;
+  s.liveLast_ = this;
+  ++s.liveCount_;
 }
 
 CountedObject::~CountedObject() {
-  session_->live_.erase(this);
+  Session& s = *session_;
+  (livePrev_ != nullptr ? livePrev_->liveNext_ : s.liveFirst_) = liveNext_;
+  (liveNext_ != nullptr ? liveNext_->livePrev_ : s.liveLast_) = livePrev_;
+  --s.liveCount_;
 }
 
 ULONG CountedObject::ComRelease() noexcept {

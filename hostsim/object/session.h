@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "hostsim/object/faults.h"
@@ -63,7 +62,7 @@ class Session {
   size_t HeldReferences() const;
   // Host objects alive (held by the host or by callers), and sinks advised on them: what a
   // long run must keep flat.
-  size_t LiveObjects() const noexcept { return live_.size(); }
+  size_t LiveObjects() const noexcept { return liveCount_; }
   size_t LiveSinks() const;
   // "CommandBar \"Standard\" x2" for every object still held.
   std::vector<std::string> HeldObjects() const;
@@ -92,7 +91,11 @@ class Session {
   std::array<uint64_t, kFaultGateCount> gateOrdinals_{};
   std::function<void(const GateCall&, bool)> gateListener_;
   size_t escapes_ = 0;
-  std::unordered_set<const CountedObject*> live_;
+  // Live objects in the order they were made, linked through the objects themselves: making
+  // or freeing one touches only it and its neighbours, whatever the number alive.
+  CountedObject* liveFirst_ = nullptr;
+  CountedObject* liveLast_ = nullptr;
+  size_t liveCount_ = 0;
   std::string source_ = "Microsoft Office";
   std::function<void(const std::string&)> onEventFailure_;
 };
@@ -120,10 +123,13 @@ class CountedObject {
   virtual ~CountedObject();
 
  private:
+  friend class Session;
   void DeleteIfUnused() noexcept;
   std::shared_ptr<Session> session_;
   ULONG comRefs_ = 0;
   ULONG hostRefs_ = 0;
+  CountedObject* livePrev_ = nullptr;
+  CountedObject* liveNext_ = nullptr;
 };
 
 // The host's own reference to one of its objects.

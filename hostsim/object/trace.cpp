@@ -32,7 +32,7 @@ void CallTrace::Add(TraceEntry entry) {
     if (listener_) listener_(entries_.back());
     return;
   }
-  ++counts_[MemberKey(entry.member)][entry.object];
+  counts_[MemberKey(entry.member)].Add(entry.object);
   if (listener_) listener_(entry);
 }
 
@@ -46,7 +46,7 @@ void CallTrace::KeepEntries(bool keep) {
   if (keep == keep_) return;
   // What is known so far moves into the other form.
   if (!keep) {
-    for (const TraceEntry& e : entries_) ++counts_[MemberKey(e.member)][e.object];
+    for (const TraceEntry& e : entries_) counts_[MemberKey(e.member)].Add(e.object);
     entries_.clear();
     entries_.shrink_to_fit();
   } else {
@@ -61,9 +61,9 @@ size_t CallTrace::CountOf(std::string_view member, std::string_view object) cons
   if (!keep_) {
     auto it = counts_.find(MemberKey(member));
     if (it == counts_.end()) return 0;
-    for (const auto& [name, calls] : it->second) {
+    it->second.ForEach([&](std::string_view name, size_t calls) {
       if (ObjectMatches(name, object)) n += calls;
-    }
+    });
     return n;
   }
   for (const TraceEntry& e : entries_) {

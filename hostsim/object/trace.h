@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hostsim/object/trace_counts.h"
 #include "platform/com/com.h"
 
 namespace mev::hostsim {
@@ -51,7 +52,7 @@ class CallTrace {
   bool keep_ = true;
   size_t count_ = 0;
   // Upper-cased member, then object name: the calls made.
-  std::map<std::string, std::map<std::string, size_t>, std::less<>> counts_;
+  std::map<std::string, TraceCounts, std::less<>> counts_;
   std::function<void(const TraceEntry&)> listener_;
 };
 

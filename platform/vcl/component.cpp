@@ -52,36 +52,18 @@ int TComponent::ComponentIndex() const {
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
-namespace {
-
-// The key of a name in the owner's index: names compare without ASCII letter case.
-std::string NameKey(std::string_view name) {
-  std::string key(name);
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return key;
-}
-
-}  // namespace
-
 TComponent* TComponent::FindComponent(std::string_view AName) const {
   if (AName.empty()) return nullptr;
-  auto it = named_.find(NameKey(AName));
-  return it == named_.end() || it->second.empty() ? nullptr : it->second.front();
+  return named_.Find(AName);
 }
 
 void TComponent::IndexName(TComponent* AComponent, bool Add) {
   if (AComponent->name_.empty()) return;
-  const std::string key = NameKey(AComponent->name_);
   if (Add) {
-    named_[key].push_back(AComponent);
-    return;
+    named_.Add(AComponent, AComponent->name_);
+  } else {
+    named_.Remove(AComponent, AComponent->name_);
   }
-  auto it = named_.find(key);
-  if (it == named_.end()) return;
-  std::erase(it->second, AComponent);
-  if (it->second.empty()) named_.erase(it);
 }
 
 void TComponent::SetName(const std::string& NewName) {

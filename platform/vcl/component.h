@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/vcl/name_index.h"
 #include "platform/vcl/persistent.h"
 
 namespace mev::vcl {
@@ -124,8 +124,7 @@ class TComponent : public TPersistent {
   std::string name_;
   int32_t tag_ = 0;
   std::vector<TComponent*> components_;
-  // The owned components by name (ASCII letters upper-cased), in the order they came.
-  std::unordered_map<std::string, std::vector<TComponent*>> named_;
+  TNameIndex named_;
   std::vector<TComponent*> freeNotifies_;
   std::map<std::uint64_t, TComponent*> listeners_;  // by the order they came in
   std::vector<TComponent*> comers_;                 // came since the last notification

@@ -68,6 +68,32 @@ TEST_F(BuildUpTest, ManyButtonsAreLookedForWithOneSearchAndFoundAgainAtTheNextSt
   EXPECT_THAT(Errors(), IsEmpty());
 }
 
+// Buttons of one tag are one control to the host: the second finds the one that the first
+// added in the same build, on its bar or another, as a search of the host by tag finds it,
+// and it is never added twice, also among many buttons and at the next start.
+TEST_F(BuildUpTest, ButtonsOfOneTagShareTheControlThatTheFirstAdded) {
+  design = [](TTestModule& m) {
+    auto& bar = NewBar(m, "Shared", false);
+    for (int i = 1; i <= 40; ++i) NewButton(bar, "B" + std::to_string(i), i);
+    NewButton(bar, "B5 again", 5);
+    auto& other = NewBar(m, "Other", true);
+    NewButton(other, "B7 elsewhere", 7);
+    NewButton(other, "B41", 41);
+  };
+  Host(ohaExcel);
+  for (const char* start : {"first start", "next start"}) {
+    Start();
+    const std::vector<std::string> shared = Captions("Shared");
+    ASSERT_EQ(shared.size(), 40u) << start;
+    EXPECT_EQ(shared[4], "B5 again") << start;
+    EXPECT_EQ(shared[6], "B7 elsewhere") << start;
+    EXPECT_THAT(Captions("Other"), ElementsAre("B41")) << start;
+    ASSERT_NE(HostControl(40), nullptr) << start;
+    EXPECT_THAT(Errors(), IsEmpty()) << start;
+    Quit();
+  }
+}
+
 TEST_F(BuildUpTest, ANewButtonIsWrittenOnlyWhereTheDesignDiffersFromANewOne) {
   const struct {
     const char* caption;

@@ -207,6 +207,41 @@ TEST_F(ObjectTest, TheTraceRecordsEveryCallWithArgumentsAndOutcome) {
   EXPECT_EQ(session_->Trace().CountOf("Size", "Gadget"), 1u);
 }
 
+// A long run over many objects (a bar of thousands of buttons) counts each object's calls
+// under the name it had at the call, also when names share their start or come back.
+TEST(CallTraceCounts, ManyObjectsAreCountedByNameAndByClass) {
+  CallTrace trace;
+  trace.KeepEntries(false);
+  const auto call = [&trace](const std::string& object, const char* member) {
+    TraceEntry e;
+    e.object = object;
+    e.member = member;
+    trace.Add(std::move(e));
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 3000; ++i) {
+      const std::string name = "CommandBarButton \"B" + std::to_string(i) + "\"";
+      call(name, "Caption");
+      if (i % 3 == 0) call(name, "Tag");
+    }
+  }
+  call("CommandBar \"Bench\"", "Caption");
+  EXPECT_EQ(trace.Count(), 2u * (3000 + 1000) + 1);
+  EXPECT_EQ(trace.CountOf("caption"), 6001u);
+  EXPECT_EQ(trace.CountOf("Caption", "CommandBarButton"), 6000u);
+  EXPECT_EQ(trace.CountOf("Caption", "CommandBar"), 1u) << "a class, not the start of one";
+  for (int i : {0, 1, 2999}) {
+    const std::string name = "commandbarbutton \"b" + std::to_string(i) + "\"";
+    EXPECT_EQ(trace.CountOf("Caption", name), 2u) << name;
+    EXPECT_EQ(trace.CountOf("Tag", name), i % 3 == 0 ? 2u : 0u) << name;
+  }
+  EXPECT_EQ(trace.CountOf("Caption", "CommandBarButton \"B3000\""), 0u);
+  trace.Clear();
+  EXPECT_EQ(trace.CountOf("Caption"), 0u);
+  call("CommandBarButton \"B1\"", "Caption");
+  EXPECT_EQ(trace.CountOf("Caption", "CommandBarButton \"B1\""), 1u);
+}
+
 // A long run keeps the counts of the calls, not the calls: the counts answer as the entries
 // would, and whoever listens still hears every call as it happens.
 TEST_F(ObjectTest, WithoutEntriesTheTraceCountsTheSameAndStillTellsItsListener) {

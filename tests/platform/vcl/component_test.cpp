@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "tests/platform/vcl/test_classes.h"
 
@@ -184,6 +188,59 @@ TEST_F(ComponentTest, NamesAreFoundAfterRenamingFreeingAndMovingToAnotherOwner) 
   for (int i : {0, 150, 299}) {
     EXPECT_EQ(owner.FindComponent("w" + std::to_string(i))->Name(), "W" + std::to_string(i));
   }
+}
+
+// Siblings come, are renamed and go in a mixed order, as a designer and a form reader do it:
+// after each round every name the owner ever held is found exactly where it now is.
+TEST_F(ComponentTest, ManySiblingsComingRenamedAndFreedAreFoundByTheirNamesOnly) {
+  TComponent owner(nullptr);
+  std::map<std::string, TWidget*> now;  // upper-cased name -> component
+  std::vector<std::string> ever;
+  const auto upper = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const auto check = [&](const char* round) {
+    for (const std::string& name : ever) {
+      auto it = now.find(upper(name));
+      EXPECT_EQ(owner.FindComponent(name), it == now.end() ? nullptr : it->second)
+          << round << ": " << name;
+    }
+  };
+  std::vector<TWidget*> widgets;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string name = "Item" + std::to_string(i);
+    widgets.push_back(Add(&owner, name));
+    now[upper(name)] = widgets.back();
+    ever.push_back(name);
+  }
+  check("added");
+  for (int i = 0; i < 2000; i += 3) {
+    now.erase(upper(widgets[i]->Name()));
+    const std::string name = "renamed_" + std::to_string(i);
+    widgets[i]->SetName(name);
+    now[upper(name)] = widgets[i];
+    ever.push_back(name);
+  }
+  check("renamed");
+  for (int i = 1; i < 2000; i += 2) {
+    now.erase(upper(widgets[i]->Name()));
+    delete widgets[i];
+    widgets[i] = nullptr;
+  }
+  check("freed");
+  // Freed names are free again, in any letter case.
+  for (int i = 1; i < 2000; i += 4) {
+    const std::string name = "ITEM" + std::to_string(i);
+    widgets[i] = Add(&owner, name);
+    now[upper(name)] = widgets[i];
+  }
+  check("named again");
+  EXPECT_THROW(Add(&owner, "item1"), EComponentError);
+  owner.DestroyComponents();
+  now.clear();
+  check("all freed");
+  EXPECT_EQ(Add(&owner, "Item0")->Name(), "Item0");
 }
 
 TEST_F(ComponentTest, PublishedFieldsFollowNamingAndRemoval) {
