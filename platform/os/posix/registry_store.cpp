@@ -314,13 +314,7 @@ TRegistryStore::TResult TRegistryStore::GetValue(TRegRoot root, std::string_view
   };
   TRegNode* first = nullptr;
   TRegNode* second = nullptr;
-  if (root == TRegRoot::ClassesRoot) {
-    const auto classes = Prefixed(kClassesPath, *parts);
-    first = Hive(TRegRoot::CurrentUser).Tree->Find(classes);
-    second = Hive(TRegRoot::LocalMachine).Tree->Find(classes);
-  } else {
-    first = Hive(root).Tree->Find(*parts);
-  }
+  FindKeyNodes(root, *parts, first, second);
   if (!first && !second) return TResult::NoKey;
   const TRegNode::TEntry* entry = lookup(first);
   if (!entry) entry = lookup(second);
@@ -429,6 +423,19 @@ void UnionNames(TRegNode* first, TRegNode* second, Member member, std::vector<st
 
 }  // namespace
 
+void TRegistryStore::FindKeyNodes(TRegRoot root, const std::vector<std::string>& parts,
+                                  TRegNode*& first, TRegNode*& second) {
+  first = nullptr;
+  second = nullptr;
+  if (root == TRegRoot::ClassesRoot) {
+    const auto classes = Prefixed(kClassesPath, parts);
+    first = Hive(TRegRoot::CurrentUser).Tree->Find(classes);
+    second = Hive(TRegRoot::LocalMachine).Tree->Find(classes);
+  } else {
+    first = Hive(root).Tree->Find(parts);
+  }
+}
+
 TRegistryStore::TResult TRegistryStore::KeyNames(TRegRoot root, std::string_view path,
                                                  std::vector<std::string>& names) {
   names.clear();
@@ -437,13 +444,7 @@ TRegistryStore::TResult TRegistryStore::KeyNames(TRegRoot root, std::string_view
   std::lock_guard lock(mutex_);
   TRegNode* first = nullptr;
   TRegNode* second = nullptr;
-  if (root == TRegRoot::ClassesRoot) {
-    const auto classes = Prefixed(kClassesPath, *parts);
-    first = Hive(TRegRoot::CurrentUser).Tree->Find(classes);
-    second = Hive(TRegRoot::LocalMachine).Tree->Find(classes);
-  } else {
-    first = Hive(root).Tree->Find(*parts);
-  }
+  FindKeyNodes(root, *parts, first, second);
   if (!first && !second) return TResult::NoKey;
   UnionNames(first, second, &TRegNode::Keys, names);
   return TResult::Ok;
@@ -457,13 +458,7 @@ TRegistryStore::TResult TRegistryStore::ValueNames(TRegRoot root, std::string_vi
   std::lock_guard lock(mutex_);
   TRegNode* first = nullptr;
   TRegNode* second = nullptr;
-  if (root == TRegRoot::ClassesRoot) {
-    const auto classes = Prefixed(kClassesPath, *parts);
-    first = Hive(TRegRoot::CurrentUser).Tree->Find(classes);
-    second = Hive(TRegRoot::LocalMachine).Tree->Find(classes);
-  } else {
-    first = Hive(root).Tree->Find(*parts);
-  }
+  FindKeyNodes(root, *parts, first, second);
   if (!first && !second) return TResult::NoKey;
   UnionNames(first, second, &TRegNode::Values, names);
   return TResult::Ok;
@@ -489,13 +484,7 @@ TRegistryStore::TResult TRegistryStore::Values(
   std::lock_guard lock(mutex_);
   TRegNode* first = nullptr;
   TRegNode* second = nullptr;
-  if (root == TRegRoot::ClassesRoot) {
-    const auto classes = Prefixed(kClassesPath, *parts);
-    first = Hive(TRegRoot::CurrentUser).Tree->Find(classes);
-    second = Hive(TRegRoot::LocalMachine).Tree->Find(classes);
-  } else {
-    first = Hive(root).Tree->Find(*parts);
-  }
+  FindKeyNodes(root, *parts, first, second);
   if (!first && !second) return TResult::NoKey;
   if (!first || !second) {
     // One node: its values are already in the order of their folded names.

@@ -38,6 +38,7 @@
 namespace mev::os::posix {
 
 class THiveChangeWatch;
+struct TRegNode;
 
 class TRegistryStore {
  public:
@@ -88,6 +89,10 @@ class TRegistryStore {
  private:
   TRegistryStore();
   THive& Hive(TRegRoot root);  // loaded and current
+  // The key's node in each hive that holds it: the classes root's in the user's hive and the
+  // machine's, any other root's in `first` alone. Under the lock.
+  void FindKeyNodes(TRegRoot root, const std::vector<std::string>& parts, TRegNode*& first,
+                    TRegNode*& second);
 
   std::mutex mutex_;
   std::unique_ptr<THive> hives_[2];
