@@ -244,6 +244,10 @@ int RunSweep(const SweepLine& line) {
   PrintTable(line.kinds, jobs, results);
   bool allSurvived = true;
   for (size_t i = 0; i < jobs.size(); ++i) {
+    if (results[i].leaksUnchecked) {
+      std::printf("k=%zu %s: not checked for leaks: LeakSanitizer failed at exit\n", jobs[i].k,
+                  jobs[i].kind.name.c_str());
+    }
     if (results[i].outcome == Outcome::kSurvived) continue;
     allSurvived = false;
     std::printf("k=%zu %s: %s: %s\n  call: %s\n  replay: %s\n", jobs[i].k,

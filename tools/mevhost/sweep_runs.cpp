@@ -30,21 +30,33 @@ bool OnlyLeaksReported(const std::string& errors) {
          errors.find("runtime error:") == std::string::npos;
 }
 
+// LeakSanitizer itself failed at exit (its tracer can fault), after the run had ended: the
+// run's memory was checked by the other sanitizers, only the final leak check is missing.
+bool OnlyLeakCheckFailed(const std::string& errors) {
+  return errors.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
+         errors.find("ERROR: AddressSanitizer") == std::string::npos &&
+         errors.find("ERROR: LeakSanitizer: detected") == std::string::npos &&
+         errors.find("runtime error:") == std::string::npos;
+}
+
 JobResult Classify(const ChildEnd& end, ChildReport report, const std::string& errors) {
   JobResult r;
+  r.leaksUnchecked = !end.timedOut && report.complete && OnlyLeakCheckFailed(errors);
   // What an add-in keeps of the host is memory that LeakSanitizer finds left at exit, too: a
   // run that ended so, with its report written, leaked rather than crashed.
   const bool leakedAtExit = !end.timedOut && report.complete && OnlyLeaksReported(errors);
+  // A run whose report is whole is judged by it when only the leak check failed after it.
+  const bool endedWell = leakedAtExit || r.leaksUnchecked;
   if (end.timedOut) {
     r.outcome = Outcome::kHung;
     r.why = "over the time limit";
-  } else if (end.signalled && !leakedAtExit) {
+  } else if (end.signalled && !endedWell) {
     r.outcome = Outcome::kCrashed;
     r.why = "signal " + std::to_string(end.code);
-  } else if (SanitizerSpoke(errors) && !leakedAtExit) {
+  } else if (SanitizerSpoke(errors) && !endedWell) {
     r.outcome = Outcome::kCrashed;
     r.why = "sanitizer report";
-  } else if (!report.complete || (end.code != 0 && !leakedAtExit)) {
+  } else if (!report.complete || (end.code != 0 && !endedWell)) {
     r.outcome = Outcome::kCrashed;
     r.why = "exit code " + std::to_string(end.code) + (report.complete ? "" : " without a report");
   } else if (report.escapes > 0) {

@@ -22,7 +22,8 @@ struct SweepJob {
 
 struct JobResult {
   Outcome outcome = Outcome::kSurvived;
-  std::string why;  // "signal 11", "ledger 2", the line that had to hold
+  std::string why;              // "signal 11", "ledger 2", the line that had to hold
+  bool leaksUnchecked = false;  // LeakSanitizer failed at exit, after a whole report
   ChildReport report;
 };
 
