@@ -67,10 +67,22 @@ class TChild {
       startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     }
     PROCESS_INFORMATION info{};
-    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                       &startup, &info)) {
+    // Under load Wine now and then fails to create a process that it creates at the next try;
+    // the program has not run then, so a second try hides nothing of it.
+    bool started = false;
+    for (int attempt = 0; attempt < 2 && !started; ++attempt) {
+      started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                               &startup, &info) != FALSE;
+    }
+    if (started) {
       CloseHandle(info.hThread);
       FProcess = info.hProcess;
+    } else if (error != INVALID_HANDLE_VALUE) {
+      // Said where the test reads the program's errors, so that a failure names its cause.
+      const std::string text = "could not start " + program.string() + ": system error " +
+                               std::to_string(GetLastError()) + "\n";
+      DWORD written = 0;
+      WriteFile(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     }
     if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
     if (error != INVALID_HANDLE_VALUE) CloseHandle(error);
