@@ -93,12 +93,6 @@ struct WrapperKind {
   std::function<void(TOleServer&, bool)> setAutoQuit;
 };
 
-// A visitor of every event, named: clang 14 does not see a lambda inside a requires-expression.
-struct AnyEventVisitor {
-  template <class Property>
-  void operator()(const char*, Property&) const {}
-};
-
 template <class W, class Intf>
 WrapperKind Kind(std::string name, const hostmodel::EventInterface* events) {
   WrapperKind k;
@@ -110,20 +104,16 @@ WrapperKind Kind(std::string name, const hostmodel::EventInterface* events) {
   k.connectTo = [](TOleServer& w, FakeServer& server) {
     static_cast<W&>(w).ConnectTo(ComPtr<IDispatch>(&server).As<Intf>());
   };
-  if constexpr (requires(W & w, AnyEventVisitor & visitor) { w.ForEachEvent(visitor); }) {
-    k.recordAll = [](TOleServer& w, EventLog& log) {
-      static_cast<W&>(w).ForEachEvent(
-          [&log](const char* event, auto& property) { AssignRecorder(property, event, log); });
-    };
-    k.eventCount = [](TOleServer& w) {
-      std::size_t n = 0;
-      static_cast<W&>(w).ForEachEvent([&n](const char*, auto&) { ++n; });
-      return n;
-    };
-  } else {
-    k.recordAll = [](TOleServer&, EventLog&) {};
-    k.eventCount = [](TOleServer&) -> std::size_t { return 0; };
-  }
+  // Every component has an event table, an empty one when it raises no events.
+  k.recordAll = [](TOleServer& w, EventLog& log) {
+    static_cast<W&>(w).ForEachEvent(
+        [&log](const char* event, auto& property) { AssignRecorder(property, event, log); });
+  };
+  k.eventCount = [](TOleServer& w) {
+    std::size_t n = 0;
+    static_cast<W&>(w).ForEachEvent([&n](const char*, auto&) { ++n; });
+    return n;
+  };
   if constexpr (requires(W & w) { w.SetAutoQuit(true); }) {
     k.autoQuit = true;
     k.setAutoQuit = [](TOleServer& w, bool v) { static_cast<W&>(w).SetAutoQuit(v); };

@@ -303,8 +303,6 @@ TRegistryStore::TResult TRegistryStore::CreateKey(TRegRoot root, std::string_vie
 
 TRegistryStore::TResult TRegistryStore::GetValue(TRegRoot root, std::string_view path,
                                                  std::string_view name, TRegValue* value) {
-  const auto parts = ParsePath(path);
-  if (!parts) return TResult::NoKey;
   const std::string folded = FoldName(SanitizeUtf8(name));
   std::lock_guard lock(mutex_);
   const auto lookup = [&](TRegNode* node) -> const TRegNode::TEntry* {
@@ -312,9 +310,7 @@ TRegistryStore::TResult TRegistryStore::GetValue(TRegRoot root, std::string_view
     const auto it = node->Values.find(folded);
     return it == node->Values.end() ? nullptr : &it->second;
   };
-  TRegNode* first = nullptr;
-  TRegNode* second = nullptr;
-  FindKeyNodes(root, *parts, first, second);
+  const auto [first, second] = FindKeyNodes(root, path);
   if (!first && !second) return TResult::NoKey;
   const TRegNode::TEntry* entry = lookup(first);
   if (!entry) entry = lookup(second);
@@ -423,28 +419,22 @@ void UnionNames(TRegNode* first, TRegNode* second, Member member, std::vector<st
 
 }  // namespace
 
-void TRegistryStore::FindKeyNodes(TRegRoot root, const std::vector<std::string>& parts,
-                                  TRegNode*& first, TRegNode*& second) {
-  first = nullptr;
-  second = nullptr;
+std::pair<TRegNode*, TRegNode*> TRegistryStore::FindKeyNodes(TRegRoot root, std::string_view path) {
+  const auto parts = ParsePath(path);
+  if (!parts) return {nullptr, nullptr};
   if (root == TRegRoot::ClassesRoot) {
-    const auto classes = Prefixed(kClassesPath, parts);
-    first = Hive(TRegRoot::CurrentUser).Tree->Find(classes);
-    second = Hive(TRegRoot::LocalMachine).Tree->Find(classes);
-  } else {
-    first = Hive(root).Tree->Find(parts);
+    const auto classes = Prefixed(kClassesPath, *parts);
+    return {Hive(TRegRoot::CurrentUser).Tree->Find(classes),
+            Hive(TRegRoot::LocalMachine).Tree->Find(classes)};
   }
+  return {Hive(root).Tree->Find(*parts), nullptr};
 }
 
 TRegistryStore::TResult TRegistryStore::KeyNames(TRegRoot root, std::string_view path,
                                                  std::vector<std::string>& names) {
   names.clear();
-  const auto parts = ParsePath(path);
-  if (!parts) return TResult::NoKey;
   std::lock_guard lock(mutex_);
-  TRegNode* first = nullptr;
-  TRegNode* second = nullptr;
-  FindKeyNodes(root, *parts, first, second);
+  const auto [first, second] = FindKeyNodes(root, path);
   if (!first && !second) return TResult::NoKey;
   UnionNames(first, second, &TRegNode::Keys, names);
   return TResult::Ok;
@@ -453,12 +443,8 @@ TRegistryStore::TResult TRegistryStore::KeyNames(TRegRoot root, std::string_view
 TRegistryStore::TResult TRegistryStore::ValueNames(TRegRoot root, std::string_view path,
                                                    std::vector<std::string>& names) {
   names.clear();
-  const auto parts = ParsePath(path);
-  if (!parts) return TResult::NoKey;
   std::lock_guard lock(mutex_);
-  TRegNode* first = nullptr;
-  TRegNode* second = nullptr;
-  FindKeyNodes(root, *parts, first, second);
+  const auto [first, second] = FindKeyNodes(root, path);
   if (!first && !second) return TResult::NoKey;
   UnionNames(first, second, &TRegNode::Values, names);
   return TResult::Ok;
@@ -479,12 +465,8 @@ TRegistryStore::TChangeStamp TRegistryStore::ChangeStamp(TRegRoot root) {
 TRegistryStore::TResult TRegistryStore::Values(
     TRegRoot root, std::string_view path, std::vector<std::pair<std::string, TRegValue>>& values) {
   values.clear();
-  const auto parts = ParsePath(path);
-  if (!parts) return TResult::NoKey;
   std::lock_guard lock(mutex_);
-  TRegNode* first = nullptr;
-  TRegNode* second = nullptr;
-  FindKeyNodes(root, *parts, first, second);
+  const auto [first, second] = FindKeyNodes(root, path);
   if (!first && !second) return TResult::NoKey;
   if (!first || !second) {
     // One node: its values are already in the order of their folded names.

@@ -90,9 +90,9 @@ class TRegistryStore {
   TRegistryStore();
   THive& Hive(TRegRoot root);  // loaded and current
   // The key's node in each hive that holds it: the classes root's in the user's hive and the
-  // machine's, any other root's in `first` alone. Under the lock.
-  void FindKeyNodes(TRegRoot root, const std::vector<std::string>& parts, TRegNode*& first,
-                    TRegNode*& second);
+  // machine's, any other root's in the first alone; both null for a malformed path. Under the
+  // lock.
+  std::pair<TRegNode*, TRegNode*> FindKeyNodes(TRegRoot root, std::string_view path);
 
   std::mutex mutex_;
   std::unique_ptr<THive> hives_[2];
