@@ -607,8 +607,9 @@ void TmevCommandBarControl::PlaceStep(TmevCommandBar& Bar, IDispatch* Target,
     if (added) build_pass::NoteAddedControl(*module, type, tag, found.get());
   }
   if (found) {
-    // The learnt controls came from a search of this type: the host has told their Type.
-    FFoundHostType = custom ? type : 0;
+    // The learnt controls came from a search of this type, and a custom control added just now
+    // has the type it was added with: either way the host has told its Type.
+    FFoundHostType = custom || added ? type : 0;
     const auto attached = MakeScopeExit([this]() noexcept { FFoundHostType = 0; });
     AttachHostControl(KindInterfaceOf(kind, found.get()).get());
     FHostCustom = added || custom;

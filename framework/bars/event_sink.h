@@ -41,8 +41,8 @@ class TmevEventSink final
  public:
   // Creates a sink for a command bar control or a built-in control and connects it to the
   // component's host control, whose Type decides the event interface: read from the host unless
-  // the search that found the control told it. A failing Type read raises; a failing
-  // connection is silent.
+  // the control was just added with its type or the search that found it told it. A failing
+  // Type read raises; a failing connection is silent.
   static TmevEventSink* Create(TmevCOMAddInModule* Module, TmevCommandBarControl* Control);
   static TmevEventSink* Create(TmevCOMAddInModule* Module, TmevBuiltInEventTarget* BuiltIn);
 

@@ -132,9 +132,9 @@ TEST_F(BuildUpTest, ANewButtonIsWrittenOnlyWhereTheDesignDiffersFromANewOne) {
     const std::string controls = ControlsOf(c.caption);
     EXPECT_EQ(CallsAfterAdd(Trace(), controls, hostsim::CallKind::kPut, "CommandBarButton"),
               c.writes);
-    // Nothing of the new button is read but its type, which its sink asks for.
+    // Nothing of the new button is read: it has the type it was added with.
     EXPECT_THAT(CallsAfterAdd(Trace(), controls, hostsim::CallKind::kGet, "CommandBarButton"),
-                ElementsAre("Type"));
+                IsEmpty());
     const hostsim::ControlState& host = HostControl(++tag)->State();
     EXPECT_EQ(hostsim::Narrow(host.tag), ToAnsi(TagOf(tag)));
     EXPECT_EQ(hostsim::Narrow(host.caption), c.caption);
@@ -157,10 +157,10 @@ TEST_F(BuildUpTest, ANewButtonIsWrittenOnlyWhereTheDesignDiffersFromANewOne) {
   EXPECT_THAT(Errors(), IsEmpty());
 }
 
-// A control that the search of its type found again has told its Type: its sink listens on the
-// interface of that type without asking, and the user's clicks and typing still arrive, also
-// after the host has restarted a second time.
-TEST_F(BuildUpTest, ControlsFoundAgainListenWithoutTheirTypeBeingAskedFor) {
+// A control added just now has the type it was added with, and one that the search of its type
+// found again has told its Type: its sink listens on the interface of that type without asking,
+// and the user's clicks and typing arrive at the first start and after each restart.
+TEST_F(BuildUpTest, ControlsListenWithoutTheirTypeBeingAskedFor) {
   int clicks = 0;
   int changes = 0;
   design = [&](TTestModule& m) {
@@ -172,18 +172,18 @@ TEST_F(BuildUpTest, ControlsFoundAgainListenWithoutTheirTypeBeingAskedFor) {
     edit->OnChange = vcl::TNotifyEvent([&](vcl::TObject*) { ++changes; });
   };
   Host(ohaExcel);
-  Start();
-  for (int start = 2; start <= 3; ++start) {
+  for (int start = 1; start <= 3; ++start) {
     SCOPED_TRACE(start);
-    Quit();
+    if (start > 1) Quit();
     Trace().Clear();
     Start();
-    EXPECT_EQ(Calls("Add", ControlsOf("Listening")), 0u) << "both found again";
+    EXPECT_EQ(Calls("Add", ControlsOf("Listening")), start == 1 ? 2u : 0u)
+        << "added at the first start, found again later";
     EXPECT_EQ(Calls("Type"), 0u);
     HostControl(1)->UserClick();
     static_cast<hostsim::ComboBoxControl*>(HostControl(2))->UserType(hostsim::Widen("typed"));
-    EXPECT_EQ(clicks, start - 1);
-    EXPECT_EQ(changes, start - 1);
+    EXPECT_EQ(clicks, start);
+    EXPECT_EQ(changes, start);
   }
   EXPECT_THAT(Errors(), IsEmpty());
 }
