@@ -251,7 +251,7 @@ void TmevCommandBar::SetNameLocal(const WideString& Name) {
 }
 
 bool TmevCommandBar::IsBuiltIn() {
-  if (!FHostBar) return false;
+  if (!FHostBar || FHostBarNew) return false;
   try {
     return host_calls::Get(FHostBar.get(), "BuiltIn").ToBool();
   } catch (const std::exception& e) {
@@ -271,16 +271,39 @@ void TmevCommandBar::ApplyBarProperties() {
     if (record.opened && record.value) apply = *record.value != FRevision;
   }
   if (apply) {
-    SetEnabled(FEnabled);
-    SetVisible(FVisible);
-    SetProtection(FProtection);
-    SetPosition(FPosition);
+    if (FHostBarNew && !Designing()) {
+      PushNewBarProperties();
+    } else {
+      SetEnabled(FEnabled);
+      SetVisible(FVisible);
+      SetProtection(FProtection);
+      SetPosition(FPosition);
+    }
     if (FCommandBarLeft != -1) SetCommandBarLeft(FCommandBarLeft);
     if (FCommandBarTop != -1) SetCommandBarTop(FCommandBarTop);
     if (FRowIndex != -1) SetRowIndex(FRowIndex);
   }
   if (!FTemporary) {
     bar_records::Write(addInKey, bar_records::TRecordFolder::kCommandBars, recordName, FRevision);
+  }
+}
+
+// A new bar is enabled, hidden, unprotected and at the position it was added with: only what the
+// design makes different is written, and nothing is read.
+void TmevCommandBar::PushNewBarProperties() {
+  try {
+    if (FEnabled == 0) host_calls::Put(FHostBar.get(), "Enabled", OleVariant(false));
+    if (FVisible != 0) host_calls::Put(FHostBar.get(), "Visible", OleVariant(true));
+  } catch (const std::exception& e) {
+    ReportError(e);
+  }
+  try {
+    const int flag = ProtectionToHost(FProtection);
+    if (flag != ProtectionToHost(mevMsoBarNoProtection)) {
+      host_calls::Put(FHostBar.get(), "Protection", OleVariant(flag));
+    }
+  } catch (const std::exception& e) {
+    ReportError(e);
   }
 }
 

@@ -66,6 +66,8 @@ class TmevCommandBar : public vcl::TComponent {
   void SetNameLocal(const WideString& Name);
   bool IsBuiltIn();
   void ApplyBarProperties();
+  // A bar just added has the name it was added with as its local name.
+  void NoteNewHostBarName(const WideString& Name) { FNameLocal = Name; }
   // Deletes the host bar when it is a custom bar without controls, then disconnects.
   void ReleaseBar();
   // Disconnects without touching the host bar.
@@ -87,6 +89,10 @@ class TmevCommandBar : public vcl::TComponent {
   // While a persistent bar that the host lacked is added again and filled: the records of its
   // controls tell of the bar that is gone, so they keep none of them out.
   bool FAddedAnew = false;
+  // While the build that added the host bar places into it: the bar is custom and has the state
+  // of a new one (the name it was added with as its local name too, enabled, hidden, unprotected,
+  // where it was added), so none of that is asked for.
+  bool FHostBarNew = false;
 
  protected:
   // For the Outlook variants: the class name that the owner check reports.
@@ -97,6 +103,7 @@ class TmevCommandBar : public vcl::TComponent {
 
  private:
   void Init();
+  void PushNewBarProperties();
   std::int16_t ReadBool(const char* Name, std::int16_t Stored);
   void WriteBool(const char* Name, std::int16_t& Stored, std::int16_t Value);
   std::int32_t ReadInt(const char* Name, std::int32_t Stored);

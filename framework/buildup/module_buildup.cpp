@@ -140,8 +140,17 @@ void AddAndName(TmevCOMAddInModule& module, TmevCommandBar& bar) {
   try {
     bar.FHostBar = AddHostBar(module, bar);
     if (!bar.FHostBar) return;
-    // A failing read has been reported already; a local name never read is not written, and
-    // the pass reads the names again instead of knowing this bar by an empty one.
+    bar.FHostBarNew = true;
+    if (!bar.StoredCommandBarName().empty()) {
+      // The host keeps the name a bar is added with, as its local name too.
+      const WideString& name = bar.StoredCommandBarName();
+      bar.NoteNewHostBarName(name);
+      build_pass::NoteAddedBar(module, bar.FHostBar, name, name);
+      return;
+    }
+    // Without a name the host gave one. A failing read has been reported already; a local name
+    // never read is not written, and the pass reads the names again instead of knowing this bar
+    // by an empty one.
     const WideString name = bar.CommandBarName();
     if (name.empty()) {
       build_pass::ForgetBars(module);
@@ -255,6 +264,7 @@ void TmevCOMAddInModule::BuildCommandBar(TmevCommandBar& Bar) {
   TmevBuildPass pass(*this, false);
 
   bool addedAnew = false;
+  const auto placed = MakeScopeExit([&Bar]() noexcept { Bar.FHostBarNew = false; });
   try {
     Bar.FHostBar = build_pass::FindBar(*this, name);
     if (!Bar.FHostBar && DeletedByUser(*this, Bar)) {

@@ -157,6 +157,75 @@ TEST_F(BuildUpTest, ANewButtonIsWrittenOnlyWhereTheDesignDiffersFromANewOne) {
   EXPECT_THAT(Errors(), IsEmpty());
 }
 
+// The calls made on a bar between its own Add and the first Add of a control into it.
+std::vector<std::string> BarCallsAfterAdd(hostsim::CallTrace& trace, const std::string& bar,
+                                          hostsim::CallKind kind) {
+  std::vector<std::string> members;
+  bool after = false;
+  for (const hostsim::TraceEntry& e : trace.Entries()) {
+    if (e.member == "Add" && e.kind == hostsim::CallKind::kMethod) {
+      if (after) break;
+      after = e.object == "CommandBars" && e.args.find("\"" + bar + "\"") != std::string::npos;
+      continue;
+    }
+    if (after && e.kind == kind && e.object == "CommandBar \"" + bar + "\"") {
+      members.push_back(e.member);
+    }
+  }
+  return members;
+}
+
+// A bar just added is custom, enabled, hidden, unprotected, where it was added, and has the name
+// it was added with as its local name too: none of that is read, and only what the design makes
+// different is written. A persistent bar found again at the next start is pushed as before.
+TEST_F(BuildUpTest, ANewBarIsWrittenOnlyWhereTheDesignDiffersFromANewOne) {
+  const struct {
+    const char* name;
+    std::function<void(TmevCommandBar&)> set;
+    std::vector<std::string> writes;
+    bool enabled, visible;
+    int protection, position;
+  } cases[] = {
+      {"Plain", [](TmevCommandBar&) {}, {"Visible"}, true, true, 0, 4},
+      {"Hidden", [](TmevCommandBar& b) { b.SetVisible(0); }, {}, true, false, 0, 4},
+      {"Locked",
+       [](TmevCommandBar& b) {
+         b.SetEnabled(0);
+         b.SetProtection(mevMsoBarNoMove);
+         b.SetPosition(mevMsoBarLeft);
+       },
+       {"Enabled", "Visible", "Protection"},
+       false,
+       true,
+       ProtectionToHost(mevMsoBarNoMove),
+       0},
+  };
+  design = [&cases](TTestModule& m) {
+    int tag = 0;
+    for (const auto& c : cases) {
+      auto& bar = NewBar(m, c.name, true);
+      c.set(bar);
+      NewButton(bar, c.name, ++tag);
+    }
+  };
+  Host(ohaExcel);
+  Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(BarCallsAfterAdd(Trace(), c.name, hostsim::CallKind::kPut), c.writes);
+    EXPECT_THAT(BarCallsAfterAdd(Trace(), c.name, hostsim::CallKind::kGet),
+                ElementsAre("Controls"));
+    const hostsim::BarState& host = HostBar(c.name)->State();
+    EXPECT_EQ(host.enabled, c.enabled);
+    EXPECT_EQ(host.visible, c.visible);
+    EXPECT_EQ(host.protection, c.protection);
+    EXPECT_EQ(host.position, c.position);
+    EXPECT_EQ(hostsim::Narrow(host.nameLocal), c.name);
+    EXPECT_THAT(Captions(c.name), ElementsAre(c.name));
+  }
+  EXPECT_THAT(Errors(), IsEmpty());
+}
+
 // A control added just now has the type it was added with, and one that the search of its type
 // found again has told its Type: its sink listens on the interface of that type without asking,
 // and the user's clicks and typing arrive at the first start and after each restart.

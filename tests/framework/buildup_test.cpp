@@ -385,30 +385,49 @@ TEST_F(BuildUpTest, AnOutlookBarThatOutlookRefusesStaysUnconnectedWithoutAMessag
   }
 }
 
-// A new bar whose name cannot be read gets no local name written: the one failure is the one
+// A new bar keeps the name it was added with, as its local name too: neither is read back, so
+// a host that fails to tell the name costs nothing. A bar without a name gets one from the host,
+// which is read; when that read fails no local name is written: the one failure is the one
 // error the user hears of, not a second one for an empty name that the host refuses.
-TEST_F(BuildUpTest, ANewBarWhoseNameCannotBeReadGetsNoLocalName) {
-  design = [](TTestModule& m) {
-    auto& bar = NewBar(m, "Named", true);
-    bar.SetSupportedApps(TmevHostAppSet{ohaOutlook, ohaExcel});
-    NewButton(bar, "Named", 1);
-  };
-  for (TmevOfficeHostApp app : {ohaOutlook, ohaExcel}) {
-    SCOPED_TRACE(app == ohaOutlook ? "Outlook" : "Excel");
-    EventLog().clear();
-    Host(app, 11, /*loadBehavior=*/2);
-    Start();
-    Fail("Name", "CommandBar \"Named\"", 1);
-    const size_t before = Trace().Count();
-    H().Host().ConnectAddIn(ToWide(kTestProgID));
-    EXPECT_EQ(Errors().size(), 1u);
-    for (size_t i = before; i < Trace().Count(); ++i) {
-      const hostsim::TraceEntry& e = Trace().Entries()[i];
-      EXPECT_FALSE(e.member == "NameLocal" && e.kind == hostsim::CallKind::kPut)
-          << hostsim::CallTrace::Format(e);
+TEST_F(BuildUpTest, ANewBarsNameIsReadOnlyWhenTheHostGaveIt) {
+  const struct {
+    const char* stored;
+    const char* host;  // the name the host gives the new bar
+    size_t excelErrors;
+    size_t outlookErrors;  // its explorer builds again, and searching the bars reads names
+  } cases[] = {{"Named", "Named", 0, 1}, {"", "Custom 1", 1, 1}};
+  for (const auto& c : cases) {
+    design = [&c](TTestModule& m) {
+      auto& bar = NewBar(m, "Named", true);
+      if (*c.stored == 0) {
+        // As a form saved without a name reads it.
+        bar.IncludeState(vcl::csReading);
+        bar.SetCommandBarName(WideString());
+        bar.ExcludeState(vcl::csReading);
+      }
+      bar.SetSupportedApps(TmevHostAppSet{ohaOutlook, ohaExcel});
+      NewButton(bar, "Named", 1);
+    };
+    for (TmevOfficeHostApp app : {ohaOutlook, ohaExcel}) {
+      SCOPED_TRACE(std::string(app == ohaOutlook ? "Outlook " : "Excel ") + c.host);
+      EventLog().clear();
+      Host(app, 11, /*loadBehavior=*/2);
+      Start();
+      Fail("Name", std::string("CommandBar \"") + c.host + "\"", 1);
+      const size_t before = Trace().Count();
+      H().Host().ConnectAddIn(ToWide(kTestProgID));
+      EXPECT_EQ(Errors().size(), app == ohaOutlook ? c.outlookErrors : c.excelErrors);
+      for (size_t i = before; i < Trace().Count(); ++i) {
+        const hostsim::TraceEntry& e = Trace().Entries()[i];
+        EXPECT_FALSE(e.member == "NameLocal" && e.kind == hostsim::CallKind::kPut)
+            << hostsim::CallTrace::Format(e);
+      }
+      EXPECT_EQ(BarsNamed(c.host), 1);
+      const hostsim::CommandBar* bar = HostBars().Find(hostsim::Widen(c.host));
+      ASSERT_NE(bar, nullptr);
+      EXPECT_EQ(hostsim::Narrow(bar->State().nameLocal), c.host);
+      Quit();
     }
-    EXPECT_EQ(BarsNamed("Named"), 1);
-    Quit();
   }
 }
 
