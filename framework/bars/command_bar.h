@@ -93,6 +93,9 @@ class TmevCommandBar : public vcl::TComponent {
   // of a new one (the name it was added with as its local name too, enabled, hidden, unprotected,
   // where it was added), so none of that is asked for.
   bool FHostBarNew = false;
+  // While FHostBarNew: how many controls the build has appended to the bar, each at its end;
+  // -1 once one was inserted before another or an Add failed, which makes the count unknown.
+  int FNewHostBarCount = 0;
 
  protected:
   // For the Outlook variants: the class name that the owner check reports.

@@ -376,6 +376,14 @@ bool TmevCommandBarControl::NeedsUpdate() {
   return *record.value != FRevision;
 }
 
+int TmevCommandBarControl::PlacedHostIndex() {
+  if (FHostFresh && FBar != nullptr && FBar->FHostBarNew && FBar->FNewHostBarCount > 0 &&
+      OwnerCollection() == FBar->Controls()) {
+    return FBar->FNewHostBarCount;
+  }
+  return HostIndex();
+}
+
 int TmevCommandBarControl::HostIndex() {
   if (!FHostControl) return 1;
   try {
@@ -422,7 +430,7 @@ bool TmevCommandBarControl::ApplyProperties() {
     if (FBefore != 0 && FBefore != HostIndex()) MoveBefore(FHostControl.get(), FBefore);
     if (FBar != nullptr && !FBar->IsBuiltIn() && FBefore == 0 && FBeforeID == 0 && FAfterID == 0) {
       const int t = Index() + 1;
-      const int host = HostIndex();
+      const int host = PlacedHostIndex();
       if (t != host) MoveBefore(FHostControl.get(), t > host ? t + 1 : t);
     }
     if (FBeforeID != 0 || FAfterID != 0) {
@@ -562,15 +570,23 @@ OleVariant OptionalInt(const std::optional<int>& value) {
   return value ? OleVariant(*value) : OleVariant::Missing();
 }
 
-ComPtr<IDispatch> AddTo(IDispatch* target, const OleVariant& type, const OleVariant& id,
-                        TmevCommandBarControl& control, IDispatch* container) {
-  return host_calls::DispatchOf(host_calls::Call(
-      target, "Add",
-      {type, id, OleVariant(control.StoredParameter()),
-       OptionalInt(ResolveBeforePosition(control, container)), OleVariant(control.Temporary())}));
-}
-
 }  // namespace
+
+ComPtr<IDispatch> AddToHost(IDispatch* Target, const OleVariant& Type, const OleVariant& Id,
+                            TmevCommandBarControl& Control, IDispatch* Container) {
+  const std::optional<int> before = ResolveBeforePosition(Control, Container);
+  TmevCommandBar* bar = Control.FBar;
+  const bool counted = bar != nullptr && bar->FHostBarNew && bar->FNewHostBarCount >= 0 &&
+                       Control.OwnerCollection() == bar->Controls();
+  const int count = counted ? bar->FNewHostBarCount : -1;
+  if (counted) bar->FNewHostBarCount = -1;  // until the host has surely appended it
+  ComPtr<IDispatch> added = host_calls::DispatchOf(
+      host_calls::Call(Target, "Add",
+                       {Type, Id, OleVariant(Control.StoredParameter()), OptionalInt(before),
+                        OleVariant(Control.Temporary())}));
+  if (counted && added && !before) bar->FNewHostBarCount = count + 1;
+  return added;
+}
 
 void TmevCommandBarControl::PlaceStep(TmevCommandBar& Bar, IDispatch* Target,
                                       IDispatch* Container) {
@@ -587,7 +603,7 @@ void TmevCommandBarControl::PlaceStep(TmevCommandBar& Bar, IDispatch* Target,
                           OleVariant::Missing(), OleVariant(true)}));
     if (!found) {
       if (RemovedByUser(*this)) return;
-      found = AddTo(Target, OleVariant::Missing(), OleVariant(FOfficeID), *this, Container);
+      found = AddToHost(Target, OleVariant::Missing(), OleVariant(FOfficeID), *this, Container);
     }
     SetHostControl(host_calls::Query<hostmodel::CommandBarControl>(found.get()).get());
     ApplyProperties();
@@ -602,7 +618,7 @@ void TmevCommandBarControl::PlaceStep(TmevCommandBar& Bar, IDispatch* Target,
   bool added = false;
   if (!found) {
     if (RemovedByUser(*this)) return;
-    found = AddTo(Target, OleVariant(type), OleVariant(FOfficeID), *this, Container);
+    found = AddToHost(Target, OleVariant(type), OleVariant(FOfficeID), *this, Container);
     added = found && FOfficeID == 1;
     if (added) build_pass::NoteAddedControl(*module, type, tag, found.get());
   }

@@ -149,6 +149,9 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
 
   bool NeedsUpdate();
   int HostIndex();
+  // HostIndex, known without asking for a control just appended to a bar the build has just
+  // added: the number of controls appended to it so far.
+  int PlacedHostIndex();
   TmevCOMAddInModule* Module() const;
   TmevCommandBarControls* OwnerCollection() const;
   // Whether the bar carries the designing state.
@@ -213,6 +216,11 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
 
 // The Before argument for adding a control to a container (a host bar or a popup's bar).
 std::optional<int> ResolveBeforePosition(TmevCommandBarControl& Control, IDispatch* Container);
+
+// Adds the control to Target (a host bar's or a popup's controls) with the given Type (or
+// omitted) and Id, its parameter, Before and temporariness; answers what the host returned.
+ComPtr<IDispatch> AddToHost(IDispatch* Target, const OleVariant& Type, const OleVariant& Id,
+                            TmevCommandBarControl& Control, IDispatch* Container);
 
 // Whether a persistent control that the host lacks was placed with its revision before, so
 // that the user has removed it since and it is not added again.

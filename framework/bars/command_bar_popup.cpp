@@ -64,10 +64,6 @@ ComPtr<IDispatch> FindForDeletion(TmevCOMAddInModule& module, hostmodel::Command
                                          control.StoredOfficeTag());
 }
 
-OleVariant OptionalInt(const std::optional<int>& value) {
-  return value ? OleVariant(*value) : OleVariant::Missing();
-}
-
 }  // namespace
 
 TmevCommandBarPopup::TmevCommandBarPopup(vcl::TCollection* Collection)
@@ -163,10 +159,7 @@ void TmevCommandBarPopup::PlaceStep(TmevCommandBar& Bar, IDispatch* Target, IDis
     found = build_pass::FindControlByTag(*module, kPopupType, StoredOfficeTag());
     if (!found) {
       if (RemovedByUser(*this)) return;
-      found = host_calls::DispatchOf(host_calls::Call(
-          Target, "Add",
-          {OleVariant(kPopupType), OleVariant::Missing(), OleVariant(StoredParameter()),
-           OptionalInt(ResolveBeforePosition(*this, Container)), OleVariant(Temporary())}));
+      found = AddToHost(Target, OleVariant(kPopupType), OleVariant::Missing(), *this, Container);
       added = static_cast<bool>(found);
       if (added) build_pass::NoteAddedControl(*module, kPopupType, StoredOfficeTag(), found.get());
     }

@@ -141,6 +141,7 @@ void AddAndName(TmevCOMAddInModule& module, TmevCommandBar& bar) {
     bar.FHostBar = AddHostBar(module, bar);
     if (!bar.FHostBar) return;
     bar.FHostBarNew = true;
+    bar.FNewHostBarCount = 0;
     if (!bar.StoredCommandBarName().empty()) {
       // The host keeps the name a bar is added with, as its local name too.
       const WideString& name = bar.StoredCommandBarName();

@@ -226,6 +226,45 @@ TEST_F(BuildUpTest, ANewBarIsWrittenOnlyWhereTheDesignDiffersFromANewOne) {
   EXPECT_THAT(Errors(), IsEmpty());
 }
 
+// A persistent bar added at its first start is filled by appending each control in turn: their
+// host indexes are known without asking, so a bar of many controls costs no search of the bar
+// per control, and the host ends with the design's order. A control inserted before another
+// makes the indexes after it unknown: those are asked for, and the order is still the design's.
+TEST_F(BuildUpTest, ControlsAppendedToANewBarAreNotAskedForTheirIndex) {
+  const struct {
+    const char* bar;
+    int insertedBefore;  // B2's Before (0: appended)
+    std::vector<std::string> order;
+    size_t indexReads;
+  } cases[] = {
+      {"Appended", 0, {"B1", "B2", "B3", "B4"}, 0},
+      {"Inserted", 1, {"B2", "B1", "B3", "B4"}, 3},  // B2's own check, then B3's and B4's
+  };
+  // The add-in's first start ever places as it pleases; the persistent order counts from then.
+  design = [](TTestModule&) {};
+  Host(ohaExcel);
+  Start();
+  Quit();
+  int tags = 0;  // each case's own: the records of the one before stay in the hive
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bar);
+    design = [&c, first = tags](TTestModule& m) {
+      auto& bar = NewBar(m, c.bar, false);
+      for (int i = 1; i <= 4; ++i) {
+        auto& button = NewButton(bar, "B" + std::to_string(i), first + i);
+        if (i == 2) button.SetBefore(c.insertedBefore);
+      }
+    };
+    Trace().Clear();
+    Start();
+    EXPECT_EQ(Calls("Index"), c.indexReads);
+    EXPECT_EQ(Captions(c.bar), c.order);
+    EXPECT_THAT(Errors(), IsEmpty());
+    Quit();
+    tags += 4;
+  }
+}
+
 // A control added just now has the type it was added with, and one that the search of its type
 // found again has told its Type: its sink listens on the interface of that type without asking,
 // and the user's clicks and typing arrive at the first start and after each restart.
