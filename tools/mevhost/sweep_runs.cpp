@@ -83,7 +83,21 @@ const char* OutcomeName(Outcome outcome) noexcept {
   return kNames[static_cast<size_t>(outcome)];
 }
 
-JobResult RunJob(const SweepSetup& setup, const SweepJob& job, bool trace) {
+namespace {
+
+// What one child of a job left: how it ended, its report, its standard error.
+struct Attempt {
+  ChildEnd end;
+  ChildReport report;
+  std::string errors;
+  // Whether the child ran to its end as a process does that nothing went wrong in.
+  bool EndedNormally() const {
+    return !end.timedOut && !end.signalled && end.code == 0 && report.complete;
+  }
+};
+
+Attempt RunAttempt(const SweepSetup& setup, const SweepJob& job, bool trace,
+                   const std::vector<std::string>& environment) {
   const auto folder = setup.work / ("run-" + std::to_string(job.k) + "-" + job.kind.name);
   const auto machine = folder / "machine";
   std::error_code ec;
@@ -105,12 +119,38 @@ JobResult RunJob(const SweepSetup& setup, const SweepJob& job, bool trace) {
   }
   if (trace) args.push_back("--trace");
   const auto err = folder / "stderr";
-  const ChildEnd end =
-      RunChild(args, trace ? std::filesystem::path() : folder / "stdout", err, setup.limit);
-  const std::string errors = ReadAll(err);
-  if (trace) std::fputs(errors.c_str(), stderr);
-  JobResult result = Classify(end, ReadReport(folder / "report"), errors);
+  Attempt a;
+  a.end = RunChild(args, trace ? std::filesystem::path() : folder / "stdout", err, setup.limit,
+                   environment);
+  a.errors = ReadAll(err);
+  if (trace) std::fputs(a.errors.c_str(), stderr);
+  a.report = ReadReport(folder / "report");
   std::filesystem::remove_all(folder, ec);
+  if (!a.EndedNormally() && setup.afterAbnormalEnd) setup.afterAbnormalEnd();
+  return a;
+}
+
+// The leak check of a run whose LeakSanitizer failed at exit, from the same run once more in
+// a changed environment: the fault depends on the layout of the process's first stack, which
+// the size of the environment moves. The first run's other findings stand.
+void CheckLeaksAgain(const SweepSetup& setup, const SweepJob& job, JobResult& result) {
+  const Attempt again = RunAttempt(setup, job, false, {std::string(kRetryVariable) + "=1"});
+  if (again.end.timedOut || !again.report.complete || OnlyLeakCheckFailed(again.errors)) return;
+  result.leaksUnchecked = false;
+  const bool leaked = again.errors.find("ERROR: LeakSanitizer: detected") != std::string::npos;
+  if (leaked && (result.outcome == Outcome::kSurvived || result.outcome == Outcome::kViolated)) {
+    result.outcome = Outcome::kLeaked;
+    result.why = "memory left at exit (LeakSanitizer)";
+  }
+}
+
+}  // namespace
+
+JobResult RunJob(const SweepSetup& setup, const SweepJob& job, bool trace) {
+  Attempt first = RunAttempt(setup, job, trace, {});
+  JobResult result = Classify(first.end, std::move(first.report), first.errors);
+  // A traced run shows what happened; running it again would show it twice.
+  if (result.leaksUnchecked && !trace) CheckLeaksAgain(setup, job, result);
   return result;
 }
 
