@@ -96,23 +96,36 @@ struct Attempt {
   }
 };
 
-Attempt RunAttempt(const SweepSetup& setup, const SweepJob& job, bool trace,
-                   const std::vector<std::string>& environment) {
+// Where a child runs: its folder below the sweep's, with the machine and the report in it.
+struct RunFolder {
+  std::filesystem::path folder;
+  std::filesystem::path machine;
+  std::filesystem::path report;
+};
+
+RunFolder FirstFolder(const SweepSetup& setup, const SweepJob& job) {
   const auto folder = setup.work / ("run-" + std::to_string(job.k) + "-" + job.kind.name);
-  const auto machine = folder / "machine";
+  return {folder, folder / "machine", folder / "report"};
+}
+
+// A run made again for its leak check: paths much shorter than the first run's.
+RunFolder AgainFolder(const SweepSetup& setup) {
+  static std::atomic<unsigned> count{0};
+  const auto folder = setup.work / ("a" + std::to_string(count++));
+  return {folder, folder / "m", folder / "r"};
+}
+
+Attempt RunAttempt(const SweepSetup& setup, const SweepJob& job, bool trace, const RunFolder& where,
+                   const std::vector<std::string>& environment) {
+  const auto& [folder, machine, report] = where;
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   std::filesystem::create_directories(machine);
   if (std::filesystem::exists(setup.machine, ec)) {
     std::filesystem::copy(setup.machine, machine, std::filesystem::copy_options::recursive);
   }
-  std::vector<std::string> args{"sweep",
-                                "--child",
-                                setup.scenario.string(),
-                                "--report",
-                                (folder / "report").string(),
-                                "--machine",
-                                machine.string()};
+  std::vector<std::string> args{"sweep",         "--child",   setup.scenario.string(), "--report",
+                                report.string(), "--machine", machine.string()};
   if (job.k != 0) {
     args.insert(args.end(), {"--at", std::string(hostsim::GateName(job.call.gate)), "--call",
                              std::to_string(job.call.ordinal), "--kind", job.kind.name});
@@ -124,17 +137,19 @@ Attempt RunAttempt(const SweepSetup& setup, const SweepJob& job, bool trace,
                    environment);
   a.errors = ReadAll(err);
   if (trace) std::fputs(a.errors.c_str(), stderr);
-  a.report = ReadReport(folder / "report");
+  a.report = ReadReport(report);
   std::filesystem::remove_all(folder, ec);
   if (!a.EndedNormally() && setup.afterAbnormalEnd) setup.afterAbnormalEnd();
   return a;
 }
 
-// The leak check of a run whose LeakSanitizer failed at exit, from the same run once more in
-// a changed environment: the fault depends on the layout of the process's first stack, which
-// the size of the environment moves. The first run's other findings stand.
+// The leak check of a run whose LeakSanitizer failed at exit, from the same run once more with
+// a much shorter machine path and a changed environment: whether the tracer faults follows the
+// length of the machine's path, the same for every run of it. The first run's other findings
+// stand.
 void CheckLeaksAgain(const SweepSetup& setup, const SweepJob& job, JobResult& result) {
-  const Attempt again = RunAttempt(setup, job, false, {std::string(kRetryVariable) + "=1"});
+  const Attempt again =
+      RunAttempt(setup, job, false, AgainFolder(setup), {std::string(kRetryVariable) + "=1"});
   if (again.end.timedOut || !again.report.complete || OnlyLeakCheckFailed(again.errors)) return;
   result.leaksUnchecked = false;
   const bool leaked = again.errors.find("ERROR: LeakSanitizer: detected") != std::string::npos;
@@ -147,7 +162,7 @@ void CheckLeaksAgain(const SweepSetup& setup, const SweepJob& job, JobResult& re
 }  // namespace
 
 JobResult RunJob(const SweepSetup& setup, const SweepJob& job, bool trace) {
-  Attempt first = RunAttempt(setup, job, trace, {});
+  Attempt first = RunAttempt(setup, job, trace, FirstFolder(setup, job), {});
   JobResult result = Classify(first.end, std::move(first.report), first.errors);
   // A traced run shows what happened; running it again would show it twice.
   if (result.leaksUnchecked && !trace) CheckLeaksAgain(setup, job, result);
