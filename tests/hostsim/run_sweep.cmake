@@ -59,8 +59,23 @@ endif()
 if(NOT_SAYS AND output MATCHES "${NOT_SAYS}")
   string(APPEND failures "the sweep says \"${NOT_SAYS}\"\n")
 endif()
+if(REPLAY)
+  if(output MATCHES "replay: mevhost (sweep [^\n]*)")
+    separate_arguments(replay NATIVE_COMMAND "${CMAKE_MATCH_1}")
+    execute_process(
+      COMMAND ${emulator} "${MEVHOST}" ${replay} --timeout 2
+      RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    message("${output}${errors}")
+    if(NOT "${result}" STREQUAL "1" OR NOT output MATCHES "\\(injected\\)")
+      string(APPEND failures "the replay answered ${result} without the injected call\n")
+    endif()
+  else()
+    string(APPEND failures "no replay command\n")
+  endif()
+endif()
 if(MEVREG)
-  # Runs that crashed after registering left their keys; the sweep put them back.
+  # Runs that crashed after registering (the replay last) left their keys; the sweep put them
+  # back.
   foreach(key "HKCR\\MevTest.Connect" "HKCR\\CLSID\\{6D657654-6573-7441-6464-496E00000001}"
       "${addins}\\MevTest.Connect")
     execute_process(COMMAND ${emulator} "${MEVREG}" --machine "${MACHINE}" query "${key}"
@@ -76,20 +91,6 @@ if(MEVREG)
   endif()
   execute_process(COMMAND ${emulator} "${MEVREG}" --machine "${MACHINE}" delete "${bystander}" /f
     OUTPUT_QUIET ERROR_QUIET)
-endif()
-if(REPLAY)
-  if(output MATCHES "replay: mevhost (sweep [^\n]*)")
-    separate_arguments(replay NATIVE_COMMAND "${CMAKE_MATCH_1}")
-    execute_process(
-      COMMAND ${emulator} "${MEVHOST}" ${replay} --timeout 2
-      RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-    message("${output}${errors}")
-    if(NOT "${result}" STREQUAL "1" OR NOT output MATCHES "\\(injected\\)")
-      string(APPEND failures "the replay answered ${result} without the injected call\n")
-    endif()
-  else()
-    string(APPEND failures "no replay command\n")
-  endif()
 endif()
 # A run that crashes or hangs ends before the scenario's `unregister` line. The simulated
 # registry goes with the machine folder; under Windows the registry is the system's, where
