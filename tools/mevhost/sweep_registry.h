@@ -4,6 +4,7 @@
 // Office's resiliency keys, the keys that the scenario's lines write, and the COM classes.
 // Kept before the sweep and put back after a run that did not end normally, so that a crash
 // leaves no add-in registered and no host disabling it.
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,7 +48,7 @@ class RegistrySnapshot {
   static void KeepChild(Parent* parent, const std::string& name);
 
   std::vector<Tree> trees_;
-  std::vector<Parent> parents_;
+  std::deque<Parent> parents_;  // a parent stays where it is while others are added
 };
 
 }  // namespace mev::mevhost
