@@ -90,7 +90,7 @@ struct Attempt {
   ChildEnd end;
   ChildReport report;
   std::string errors;
-  // Whether the child ran to its end as a process does that nothing went wrong in.
+  // Whether the child ended by itself, with exit code 0 and its whole report.
   bool EndedNormally() const {
     return !end.timedOut && !end.signalled && end.code == 0 && report.complete;
   }
@@ -144,9 +144,8 @@ Attempt RunAttempt(const SweepSetup& setup, const SweepJob& job, bool trace, con
 }
 
 // The leak check of a run whose LeakSanitizer failed at exit, from the same run once more with
-// a much shorter machine path and a changed environment: whether the tracer faults follows the
-// length of the machine's path, the same for every run of it. The first run's other findings
-// stand.
+// a much shorter machine path and a changed environment: the tracer's fault comes with some
+// lengths of the machine folder's path, not by chance. The first run's other findings stand.
 void CheckLeaksAgain(const SweepSetup& setup, const SweepJob& job, JobResult& result) {
   const Attempt again =
       RunAttempt(setup, job, false, AgainFolder(setup), {std::string(kRetryVariable) + "=1"});

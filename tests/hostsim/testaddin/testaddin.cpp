@@ -13,8 +13,9 @@
 // OnBeginShutdown, for the host's timing), Careless (when setting its button's caption fails
 // it keeps the button (1), throws out of OnStartupComplete (2), aborts (3) or never returns
 // (4): the faults that a sweep must find), FakeLeakCheckFailure (it says on standard error what
-// LeakSanitizer says when its tracer faults at exit: always (2), or (1) unless the sweep runs it
-// again for that, with MEV_SWEEP_LEAK_CHECK_AGAIN set).
+// LeakSanitizer says when its tracer faults at exit: always (2), or unless the sweep runs it again
+// for that, with MEV_SWEEP_LEAK_CHECK_AGAIN set, where it then says nothing (1) or what
+// LeakSanitizer says of memory left (3)).
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -86,11 +87,14 @@ DWORD Knob(const char* name) {
 
 void FakeLeakCheckFailure() {
   const DWORD fake = Knob("FakeLeakCheckFailure");
-  if (fake == 2 || (fake == 1 && std::getenv("MEV_SWEEP_LEAK_CHECK_AGAIN") == nullptr)) {
+  const bool again = std::getenv("MEV_SWEEP_LEAK_CHECK_AGAIN") != nullptr;
+  if (fake == 2 || (fake != 0 && !again)) {
     std::fputs(
         "Tracer caught signal 11: addr=0x0 pc=0x0 sp=0x0\n"
         "==1==LeakSanitizer has encountered a fatal error.\n",
         stderr);
+  } else if (fake == 3) {
+    std::fputs("==1==ERROR: LeakSanitizer: detected memory leaks\n", stderr);
   }
 }
 
