@@ -4,14 +4,39 @@
 # must show the injected call. The test add-in is unregistered at the end, whatever became of
 # the runs. Arguments: MEVHOST, MACHINE, CARELESS (the add-in's knob),
 # ALWAYS (an `expect always` line, or empty), EXPECT (exit code), SAYS (a regular expression
-# for the output), REPLAY, EMULATOR.
+# for the output), NOT_SAYS (one it must not match, or empty), FAKE_LEAK_CHECK (the add-in's
+# FakeLeakCheckFailure knob, or empty), REPLAY, EMULATOR. With MEVREG, the registry after the
+# sweep must hold no trace of the test add-in, and a bystander add-in key written before it
+# must still be there as it was.
 file(REMOVE_RECURSE "${MACHINE}")
 file(MAKE_DIRECTORY "${MACHINE}")
+set(addins "HKCU\\Software\\Microsoft\\Office\\Excel\\Addins")
+set(fake "")
+if(FAKE_LEAK_CHECK)
+  set(fake "set registry \"${addins}\\MevTest.Connect\" FakeLeakCheckFailure dword ${FAKE_LEAK_CHECK}\n")
+endif()
+separate_arguments(emulator NATIVE_COMMAND "${EMULATOR}")
+# Not loaded at start (LoadBehavior 0), so the host only lists it.
+set(bystander "${addins}\\MevTest.Zuschauer")
+if(MEVREG)
+  foreach(value "LoadBehavior;REG_DWORD;0" "Größe;REG_SZ;groß")
+    list(GET value 0 name)
+    list(GET value 1 type)
+    list(GET value 2 data)
+    execute_process(
+      COMMAND ${emulator} "${MEVREG}" --machine "${MACHINE}" add "${bystander}" /v "${name}"
+        /t ${type} /d "${data}" /f
+      RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+    if(NOT "${result}" STREQUAL "0")
+      message(FATAL_ERROR "the bystander key could not be written: ${errors}")
+    endif()
+  endforeach()
+endif()
 set(scenario "${MACHINE}/careless.scenario")
 file(WRITE "${scenario}" "host excel
 register mev_hostsim_testaddin
 set registry \"HKCU\\Software\\Microsoft\\Office\\Excel\\Addins\\MevTest.Connect\" Careless dword ${CARELESS}
-start
+${fake}start
 expect loaded MevTest.Connect
 ${ALWAYS}
 click Standard \"Test Button\"
@@ -20,7 +45,6 @@ quit
 expect references 0
 unregister mev_hostsim_testaddin
 ")
-separate_arguments(emulator NATIVE_COMMAND "${EMULATOR}")
 execute_process(
   COMMAND ${emulator} "${MEVHOST}" sweep "${scenario}" --machine "${MACHINE}" --timeout 2
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
@@ -31,6 +55,9 @@ if(NOT "${result}" STREQUAL "${EXPECT}")
 endif()
 if(NOT output MATCHES "${SAYS}")
   string(APPEND failures "the sweep does not say \"${SAYS}\"\n")
+endif()
+if(NOT_SAYS AND output MATCHES "${NOT_SAYS}")
+  string(APPEND failures "the sweep says \"${NOT_SAYS}\"\n")
 endif()
 if(REPLAY)
   if(output MATCHES "replay: mevhost (sweep [^\n]*)")
@@ -45,6 +72,25 @@ if(REPLAY)
   else()
     string(APPEND failures "no replay command\n")
   endif()
+endif()
+if(MEVREG)
+  # Runs that crashed after registering (the replay last) left their keys; the sweep put them
+  # back.
+  foreach(key "HKCR\\MevTest.Connect" "HKCR\\CLSID\\{6D657654-6573-7441-6464-496E00000001}"
+      "${addins}\\MevTest.Connect")
+    execute_process(COMMAND ${emulator} "${MEVREG}" --machine "${MACHINE}" query "${key}"
+      RESULT_VARIABLE result OUTPUT_VARIABLE shown ERROR_QUIET)
+    if(NOT "${result}" STREQUAL "1")
+      string(APPEND failures "after the sweep the registry still has ${key}: ${shown}\n")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${emulator} "${MEVREG}" --machine "${MACHINE}" query "${bystander}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE shown ERROR_QUIET)
+  if(NOT shown MATCHES "LoadBehavior +REG_DWORD +0x0" OR NOT shown MATCHES "Größe +REG_SZ +groß")
+    string(APPEND failures "after the sweep the bystander key is not as it was: ${shown}\n")
+  endif()
+  execute_process(COMMAND ${emulator} "${MEVREG}" --machine "${MACHINE}" delete "${bystander}" /f
+    OUTPUT_QUIET ERROR_QUIET)
 endif()
 # A run that crashes or hangs ends before the scenario's `unregister` line. The simulated
 # registry goes with the machine folder; under Windows the registry is the system's, where

@@ -12,6 +12,7 @@
 #include "hostsim/scenario/scenario.h"
 #include "platform/os/machine.h"
 #include "tools/mevhost/sweep_child.h"
+#include "tools/mevhost/sweep_registry.h"
 #include "tools/mevhost/sweep_runs.h"
 
 namespace mev::mevhost {
@@ -119,6 +120,33 @@ std::optional<SweepLine> ParseSweepLine(int argc, char** argv) {
   return line;
 }
 
+#ifdef _WIN32
+// Puts the registry back after runs and at the end of the sweep, saying what it did.
+class RegistryKeeper {
+ public:
+  explicit RegistryKeeper(RegistrySnapshot snapshot) : snapshot_(std::move(snapshot)) {}
+  ~RegistryKeeper() {
+    Restore();
+    if (putBack_ > 0) {
+      std::printf("registry: %zu key(s) that runs changed put back as they were\n", putBack_);
+    }
+  }
+  RegistryKeeper(const RegistryKeeper&) = delete;
+  RegistryKeeper& operator=(const RegistryKeeper&) = delete;
+  void Restore() const noexcept {
+    try {
+      putBack_ += snapshot_.Restore();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "mevhost: sweep: the registry could not be put back: %s\n", e.what());
+    }
+  }
+
+ private:
+  RegistrySnapshot snapshot_;
+  mutable size_t putBack_ = 0;
+};
+#endif
+
 // A folder of this sweep's own under the system's temporary folder.
 std::filesystem::path MakeWorkFolder() {
   std::random_device random;
@@ -172,6 +200,7 @@ void PrintTable(const std::vector<FaultKind>& kinds, const std::vector<SweepJob>
 int RunSweep(const SweepLine& line) {
   // A malformed scenario stops the sweep before anything runs.
   const std::filesystem::path scenario = std::filesystem::absolute(line.file);
+  std::vector<hostsim::Command> commands;
   {
     std::FILE* f = std::fopen(scenario.string().c_str(), "rb");
     if (f == nullptr) {
@@ -183,7 +212,7 @@ int RunSweep(const SweepLine& line) {
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
     std::fclose(f);
     try {
-      hostsim::ParseScenario(text);
+      commands = hostsim::ParseScenario(text);
     } catch (const hostsim::ScenarioError& e) {
       std::fprintf(stderr, "mevhost: %s: malformed scenario, %s\n", line.file.c_str(), e.what());
       return 2;
@@ -208,6 +237,12 @@ int RunSweep(const SweepLine& line) {
       std::filesystem::remove_all(folder, ec);
     }
   } removeWork{setup.work};
+#ifdef _WIN32
+  // The runs share the system's registry: what one that did not end left in it goes before the
+  // next, and what any left goes at the end. Runs side by side get it back at the end only.
+  const RegistryKeeper keeper(RegistrySnapshot::Take(commands));
+  if (setup.jobs == 1) setup.afterAbnormalEnd = [&keeper] { keeper.Restore(); };
+#endif
 
   // The counting run: without faults every line must hold.
   const JobResult count = RunJob(setup, SweepJob{}, false);

@@ -1,7 +1,9 @@
 #include "tools/mevhost/sweep_process.h"
 
+#include <cwchar>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #ifdef _WIN32
@@ -64,10 +66,37 @@ class OutputFile {
   HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
+// This process's environment block with the entries of `extra` set over it; empty when there
+// are none, for the child to inherit the environment as it is.
+std::wstring EnvironmentBlock(const std::vector<std::string>& extra) {
+  std::wstring block;
+  if (extra.empty()) return block;
+  std::vector<std::wstring> set;
+  for (const std::string& e : extra) set.push_back(std::filesystem::path(e).wstring());
+  auto nameOf = [](std::wstring_view entry) { return entry.substr(0, entry.find(L'=', 1)); };
+  const auto sameName = [&](std::wstring_view a, std::wstring_view b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+  };
+  if (wchar_t* env = GetEnvironmentStringsW()) {
+    for (const wchar_t* e = env; *e != L'\0'; e += wcslen(e) + 1) {
+      const std::wstring_view entry(e);
+      bool replaced = false;
+      for (const std::wstring& s : set) replaced = replaced || sameName(nameOf(s), nameOf(entry));
+      if (!replaced) block.append(entry).push_back(L'\0');
+    }
+    FreeEnvironmentStringsW(env);
+  }
+  for (const std::wstring& s : set) block.append(s).push_back(L'\0');
+  block.push_back(L'\0');
+  return block;
+}
+
 }  // namespace
 
 ChildEnd RunChild(const std::vector<std::string>& args, const std::filesystem::path& out,
-                  const std::filesystem::path& err, std::chrono::milliseconds limit) {
+                  const std::filesystem::path& err, std::chrono::milliseconds limit,
+                  const std::vector<std::string>& environment) {
   std::wstring line = QuoteArgument(SelfProgram().wstring());
   for (const std::string& a : args)
     line += L" " + QuoteArgument(std::filesystem::path(a).wstring());
@@ -79,8 +108,10 @@ ChildEnd RunChild(const std::vector<std::string>& args, const std::filesystem::p
   si.hStdOutput = outFile.Or(GetStdHandle(STD_OUTPUT_HANDLE));
   si.hStdError = errFile.Or(GetStdHandle(STD_ERROR_HANDLE));
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
-                      &pi)) {
+  std::wstring block = EnvironmentBlock(environment);
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                      block.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
+                      block.empty() ? nullptr : block.data(), nullptr, &si, &pi)) {
     throw std::runtime_error("cannot start " + SelfProgram().string());
   }
   ChildEnd end;
@@ -123,10 +154,24 @@ class FileActions {
   posix_spawn_file_actions_t actions_;
 };
 
+// This process's environment with the entries of `extra` set over it.
+std::vector<std::string> Environment(const std::vector<std::string>& extra) {
+  auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+  std::vector<std::string> all;
+  for (char** e = environ; *e != nullptr; ++e) {
+    bool replaced = false;
+    for (const std::string& s : extra) replaced = replaced || nameOf(s) == nameOf(*e);
+    if (!replaced) all.emplace_back(*e);
+  }
+  all.insert(all.end(), extra.begin(), extra.end());
+  return all;
+}
+
 }  // namespace
 
 ChildEnd RunChild(const std::vector<std::string>& args, const std::filesystem::path& out,
-                  const std::filesystem::path& err, std::chrono::milliseconds limit) {
+                  const std::filesystem::path& err, std::chrono::milliseconds limit,
+                  const std::vector<std::string>& environment) {
   const std::string program = SelfProgram().string();
   std::vector<std::string> all{program};
   all.insert(all.end(), args.begin(), args.end());
@@ -136,8 +181,16 @@ ChildEnd RunChild(const std::vector<std::string>& args, const std::filesystem::p
   FileActions actions;
   actions.Redirect(STDOUT_FILENO, out);
   actions.Redirect(STDERR_FILENO, err);
+  std::vector<std::string> env;
+  std::vector<char*> envp;
+  if (!environment.empty()) {
+    env = Environment(environment);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+  }
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), actions.get(), nullptr, argv.data(), environ) != 0) {
+  if (posix_spawn(&pid, program.c_str(), actions.get(), nullptr, argv.data(),
+                  envp.empty() ? environ : envp.data()) != 0) {
     throw std::runtime_error("cannot start " + program);
   }
   ChildEnd end;

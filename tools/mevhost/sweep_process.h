@@ -18,8 +18,10 @@ struct ChildEnd {
 std::filesystem::path SelfProgram();
 
 // Runs SelfProgram() with `args`, standard output and error to the two files (empty: the
-// parent's own), and waits at most `limit`; a child over its time is killed.
+// parent's own), and waits at most `limit`; a child over its time is killed. The child's
+// environment is this one's with the "NAME=VALUE" entries of `environment` set.
 ChildEnd RunChild(const std::vector<std::string>& args, const std::filesystem::path& out,
-                  const std::filesystem::path& err, std::chrono::milliseconds limit);
+                  const std::filesystem::path& err, std::chrono::milliseconds limit,
+                  const std::vector<std::string>& environment = {});
 
 }  // namespace mev::mevhost

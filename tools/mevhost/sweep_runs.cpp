@@ -83,34 +83,88 @@ const char* OutcomeName(Outcome outcome) noexcept {
   return kNames[static_cast<size_t>(outcome)];
 }
 
-JobResult RunJob(const SweepSetup& setup, const SweepJob& job, bool trace) {
+namespace {
+
+// What one child of a job left: how it ended, its report, its standard error.
+struct Attempt {
+  ChildEnd end;
+  ChildReport report;
+  std::string errors;
+  // Whether the child ended by itself, with exit code 0 and its whole report.
+  bool EndedNormally() const {
+    return !end.timedOut && !end.signalled && end.code == 0 && report.complete;
+  }
+};
+
+// Where a child runs: its folder below the sweep's, with the machine and the report in it.
+struct RunFolder {
+  std::filesystem::path folder;
+  std::filesystem::path machine;
+  std::filesystem::path report;
+};
+
+RunFolder FirstFolder(const SweepSetup& setup, const SweepJob& job) {
   const auto folder = setup.work / ("run-" + std::to_string(job.k) + "-" + job.kind.name);
-  const auto machine = folder / "machine";
+  return {folder, folder / "machine", folder / "report"};
+}
+
+// A run made again for its leak check: paths much shorter than the first run's.
+RunFolder AgainFolder(const SweepSetup& setup) {
+  static std::atomic<unsigned> count{0};
+  const auto folder = setup.work / ("a" + std::to_string(count++));
+  return {folder, folder / "m", folder / "r"};
+}
+
+Attempt RunAttempt(const SweepSetup& setup, const SweepJob& job, bool trace, const RunFolder& where,
+                   const std::vector<std::string>& environment) {
+  const auto& [folder, machine, report] = where;
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   std::filesystem::create_directories(machine);
   if (std::filesystem::exists(setup.machine, ec)) {
     std::filesystem::copy(setup.machine, machine, std::filesystem::copy_options::recursive);
   }
-  std::vector<std::string> args{"sweep",
-                                "--child",
-                                setup.scenario.string(),
-                                "--report",
-                                (folder / "report").string(),
-                                "--machine",
-                                machine.string()};
+  std::vector<std::string> args{"sweep",         "--child",   setup.scenario.string(), "--report",
+                                report.string(), "--machine", machine.string()};
   if (job.k != 0) {
     args.insert(args.end(), {"--at", std::string(hostsim::GateName(job.call.gate)), "--call",
                              std::to_string(job.call.ordinal), "--kind", job.kind.name});
   }
   if (trace) args.push_back("--trace");
   const auto err = folder / "stderr";
-  const ChildEnd end =
-      RunChild(args, trace ? std::filesystem::path() : folder / "stdout", err, setup.limit);
-  const std::string errors = ReadAll(err);
-  if (trace) std::fputs(errors.c_str(), stderr);
-  JobResult result = Classify(end, ReadReport(folder / "report"), errors);
+  Attempt a;
+  a.end = RunChild(args, trace ? std::filesystem::path() : folder / "stdout", err, setup.limit,
+                   environment);
+  a.errors = ReadAll(err);
+  if (trace) std::fputs(a.errors.c_str(), stderr);
+  a.report = ReadReport(report);
   std::filesystem::remove_all(folder, ec);
+  if (!a.EndedNormally() && setup.afterAbnormalEnd) setup.afterAbnormalEnd();
+  return a;
+}
+
+// The leak check of a run whose LeakSanitizer failed at exit, from the same run once more with
+// a much shorter machine path and a changed environment: the tracer's fault comes with some
+// lengths of the machine folder's path, not by chance. The first run's other findings stand.
+void CheckLeaksAgain(const SweepSetup& setup, const SweepJob& job, JobResult& result) {
+  const Attempt again =
+      RunAttempt(setup, job, false, AgainFolder(setup), {std::string(kRetryVariable) + "=1"});
+  if (again.end.timedOut || !again.report.complete || OnlyLeakCheckFailed(again.errors)) return;
+  result.leaksUnchecked = false;
+  const bool leaked = again.errors.find("ERROR: LeakSanitizer: detected") != std::string::npos;
+  if (leaked && (result.outcome == Outcome::kSurvived || result.outcome == Outcome::kViolated)) {
+    result.outcome = Outcome::kLeaked;
+    result.why = "memory left at exit (LeakSanitizer)";
+  }
+}
+
+}  // namespace
+
+JobResult RunJob(const SweepSetup& setup, const SweepJob& job, bool trace) {
+  Attempt first = RunAttempt(setup, job, trace, FirstFolder(setup, job), {});
+  JobResult result = Classify(first.end, std::move(first.report), first.errors);
+  // A traced run shows what happened; running it again would show it twice.
+  if (result.leaksUnchecked && !trace) CheckLeaksAgain(setup, job, result);
   return result;
 }
 

@@ -3,7 +3,9 @@
 // on its own copy of the machine folder, and what became of each.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/mevhost/sweep_report.h"
@@ -23,7 +25,7 @@ struct SweepJob {
 struct JobResult {
   Outcome outcome = Outcome::kSurvived;
   std::string why;              // "signal 11", "ledger 2", the line that had to hold
-  bool leaksUnchecked = false;  // LeakSanitizer failed at exit, after a whole report
+  bool leaksUnchecked = false;  // LeakSanitizer failed at exit, after a whole report, twice
   ChildReport report;
 };
 
@@ -33,9 +35,15 @@ struct SweepSetup {
   std::filesystem::path work;      // the runs' folders go here
   std::chrono::milliseconds limit{60000};
   unsigned jobs = 1;
+  // Called after each child that did not end normally (crashed, hung, killed).
+  std::function<void()> afterAbnormalEnd;
 };
 
-// One run (a job with k 0 counts); `trace` lets its output through.
+// Set (to 1) in the environment of a run made again because LeakSanitizer failed at its exit.
+inline constexpr std::string_view kRetryVariable = "MEV_SWEEP_LEAK_CHECK_AGAIN";
+
+// One run (a job with k 0 counts); `trace` lets its output through. A run whose leak check
+// alone failed at exit is made once more to check for leaks.
 JobResult RunJob(const SweepSetup& setup, const SweepJob& job, bool trace);
 // Every job, `setup.jobs` at a time; results in the order of `jobs`.
 std::vector<JobResult> RunJobs(const SweepSetup& setup, const std::vector<SweepJob>& jobs);

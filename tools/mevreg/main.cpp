@@ -24,6 +24,7 @@
 #include "platform/os/registry.h"
 #include "tools/common/command_line.h"
 #include "tools/common/escaped_text.h"
+#include "tools/common/reg_tree.h"
 #include "tools/mevreg/reg_file.h"
 #include "tools/mevreg/switches.h"
 #include "tools/mevreg/value_forms.h"
@@ -31,7 +32,12 @@
 namespace {
 
 using namespace mev::os;
+using mev::tools::ApplyRegEntries;
+using mev::tools::ChildKey;
 using mev::tools::Escaped;
+using mev::tools::ExportKeyTree;
+using mev::tools::FullKeyName;
+using mev::tools::RootHandle;
 using mev::tools::Switches;
 using mev::tools::SwitchSpec;
 
@@ -75,18 +81,6 @@ struct TExit {
 // Access bits of the registry view that /reg:32 or /reg:64 picked (Windows only).
 uint32_t g_view = 0;
 
-HKEY Handle(TRegRoot root) {
-  switch (root) {
-    case TRegRoot::CurrentUser:
-      return HKEY_CURRENT_USER;
-    case TRegRoot::LocalMachine:
-      return HKEY_LOCAL_MACHINE;
-    case TRegRoot::ClassesRoot:
-      return HKEY_CLASSES_ROOT;
-  }
-  return HKEY_CURRENT_USER;
-}
-
 TRegFullPath ParseKey(const std::string& text) {
   auto key = ParseFullKeyPath(text);
   if (!key) {
@@ -96,11 +90,8 @@ TRegFullPath ParseKey(const std::string& text) {
   return *key;
 }
 
-std::string FullName(const TRegFullPath& key) {
-  return key.Path.empty() ? RootName(key.Root) : std::string(RootName(key.Root)) + "\\" + key.Path;
-}
 std::string Shown(const TRegFullPath& key) {
-  return Escaped(FullName(key));
+  return Escaped(FullKeyName(key));
 }
 
 // "\\" + path, spelled so that GCC 12 at -O3 sees no overlap in it (a false -Wrestrict).
@@ -110,12 +101,8 @@ std::string Absolute(const std::string& path) {
   return out;
 }
 
-TRegFullPath Child(const TRegFullPath& key, const std::string& utf8Name) {
-  return {key.Root, key.Path.empty() ? utf8Name : key.Path + "\\" + utf8Name};
-}
-
 void Open(TRegistry& reg, const TRegFullPath& key) {
-  reg.SetRootKey(Handle(key.Root));
+  reg.SetRootKey(RootHandle(key.Root));
   if (!reg.OpenKeyReadOnly(Absolute(key.Path))) {
     throw TExit{kMissing, "key not found: " + Shown(key)};
   }
@@ -124,7 +111,7 @@ void Open(TRegistry& reg, const TRegFullPath& key) {
 // The key's path in the letter case that the registry keeps, whatever case was typed.
 TRegFullPath Canonical(const TRegFullPath& key) {
   TRegistry reg(kKeyRead | g_view, TRegStrings::Utf8);
-  reg.SetRootKey(Handle(key.Root));
+  reg.SetRootKey(RootHandle(key.Root));
   TRegFullPath out{key.Root, {}};
   bool exists = true;  // the parts after a missing one stay as typed
   for (const std::string& part : SplitKeyPath(key.Path)) {
@@ -227,7 +214,7 @@ class QueryRun {
     reg.CloseKey();
     bool listed = false;  // a blank line before the list of subkeys
     for (const std::string& sub : subkeys) {
-      const TRegFullPath child = Child(key, sub);
+      const TRegFullPath child = ChildKey(key, sub);
       if (recurse_) {
         Show(child);
       } else if (!value_ && !type_ && (!find_ || Contains(sub))) {
@@ -293,7 +280,7 @@ int Add(const std::vector<std::string>& args) {
     throw TExit{kUsage, e.what()};
   }
   TRegistry reg(kKeyAllAccess | g_view, TRegStrings::Utf8);
-  reg.SetRootKey(Handle(key.Root));
+  reg.SetRootKey(RootHandle(key.Root));
   if (!reg.OpenKey(Absolute(key.Path), true)) throw TExit{kFailure, "cannot create " + Shown(key)};
   if (name) {
     if (reg.ValueExists(*name) && !s.Has("f")) {
@@ -315,7 +302,7 @@ int Delete(const std::vector<std::string>& args) {
   if (name && s.Has("va")) throw TExit{kUsage, "/va deletes every value: name none with it"};
   const TRegFullPath key = Canonical(ParseKey(s.Positional()[0]));
   TRegistry reg(kKeyAllAccess | g_view, TRegStrings::Utf8);
-  reg.SetRootKey(Handle(key.Root));
+  reg.SetRootKey(RootHandle(key.Root));
   if (!name && !s.Has("va")) {
     if (key.Path.empty()) throw TExit{kUsage, "a root key cannot be deleted"};
     if (!reg.DeleteKey(Absolute(key.Path))) throw TExit{kMissing, "key not found: " + Shown(key)};
@@ -336,26 +323,13 @@ int Delete(const std::vector<std::string>& args) {
   return kOk;
 }
 
-void ExportKey(const TRegFullPath& key, TRegTextWriter& writer) {
-  TRegistry reg(kKeyRead | g_view, TRegStrings::Utf8);
-  Open(reg, key);
-  writer.Key(FullName(key));
-  for (const std::string& name : reg.ValueNames()) {
-    TRegValue value;
-    if (reg.ReadValue(name, value)) writer.Value(name, value);
-  }
-  const std::vector<std::string> subkeys = reg.KeyNames();
-  reg.CloseKey();
-  for (const std::string& sub : subkeys) ExportKey(Child(key, sub), writer);
-}
-
 int Export(const std::vector<std::string>& args) {
   const Switches s = Read(args, {{"y", false}});
   if (s.Positional().size() != 2) throw TExit{kUsage, ""};
   const TRegFullPath key = Canonical(ParseKey(s.Positional()[0]));
   const std::string& file = s.Positional()[1];
   TRegTextWriter writer;
-  ExportKey(key, writer);
+  if (!ExportKeyTree(key, writer, g_view)) throw TExit{kMissing, "key not found: " + Shown(key)};
   if (file == "-") {
 #ifdef _WIN32
     std::cout.flush();
@@ -406,26 +380,10 @@ int Import(const std::vector<std::string>& args) {
     throw TExit{kFailure,
                 Escaped(file) + ":" + std::to_string(e.Line()) + ": " + Escaped(e.Reason())};
   }
-  TRegistry reg(kKeyAllAccess | g_view, TRegStrings::Utf8);
-  reg.SetSaveOnClose(false);  // one save at the end, not one per key
-  for (const TRegTextEntry& entry : entries) {
-    const TRegFullPath key = *ParseFullKeyPath(entry.KeyPath);
-    const std::string path = Absolute(key.Path);
-    const std::string where = Escaped(file) + ":" + std::to_string(entry.Line) + ": ";
-    reg.SetRootKey(Handle(key.Root));
-    if (entry.Kind == TRegTextEntry::TKind::DeleteKey) {
-      reg.DeleteKey(path);  // deleting what is not there is no failure
-      continue;
-    }
-    if (!reg.OpenKey(path, true)) throw TExit{kFailure, where + "cannot create " + Shown(key)};
-    if (entry.Kind == TRegTextEntry::TKind::Value) {
-      reg.WriteValue(entry.Name, entry.Value);
-    } else if (entry.Kind == TRegTextEntry::TKind::DeleteValue) {
-      reg.DeleteValue(entry.Name);
-    }
+  if (const TRegTextEntry* failed = ApplyRegEntries(entries, g_view)) {
+    throw TExit{kFailure, Escaped(file) + ":" + std::to_string(failed->Line) + ": cannot create " +
+                              Shown(*ParseFullKeyPath(failed->KeyPath))};
   }
-  reg.CloseKey();
-  reg.Flush();
   std::cout << kDone;
   return kOk;
 }

@@ -12,9 +12,13 @@
 // StartupCalls and ShutdownCalls (that many more host calls in OnStartupComplete and
 // OnBeginShutdown, for the host's timing), Careless (when setting its button's caption fails
 // it keeps the button (1), throws out of OnStartupComplete (2), aborts (3) or never returns
-// (4): the faults that a sweep must find).
+// (4): the faults that a sweep must find), FakeLeakCheckFailure (it says on standard error what
+// LeakSanitizer says when its tracer faults at exit: always (2), or unless the sweep runs it again
+// for that, with MEV_SWEEP_LEAK_CHECK_AGAIN set, where it then says nothing (1) or what
+// LeakSanitizer says of memory left (3)).
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -78,6 +82,19 @@ DWORD Knob(const char* name) {
     return static_cast<DWORD>(reg.ReadInteger(name));
   } catch (...) {
     return 0;
+  }
+}
+
+void FakeLeakCheckFailure() {
+  const DWORD fake = Knob("FakeLeakCheckFailure");
+  const bool again = std::getenv("MEV_SWEEP_LEAK_CHECK_AGAIN") != nullptr;
+  if (fake == 2 || (fake != 0 && !again)) {
+    std::fputs(
+        "Tracer caught signal 11: addr=0x0 pc=0x0 sp=0x0\n"
+        "==1==LeakSanitizer has encountered a fatal error.\n",
+        stderr);
+  } else if (fake == 3) {
+    std::fputs("==1==ERROR: LeakSanitizer: detected memory leaks\n", stderr);
   }
 }
 
@@ -306,6 +323,7 @@ class AddIn : public IDTExtensibility2 {
                                          mev::hostmodel::ext_ConnectMode mode, IDispatch* addInInst,
                                          SAFEARRAY**) override {
     if (Knob("ThrowConnect")) throw std::runtime_error("the test add-in crashes");
+    FakeLeakCheckFailure();
     if (Knob("FailConnect")) {
       ICreateErrorInfo* create = nullptr;
       if (SUCCEEDED(CreateErrorInfo(&create))) {

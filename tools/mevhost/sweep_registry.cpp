@@ -1,0 +1,174 @@
+#include "tools/mevhost/sweep_registry.h"
+
+#include "hostsim/host/host_config.h"
+#include "hostsim/resiliency/resiliency_keys.h"
+#include "hostsim/scenario/verbs.h"
+#include "platform/os/reg_text.h"
+#include "platform/os/registry.h"
+#include "tools/common/reg_tree.h"
+
+namespace mev::mevhost {
+namespace {
+
+using os::TRegFullPath;
+using os::TRegistry;
+using os::TRegRoot;
+using os::TRegStrings;
+
+constexpr TRegRoot kRoots[] = {TRegRoot::CurrentUser, TRegRoot::LocalMachine};
+
+std::string Absolute(const std::string& path) {
+  std::string out(1, '\\');
+  out += path;
+  return out;
+}
+
+// A registry object at the key's root, speaking UTF-8 as the .reg text does.
+class KeyAccess : public TRegistry {
+ public:
+  KeyAccess(const TRegFullPath& key, uint32_t access) : TRegistry(access, TRegStrings::Utf8) {
+    SetRootKey(tools::RootHandle(key.Root));
+  }
+};
+
+bool Exists(const TRegFullPath& key) {
+  KeyAccess reg(key, os::kKeyRead);
+  return reg.OpenKeyReadOnly(Absolute(key.Path));
+}
+
+// The key itself when it is there, else the first of its ancestors that is not: what writing
+// the key creates, and so what goes when it is put back.
+TRegFullPath FirstMissing(const TRegFullPath& key) {
+  TRegFullPath at{key.Root, {}};
+  for (const std::string& part : os::SplitKeyPath(key.Path)) {
+    at = tools::ChildKey(at, part);
+    if (!Exists(at)) return at;
+  }
+  return key;
+}
+
+void DeleteTree(const TRegFullPath& key) {
+  KeyAccess reg(key, os::kKeyAllAccess);
+  reg.DeleteKey(Absolute(key.Path));
+  reg.Flush();
+}
+
+// Makes the key what `text` says (gone when it is empty); true when it had to.
+bool PutBack(const TRegFullPath& key, const std::string& text) {
+  if (tools::KeyTreeText(key) == text) return false;
+  DeleteTree(key);
+  if (!text.empty()) {
+    std::vector<os::TRegTextEntry> entries;
+    os::ParseRegText(text, [&](const os::TRegTextEntry& e) { entries.push_back(e); });
+    if (const os::TRegTextEntry* failed = tools::ApplyRegEntries(entries)) {
+      throw os::RegTextError(failed->Line, "cannot create " + failed->KeyPath);
+    }
+  }
+  return true;
+}
+
+std::string ClassOf(TRegRoot root, const std::string& progId) {
+  KeyAccess reg({root, {}}, os::kKeyRead);
+  if (!reg.OpenKeyReadOnly("\\Software\\Classes\\" + progId + "\\CLSID")) return {};
+  return reg.ValueExists("") ? reg.ReadString("") : std::string();
+}
+
+}  // namespace
+
+void RegistrySnapshot::KeepTree(const TRegFullPath& key) {
+  const TRegFullPath kept = FirstMissing(key);
+  for (const Tree& t : trees_) {
+    if (t.key.Root == kept.Root && os::SameName(t.key.Path, kept.Path)) return;
+  }
+  trees_.push_back({kept, tools::KeyTreeText(kept)});
+}
+
+RegistrySnapshot::Parent* RegistrySnapshot::KeepParent(const TRegFullPath& key, bool whole) {
+  for (Parent& p : parents_) {
+    if (p.key.Root == key.Root && os::SameName(p.key.Path, key.Path)) return &p;
+  }
+  std::vector<std::string> names;
+  {
+    KeyAccess reg(key, os::kKeyRead);
+    if (!reg.OpenKeyReadOnly(Absolute(key.Path))) {
+      // All of it is new when a run makes it.
+      KeepTree(key);
+      return nullptr;
+    }
+    names = reg.KeyNames();
+  }
+  Parent& p = parents_.emplace_back(Parent{key, {}});
+  for (const std::string& name : names) {
+    Child& c = p.children[os::FoldName(name)];
+    c.name = name;
+    if (whole) c.text = tools::KeyTreeText(tools::ChildKey(key, name));
+  }
+  return &p;
+}
+
+void RegistrySnapshot::KeepChild(Parent* parent, const std::string& name) {
+  if (parent == nullptr) return;
+  const auto it = parent->children.find(os::FoldName(name));
+  if (it == parent->children.end() || it->second.text) return;
+  it->second.text = tools::KeyTreeText(tools::ChildKey(parent->key, it->second.name));
+}
+
+RegistrySnapshot RegistrySnapshot::Take(const std::vector<hostsim::Command>& scenario) {
+  RegistrySnapshot s;
+  std::vector<std::string> progIds;  // the add-ins registered for the scenario's hosts
+  for (const hostsim::Command& c : scenario) {
+    if (hostsim::IsHostLine(c)) {
+      const hostsim::HostConfig* host = hostsim::FindHost(c.name);
+      if (host == nullptr) continue;
+      for (TRegRoot root : kRoots) {
+        if (const Parent* addIns = s.KeepParent({root, host->addInsKey}, true)) {
+          for (const auto& [folded, child] : addIns->children) progIds.push_back(child.name);
+        }
+      }
+      const int version = c.hasNumber ? c.number : hostsim::kDefaultMajorVersion;
+      s.KeepTree(
+          {TRegRoot::CurrentUser, hostsim::ResiliencyKey(std::string(host->info.name), version)});
+    } else if (c.verb != nullptr &&
+               (c.verb->name == "set registry" || c.verb->name == "delete registry")) {
+      if (const auto key = os::ParseFullKeyPath(c.key)) s.KeepTree(*key);
+    }
+  }
+  // A class that a run registers is new under one of these; one that was there is kept whole
+  // when an add-in of the hosts names it.
+  for (TRegRoot root : kRoots) {
+    Parent* classes = s.KeepParent({root, "Software\\Classes"}, false);
+    Parent* ids = s.KeepParent({root, "Software\\Classes\\CLSID"}, false);
+    for (const std::string& progId : progIds) {
+      s.KeepChild(classes, progId);
+      const std::string clsid = ClassOf(root, progId);
+      if (!clsid.empty()) s.KeepChild(ids, clsid);
+    }
+  }
+  return s;
+}
+
+size_t RegistrySnapshot::Restore() const {
+  size_t putBack = 0;
+  for (const Parent& p : parents_) {
+    std::vector<std::string> names;
+    {
+      KeyAccess reg(p.key, os::kKeyRead);
+      if (reg.OpenKeyReadOnly(Absolute(p.key.Path))) names = reg.KeyNames();
+    }
+    for (const std::string& name : names) {
+      if (p.children.count(os::FoldName(name)) == 0) {
+        DeleteTree(tools::ChildKey(p.key, name));
+        ++putBack;
+      }
+    }
+    for (const auto& [folded, child] : p.children) {
+      if (child.text && PutBack(tools::ChildKey(p.key, child.name), *child.text)) ++putBack;
+    }
+  }
+  for (const Tree& t : trees_) {
+    if (PutBack(t.key, t.text)) ++putBack;
+  }
+  return putBack;
+}
+
+}  // namespace mev::mevhost
