@@ -84,6 +84,7 @@ TmevEventSink::TmevEventSink(TmevCOMAddInModule* Module, TmevCommandBarControl* 
                              TmevBuiltInEventTarget* BuiltIn)
     : FModule(Module), FControl(Control), FBuiltInControl(BuiltIn) {
   gLiveSinks.PushBack(*this);
+  if (Module != nullptr) FModuleStamp = Module->FEventSinks.Stamp();
   if (Control != nullptr) {
     FServed = &Control->FServingSinks;
   } else if (BuiltIn != nullptr) {
@@ -213,8 +214,9 @@ void TmevEventSink::Attach(TmevEventSink*& Slot, TmevCOMAddInModule* Module,
 void TmevEventSink::Hold(TmevEventSink*& Slot) noexcept {
   Slot = this;
   FSlot = &Slot;
-  if (FModule == nullptr) return;
-  FModule->FEventSinks.PushBack(*this);
+  TmevCOMAddInModule* module = LiveModule();
+  if (module == nullptr) return;
+  module->FEventSinks.PushBack(*this);
   FListed = true;
 }
 
@@ -222,7 +224,9 @@ void TmevEventSink::Hold(TmevEventSink*& Slot) noexcept {
 void TmevEventSink::Unhold() noexcept {
   if (FSlot != nullptr && *FSlot == this) *FSlot = nullptr;
   FSlot = nullptr;
-  if (FListed && FModule != nullptr) FModule->FEventSinks.Erase(*this);
+  if (FListed) {
+    if (TmevCOMAddInModule* module = LiveModule()) module->FEventSinks.Erase(*this);
+  }
   FListed = false;
 }
 
@@ -236,11 +240,11 @@ void TmevEventSink::Drop(TmevEventSink*& Slot) noexcept {
 }
 
 void TmevEventSink::ModuleEnds(TmevModuleSinks& Listed) noexcept {
-  for (TmevEventSink* sink : Listed) {
-    sink->FListed = false;
-    sink->FModule = nullptr;
-  }
-  Listed.Forget();
+  Listed.End();
+}
+
+TmevCOMAddInModule* TmevEventSink::LiveModule() const noexcept {
+  return FModule != nullptr && TmevModuleSinks::Stands(FModuleStamp) ? FModule : nullptr;
 }
 
 bool TmevEventSink::IsLive(const TmevEventSink* Sink) noexcept {
@@ -312,7 +316,7 @@ HRESULT TmevEventSink::Dispatch(DISPPARAMS& Params) {
   const WideString eventTag = host_calls::Get(ctrl.get(), "Tag").ToWideString();
   if (eventTag != ComponentTag()) return S_OK;
 
-  TmevCOMAddInModule* module = FModule;
+  TmevCOMAddInModule* module = LiveModule();
   try {
     if (FControl != nullptr) {
       bool alive = false;

@@ -66,7 +66,7 @@ class TmevEventSink final
   static void Attach(TmevEventSink*& Slot, TmevCOMAddInModule* Module,
                      TmevBuiltInEventTarget* BuiltIn);
   static void Drop(TmevEventSink*& Slot) noexcept;
-  // The module is going away: its listed sinks forget it and its list.
+  // The module is going away: every sink made for it forgets it and its list, in constant time.
   static void ModuleEnds(TmevModuleSinks& Listed) noexcept;
   // Whether the pointer names a sink that has not been freed. A check for tests: it walks the
   // live sinks.
@@ -96,6 +96,8 @@ class TmevEventSink final
   ~TmevEventSink() override;
 
   static TmevEventSink* Connected(TmevEventSink* Sink);
+  // FModule while its list of sinks stands; null once the module ended.
+  TmevCOMAddInModule* LiveModule() const noexcept;
   IDispatch* HostControl() const;
   int HostControlType() const;
   void Connect(int HostType) noexcept;
@@ -108,9 +110,10 @@ class TmevEventSink final
   TmevCOMAddInModule* FModule = nullptr;
   TmevCommandBarControl* FControl = nullptr;
   TmevBuiltInEventTarget* FBuiltInControl = nullptr;
-  TmevServedSinks* FServed = nullptr;  // its component's list, until orphaned or freed
-  TmevEventSink** FSlot = nullptr;     // the component's pointer to it, cleared at its end
-  bool FListed = false;                // in FModule's list of sinks
+  TmevServedSinks* FServed = nullptr;    // its component's list, until orphaned or freed
+  TmevEventSink** FSlot = nullptr;       // the component's pointer to it, cleared at its end
+  TmevModuleSinks::TStamp FModuleStamp;  // FModule's list when the sink was made
+  bool FListed = false;                  // in FModule's list of sinks, while that stands
   TmevListLinks<TmevEventSink> FServedLinks;
   TmevListLinks<TmevEventSink> FModuleLinks;
   TmevListLinks<TmevEventSink> FLiveLinks;  // every sink not yet freed
