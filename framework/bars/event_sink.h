@@ -107,19 +107,21 @@ class TmevEventSink final
   void Hold(TmevEventSink*& Slot) noexcept;
   void Unhold() noexcept;
 
+  // What orphaning reads and writes comes first, so that freeing a component touches as
+  // little of its sink as it can.
   TmevCOMAddInModule* FModule = nullptr;
   TmevCommandBarControl* FControl = nullptr;
   TmevBuiltInEventTarget* FBuiltInControl = nullptr;
-  TmevServedSinks* FServed = nullptr;    // its component's list, until orphaned or freed
-  TmevEventSink** FSlot = nullptr;       // the component's pointer to it, cleared at its end
-  TmevModuleSinks::TStamp FModuleStamp;  // FModule's list when the sink was made
-  bool FListed = false;                  // in FModule's list of sinks, while that stands
+  TmevServedSinks* FServed = nullptr;  // its component's list, until orphaned or freed
+  TmevEventSink** FSlot = nullptr;     // the component's pointer to it, cleared at its end
   TmevListLinks<TmevEventSink> FServedLinks;
-  TmevListLinks<TmevEventSink> FModuleLinks;
-  TmevListLinks<TmevEventSink> FLiveLinks;  // every sink not yet freed
+  TmevModuleSinks::TStamp FModuleStamp;  // FModule's list when the sink was made
   std::uint32_t FConnection = 0;
+  bool FListed = false;  // in FModule's list of sinks, while that stands
   bool FInEvent = false;
   bool FSelfHold = false;  // the creator's reference, kept while the sink is not connected
+  TmevListLinks<TmevEventSink> FModuleLinks;
+  TmevListLinks<TmevEventSink> FLiveLinks;  // every sink not yet freed
 };
 
 }  // namespace mev
