@@ -6,16 +6,22 @@ namespace mev {
 
 namespace {
 
+// Set once the table below is destroyed (at exit, or when the add-in's library is unloaded):
+// a list that goes after it stands for nothing, so its sinks take their module as gone.
+constinit bool gSlotsGone = false;
+
 // The current generation of each slot, and the slots of lists gone; the add-in runs on the
-// host's one user-interface thread. Never freed: a module may end after static destruction.
+// host's one user-interface thread. Made at the first list, so it outlives every list made
+// before the program's end.
 struct StampSlots {
   std::vector<std::uint32_t> generations;
   std::vector<std::uint32_t> unused;
+  ~StampSlots() { gSlotsGone = true; }
 };
 
 StampSlots& Slots() {
-  static StampSlots* slots = new StampSlots;
-  return *slots;
+  static StampSlots slots;
+  return slots;
 }
 
 // The slot's next generation; 0 is skipped, as no list's stamp has it.
@@ -27,6 +33,7 @@ std::uint32_t NextGeneration(std::uint32_t& Generation) {
 }  // namespace
 
 TmevModuleSinks::TmevModuleSinks() {
+  if (gSlotsGone) return;  // a stamp of generation 0, which never stands
   StampSlots& slots = Slots();
   if (slots.unused.empty()) {
     // Room for every slot to come back, so that giving one back cannot fail.
@@ -41,12 +48,14 @@ TmevModuleSinks::TmevModuleSinks() {
 }
 
 TmevModuleSinks::~TmevModuleSinks() {
+  if (gSlotsGone || FStamp.FGeneration == 0) return;
   StampSlots& slots = Slots();
   NextGeneration(slots.generations[FStamp.FSlot]);
   slots.unused.push_back(FStamp.FSlot);
 }
 
 bool TmevModuleSinks::Stands(TStamp Stamp) noexcept {
+  if (gSlotsGone || Stamp.FGeneration == 0) return false;
   const StampSlots& slots = Slots();
   return Stamp.FSlot < slots.generations.size() &&
          slots.generations[Stamp.FSlot] == Stamp.FGeneration;
@@ -54,6 +63,7 @@ bool TmevModuleSinks::Stands(TStamp Stamp) noexcept {
 
 void TmevModuleSinks::End() noexcept {
   Forget();
+  if (gSlotsGone || FStamp.FGeneration == 0) return;
   FStamp.FGeneration = NextGeneration(Slots().generations[FStamp.FSlot]);
 }
 

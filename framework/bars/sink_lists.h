@@ -26,7 +26,7 @@ class TmevModuleSinks : public TmevIntrusiveList<TmevEventSink, TmevModuleSinkLi
  public:
   struct TStamp {
     std::uint32_t FSlot = 0;
-    std::uint32_t FGeneration = 0;  // never 0 for a list's stamp
+    std::uint32_t FGeneration = 0;  // 0 never stands
   };
 
   TmevModuleSinks();
