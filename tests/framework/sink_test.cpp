@@ -308,6 +308,31 @@ TEST_F(SinkTest, SinksOfAHookThatOutlivesItsModuleTouchNeitherThatModuleNorTheNe
   TmevEventSink::Drop(last.sink);
 }
 
+// A plain control listens through a sink that it does not hold; freed, it leaves that sink
+// advised but reaching nothing, until the host frees it with its control.
+TEST_F(SinkTest, APlainControlFreedWhileItsSinkIsAdvisedLeavesTheSinkReachingNothing) {
+  auto* plain = bar->Controls()->AddControl(kKindControl);
+  ComPtr<IDispatch> controls =
+      host_calls::DispatchOf(host_calls::Get(bar->FHostBar.get(), "Controls"));
+  ComPtr<IDispatch> added =
+      host_calls::DispatchOf(host_calls::Call(controls.get(), "Add", {OleVariant(1)}));
+  const WideString tag = plain->StoredOfficeTag();
+  host_calls::Put(added.get(), "Tag", OleVariant(tag));
+  plain->SetHostControl(host_calls::Query<hostmodel::CommandBarControl>(added.get()).get());
+  TmevEventSink* sink = TmevEventSink::Create(&Module(), plain);
+  ASSERT_NE(sink->Connection(), 0u);
+  delete plain;
+  ASSERT_TRUE(TmevEventSink::IsLive(sink));  // the host still holds it
+  HostControl(tag)->UserClick();
+  HostControl(tag)->UserClick();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_THAT(errors, ::testing::IsEmpty());
+  // Orphaned, it can no longer unadvise itself; the host frees it with the control.
+  host_calls::Call(added.get(), "Delete", {});
+  added.Reset();
+  EXPECT_FALSE(TmevEventSink::IsLive(sink));
+}
+
 // A button attached again leaves the module's list where it stood and joins it at the end: the
 // first, a middle and the last entry in turn. The others stay listed in their order and keep
 // hearing the user.
