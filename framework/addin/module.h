@@ -6,12 +6,12 @@
 
 #include <cstdint>
 #include <exception>
-#include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/addin/addin_state.h"
+#include "framework/bars/sink_lists.h"
 #include "framework/host/host_apps.h"
 #include "hostmodel/office.h"
 #include "hostmodel/outlook.h"
@@ -149,9 +149,9 @@ class TmevCOMAddInModule : public vcl::TDataModule {
   void SetOnOLInspectorClose(TNotifyEvent Value) { FOnOLInspectorClose = std::move(Value); }
 
   // Run-time state.
-  // Live sinks, in the order they were attached; they are reference-counted, not owned. A list,
-  // so that a sink leaves it in constant time wherever it stands.
-  std::list<TmevEventSink*> FEventSinks;
+  // Live sinks, in the order they were attached; they are reference-counted, not owned. Chained
+  // through the sinks, so that a sink joins without allocating and leaves in constant time.
+  TmevModuleSinks FEventSinks;
   OleVariant HostApp;  // the host's Application
   TmevOfficeHostApp HostType = ohaExcel;
   ComPtr<hostmodel::COMAddIn> AddInInst;

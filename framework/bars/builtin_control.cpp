@@ -95,7 +95,7 @@ TmevBuiltInControl::~TmevBuiltInControl() {
   // The owner may be half destroyed already: neither the module nor the host is touched.
   FModule = nullptr;
   FHostControl.Reset();
-  TmevEventSink::OrphanSinksOf(static_cast<const TmevBuiltInEventTarget*>(this));
+  TmevEventSink::OrphanSinksOf(FServingSinks);
   FSink = nullptr;
 }
 

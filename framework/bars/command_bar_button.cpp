@@ -21,7 +21,7 @@ TmevCommandBarButton::~TmevCommandBarButton() {
   FHostButton.Reset();
   FGlyph.reset();
   // The sink stays connected to the host; it must not reach this button afterwards.
-  TmevEventSink::OrphanSinksOf(static_cast<const TmevCommandBarControl*>(this));
+  TmevEventSink::OrphanSinksOf(FServingSinks);
   FSink = nullptr;
 }
 

@@ -21,7 +21,7 @@ TmevCustomCommandBarComboBox::~TmevCustomCommandBarComboBox() {
   FHostComboBox.Reset();
   FItems.reset();
   // The sink stays connected to the host; it must not reach this control afterwards.
-  TmevEventSink::OrphanSinksOf(static_cast<const TmevCommandBarControl*>(this));
+  TmevEventSink::OrphanSinksOf(FServingSinks);
   FSink = nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/bars/command_bar_types.h"
+#include "framework/bars/sink_lists.h"
 #include "hostmodel/office.h"
 #include "platform/ole/com_ptr.h"
 #include "platform/ole/ole_variant.h"
@@ -116,6 +117,7 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
   std::int32_t FRevision = 0;
   ComPtr<hostmodel::CommandBarControl> FHostControl;
   TmevCommandBar* FBar = nullptr;
+  TmevServedSinks FServingSinks;  // the event sinks that reach this control
 
   void Assign(vcl::TPersistent* Source) override;
   void SetIndex(int Value) override;

@@ -1,11 +1,7 @@
 #include "framework/bars/event_sink.h"
 
-#include <algorithm>
 #include <cstring>
 #include <exception>
-#include <unordered_map>
-#include <unordered_set>
-#include <vector>
 
 #include "framework/addin/module.h"
 #include "framework/bars/command_bar_control.h"
@@ -16,25 +12,27 @@
 
 namespace mev {
 
+TmevListLinks<TmevEventSink>& TmevModuleSinkLinks::Of(TmevEventSink& Sink) noexcept {
+  return Sink.FModuleLinks;
+}
+
+TmevListLinks<TmevEventSink>& TmevServedSinkLinks::Of(TmevEventSink& Sink) noexcept {
+  return Sink.FServedLinks;
+}
+
+struct TmevLiveSinkLinks {
+  static TmevListLinks<TmevEventSink>& Of(TmevEventSink& Sink) noexcept { return Sink.FLiveLinks; }
+};
+
 namespace {
+
+// Every sink not yet freed; the add-in runs on the host's one user-interface thread.
+constinit TmevIntrusiveList<TmevEventSink, TmevLiveSinkLinks> gLiveSinks;
 
 constexpr DISPID kEventDispId = 1;
 constexpr std::size_t kNameBufferSize = 512;
 
 const OLECHAR* const kSinkSource = OLESTR("TmevEventSink");
-
-// Sinks not yet freed, and the live sinks of each component they serve; the add-in runs on
-// the host's one user-interface thread. Both are hashed so that freeing a module of many
-// controls stays linear in the number of its sinks.
-struct SinkRegistry {
-  std::unordered_set<const TmevEventSink*> live;
-  std::unordered_multimap<const void*, TmevEventSink*> byComponent;
-};
-
-SinkRegistry& Sinks() {
-  static SinkRegistry registry;
-  return registry;
-}
 
 const IID& EventIidFor(bool button) {
   return button ? IidOf<hostmodel::_CommandBarButtonEvents>()
@@ -85,11 +83,14 @@ ComPtr<IUnknown> ObjectArgument(const VARIANTARG& arg) {
 TmevEventSink::TmevEventSink(TmevCOMAddInModule* Module, TmevCommandBarControl* Control,
                              TmevBuiltInEventTarget* BuiltIn)
     : FModule(Module), FControl(Control), FBuiltInControl(BuiltIn) {
-  SinkRegistry& sinks = Sinks();
-  sinks.live.insert(this);
-  FServed =
-      Control != nullptr ? static_cast<const void*>(Control) : static_cast<const void*>(BuiltIn);
-  if (FServed != nullptr) sinks.byComponent.emplace(FServed, this);
+  gLiveSinks.PushBack(*this);
+  if (Module != nullptr) FModuleStamp = Module->FEventSinks.Stamp();
+  if (Control != nullptr) {
+    FServed = &Control->FServingSinks;
+  } else if (BuiltIn != nullptr) {
+    FServed = &BuiltIn->FServingSinks;
+  }
+  if (FServed != nullptr) FServed->PushBack(*this);
 }
 
 TmevEventSink::~TmevEventSink() {
@@ -97,17 +98,9 @@ TmevEventSink::~TmevEventSink() {
   FModule = nullptr;
   FControl = nullptr;
   FBuiltInControl = nullptr;
-  SinkRegistry& sinks = Sinks();
-  sinks.live.erase(this);
-  if (FServed != nullptr) {
-    auto [first, last] = sinks.byComponent.equal_range(FServed);
-    for (auto it = first; it != last; ++it) {
-      if (it->second == this) {
-        sinks.byComponent.erase(it);
-        break;
-      }
-    }
-  }
+  if (FServed != nullptr) FServed->Erase(*this);
+  FServed = nullptr;
+  gLiveSinks.Erase(*this);
 }
 
 TmevEventSink* TmevEventSink::Create(TmevCOMAddInModule* Module, TmevCommandBarControl* Control) {
@@ -191,18 +184,17 @@ void TmevEventSink::DropSelfHold() noexcept {
   Release();
 }
 
-void TmevEventSink::OrphanSinksOf(const void* Component) noexcept {
-  if (Component == nullptr) return;
-  SinkRegistry& sinks = Sinks();
-  // Unlist them first: orphaning may free a sink, whose destructor then finds nothing to do.
-  std::vector<TmevEventSink*> served;
-  auto [first, last] = sinks.byComponent.equal_range(Component);
-  for (auto it = first; it != last; ++it) served.push_back(it->second);
-  sinks.byComponent.erase(first, last);
-  for (TmevEventSink* sink : served) sink->FServed = nullptr;
-  for (TmevEventSink* sink : served) {
-    if (IsLive(sink)) sink->Orphan();
+void TmevEventSink::OrphanSinksOf(TmevServedSinks& Served) noexcept {
+  // Each leaves the list before it is orphaned: orphaning may free it.
+  while (TmevEventSink* sink = Served.front()) {
+    Served.Erase(*sink);
+    sink->FServed = nullptr;
+    sink->Orphan();
   }
+}
+
+TmevServedSinks::~TmevServedSinks() {
+  TmevEventSink::OrphanSinksOf(*this);
 }
 
 void TmevEventSink::Attach(TmevEventSink*& Slot, TmevCOMAddInModule* Module,
@@ -222,20 +214,19 @@ void TmevEventSink::Attach(TmevEventSink*& Slot, TmevCOMAddInModule* Module,
 void TmevEventSink::Hold(TmevEventSink*& Slot) noexcept {
   Slot = this;
   FSlot = &Slot;
-  if (FModule == nullptr) return;
-  try {
-    FEntry = FModule->FEventSinks.insert(FModule->FEventSinks.end(), this);
-    FListed = true;
-  } catch (...) {
-    // Unlisted, the sink is still the component's; only the module's count misses it.
-  }
+  TmevCOMAddInModule* module = LiveModule();
+  if (module == nullptr) return;
+  module->FEventSinks.PushBack(*this);
+  FListed = true;
 }
 
 // Lets go of the component's pointer and the module's entry.
 void TmevEventSink::Unhold() noexcept {
   if (FSlot != nullptr && *FSlot == this) *FSlot = nullptr;
   FSlot = nullptr;
-  if (FListed && FModule != nullptr) FModule->FEventSinks.erase(FEntry);
+  if (FListed) {
+    if (TmevCOMAddInModule* module = LiveModule()) module->FEventSinks.Erase(*this);
+  }
   FListed = false;
 }
 
@@ -248,16 +239,20 @@ void TmevEventSink::Drop(TmevEventSink*& Slot) noexcept {
   sink->Disconnect();
 }
 
-void TmevEventSink::ModuleEnds(std::list<TmevEventSink*>& Listed) noexcept {
-  for (TmevEventSink* sink : Listed) {
-    sink->FListed = false;
-    sink->FModule = nullptr;
-  }
-  Listed.clear();
+void TmevEventSink::ModuleEnds(TmevModuleSinks& Listed) noexcept {
+  Listed.End();
+}
+
+TmevCOMAddInModule* TmevEventSink::LiveModule() const noexcept {
+  return FModule != nullptr && TmevModuleSinks::Stands(FModuleStamp) ? FModule : nullptr;
 }
 
 bool TmevEventSink::IsLive(const TmevEventSink* Sink) noexcept {
-  return Sink != nullptr && Sinks().live.count(Sink) != 0;
+  if (Sink == nullptr) return false;
+  for (const TmevEventSink* live : gLiveSinks) {
+    if (live == Sink) return true;
+  }
+  return false;
 }
 
 WideString TmevEventSink::ComponentTag() const {
@@ -321,7 +316,7 @@ HRESULT TmevEventSink::Dispatch(DISPPARAMS& Params) {
   const WideString eventTag = host_calls::Get(ctrl.get(), "Tag").ToWideString();
   if (eventTag != ComponentTag()) return S_OK;
 
-  TmevCOMAddInModule* module = FModule;
+  TmevCOMAddInModule* module = LiveModule();
   try {
     if (FControl != nullptr) {
       bool alive = false;

@@ -11,8 +11,8 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 
+#include "framework/bars/sink_lists.h"
 #include "hostmodel/office.h"
 #include "platform/com/com.h"
 #include "platform/ole/com_object.h"
@@ -30,6 +30,8 @@ class TmevBuiltInEventTarget {
   virtual IDispatch* EventHostControl() const = 0;
   virtual WideString EventOfficeTag() const = 0;
   virtual void DoAction() = 0;
+
+  TmevServedSinks FServingSinks;
 
  protected:
   ~TmevBuiltInEventTarget() = default;
@@ -53,7 +55,7 @@ class TmevEventSink final
   // touch nothing.
   void Orphan() noexcept;
   // Orphans every live sink that serves the component.
-  static void OrphanSinksOf(const void* Component) noexcept;
+  static void OrphanSinksOf(TmevServedSinks& Served) noexcept;
 
   // The one way a component holds its sink. Attach drops the sink in Slot, then connects a
   // new one to the component's current host control, keeps it in Slot and lists it in the
@@ -64,9 +66,10 @@ class TmevEventSink final
   static void Attach(TmevEventSink*& Slot, TmevCOMAddInModule* Module,
                      TmevBuiltInEventTarget* BuiltIn);
   static void Drop(TmevEventSink*& Slot) noexcept;
-  // The module is going away: its listed sinks forget it and its list.
-  static void ModuleEnds(std::list<TmevEventSink*>& Listed) noexcept;
-  // Whether the pointer names a sink that has not been freed.
+  // The module is going away: every sink made for it forgets it and its list, in constant time.
+  static void ModuleEnds(TmevModuleSinks& Listed) noexcept;
+  // Whether the pointer names a sink that has not been freed. A check for tests: it walks the
+  // live sinks.
   static bool IsLive(const TmevEventSink* Sink) noexcept;
 
   std::uint32_t Connection() const noexcept { return FConnection; }
@@ -85,11 +88,16 @@ class TmevEventSink final
  private:
   friend class ComObject<TmevEventSink, ExactIid<hostmodel::_CommandBarComboBoxEvents>,
                          ExactIid<hostmodel::_CommandBarButtonEvents>>;
+  friend struct TmevModuleSinkLinks;
+  friend struct TmevServedSinkLinks;
+  friend struct TmevLiveSinkLinks;
   TmevEventSink(TmevCOMAddInModule* Module, TmevCommandBarControl* Control,
                 TmevBuiltInEventTarget* BuiltIn);
   ~TmevEventSink() override;
 
   static TmevEventSink* Connected(TmevEventSink* Sink);
+  // FModule while its list of sinks stands; null once the module ended.
+  TmevCOMAddInModule* LiveModule() const noexcept;
   IDispatch* HostControl() const;
   int HostControlType() const;
   void Connect(int HostType) noexcept;
@@ -99,16 +107,21 @@ class TmevEventSink final
   void Hold(TmevEventSink*& Slot) noexcept;
   void Unhold() noexcept;
 
+  // What orphaning reads and writes comes first, so that freeing a component touches as
+  // little of its sink as it can.
   TmevCOMAddInModule* FModule = nullptr;
   TmevCommandBarControl* FControl = nullptr;
   TmevBuiltInEventTarget* FBuiltInControl = nullptr;
-  const void* FServed = nullptr;    // the component it is listed under until orphaned or freed
-  TmevEventSink** FSlot = nullptr;  // the component's pointer to it, cleared at its end
-  bool FListed = false;             // in FModule's list of sinks, at FEntry
-  std::list<TmevEventSink*>::iterator FEntry;
+  TmevServedSinks* FServed = nullptr;  // its component's list, until orphaned or freed
+  TmevEventSink** FSlot = nullptr;     // the component's pointer to it, cleared at its end
+  TmevListLinks<TmevEventSink> FServedLinks;
+  TmevModuleSinks::TStamp FModuleStamp;  // FModule's list when the sink was made
   std::uint32_t FConnection = 0;
+  bool FListed = false;  // in FModule's list of sinks, while that stands
   bool FInEvent = false;
   bool FSelfHold = false;  // the creator's reference, kept while the sink is not connected
+  TmevListLinks<TmevEventSink> FModuleLinks;
+  TmevListLinks<TmevEventSink> FLiveLinks;  // every sink not yet freed
 };
 
 }  // namespace mev

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "framework/bars/event_sink.h"
 #include "framework/host/host_calls.h"
@@ -15,6 +16,21 @@ namespace mev::test {
 namespace {
 
 using ::testing::ElementsAre;
+
+// A built-in control hook that the add-in keeps outside its module: the host's Copy, an
+// action that raises, and how often it ran.
+class OutlivingHook : public TmevBuiltInEventTarget {
+ public:
+  IDispatch* EventHostControl() const override { return control.get(); }
+  WideString EventOfficeTag() const override { return {}; }
+  void DoAction() override {
+    ++actions;
+    throw Exception("action failed");
+  }
+  ComPtr<IDispatch> control;
+  TmevEventSink* sink = nullptr;
+  int actions = 0;
+};
 
 class SinkTest : public BarHostTest {
  protected:
@@ -47,6 +63,15 @@ class SinkTest : public BarHostTest {
   }
   IDispatch* Sink() { return static_cast<hostmodel::_CommandBarButtonEvents*>(button->FSink); }
   hostsim::Control& Clicked() { return *HostControl(button->StoredOfficeTag()); }
+  hostsim::Control* HostCopy() {
+    hostsim::Control* copy = nullptr;
+    HostBars().ForEachControl([&](hostsim::Control& c) {
+      if (c.State().id != 19 || !c.State().builtIn) return true;
+      copy = &c;
+      return false;
+    });
+    return copy;
+  }
 
   TmevCommandBar* bar = nullptr;
   TmevCommandBarButton* button = nullptr;
@@ -236,6 +261,76 @@ TEST_F(SinkTest, AnEventAfterTheModuleWasFreedTouchesNothing) {
   Restart();  // frees the module with its bar and button; the sink stays advised
   host.UserClick();
   EXPECT_EQ(clicks, 0);
+}
+
+// The module goes while a hook of the add-in and the host's control live on: the hook's sinks,
+// the listed one and one never listed, keep raising its action and report to nobody; dropped,
+// they leave the next module's list (which may take the old one's place) alone.
+TEST_F(SinkTest, SinksOfAHookThatOutlivesItsModuleTouchNeitherThatModuleNorTheNext) {
+  hostsim::Control* copy = HostCopy();
+  ASSERT_NE(copy, nullptr);
+  OutlivingHook hook;
+  hook.control = ComPtr<IDispatch>(static_cast<IDispatch*>(copy));
+  TmevEventSink::Attach(hook.sink, &Module(), &hook);
+  TmevEventSink* unlisted = TmevEventSink::Create(&Module(), &hook);
+  ASSERT_NE(unlisted->Connection(), 0u);
+  ASSERT_THAT(Module().FEventSinks, ElementsAre(button->FSink, hook.sink));
+  copy->UserClick();
+  EXPECT_EQ(hook.actions, 2);
+  EXPECT_THAT(errors, ElementsAre("action failed", "action failed"));
+
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    Restart();
+    errors.clear();
+    EXPECT_TRUE(Module().FEventSinks.empty());
+    OutlivingHook next;
+    next.control = hook.control;
+    TmevEventSink::Attach(next.sink, &Module(), &next);
+    ASSERT_THAT(Module().FEventSinks, ElementsAre(next.sink));
+    copy->UserClick();
+    EXPECT_EQ(hook.actions, 2 + 2 * start);
+    EXPECT_EQ(next.actions, 1);
+    EXPECT_THAT(errors, ElementsAre("action failed"));  // the next hook's only
+    TmevEventSink::Drop(next.sink);
+    EXPECT_TRUE(Module().FEventSinks.empty());
+  }
+  OutlivingHook last;
+  last.control = hook.control;
+  TmevEventSink::Attach(last.sink, &Module(), &last);
+  TmevEventSink::Drop(hook.sink);
+  unlisted->Disconnect();
+  EXPECT_EQ(hook.sink, nullptr);
+  EXPECT_THAT(Module().FEventSinks, ElementsAre(last.sink));
+  copy->UserClick();
+  EXPECT_EQ(hook.actions, 6);
+  EXPECT_EQ(last.actions, 1);
+  TmevEventSink::Drop(last.sink);
+}
+
+// A plain control listens through a sink that it does not hold; freed, it leaves that sink
+// advised but reaching nothing, until the host frees it with its control.
+TEST_F(SinkTest, APlainControlFreedWhileItsSinkIsAdvisedLeavesTheSinkReachingNothing) {
+  auto* plain = bar->Controls()->AddControl(kKindControl);
+  ComPtr<IDispatch> controls =
+      host_calls::DispatchOf(host_calls::Get(bar->FHostBar.get(), "Controls"));
+  ComPtr<IDispatch> added =
+      host_calls::DispatchOf(host_calls::Call(controls.get(), "Add", {OleVariant(1)}));
+  const WideString tag = plain->StoredOfficeTag();
+  host_calls::Put(added.get(), "Tag", OleVariant(tag));
+  plain->SetHostControl(host_calls::Query<hostmodel::CommandBarControl>(added.get()).get());
+  TmevEventSink* sink = TmevEventSink::Create(&Module(), plain);
+  ASSERT_NE(sink->Connection(), 0u);
+  delete plain;
+  ASSERT_TRUE(TmevEventSink::IsLive(sink));  // the host still holds it
+  HostControl(tag)->UserClick();
+  HostControl(tag)->UserClick();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_THAT(errors, ::testing::IsEmpty());
+  // Orphaned, it can no longer unadvise itself; the host frees it with the control.
+  host_calls::Call(added.get(), "Delete", {});
+  added.Reset();
+  EXPECT_FALSE(TmevEventSink::IsLive(sink));
 }
 
 // A button attached again leaves the module's list where it stood and joins it at the end: the

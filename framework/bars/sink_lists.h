@@ -1,0 +1,53 @@
+// The lists that chain the control event sinks through the sinks themselves: a module's sinks
+// in the order they were attached, and the sinks serving one component (its current one and
+// any it dropped that the host still holds). Neither allocates per sink.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/bars/intrusive_list.h"
+
+namespace mev {
+
+class TmevEventSink;
+
+// Which of a sink's links each list uses.
+struct TmevModuleSinkLinks {
+  static TmevListLinks<TmevEventSink>& Of(TmevEventSink& Sink) noexcept;
+};
+struct TmevServedSinkLinks {
+  static TmevListLinks<TmevEventSink>& Of(TmevEventSink& Sink) noexcept;
+};
+
+// A module's sinks. Ending it, as its module goes, takes constant time: every sink made for the
+// module holds the list's stamp, and a stamp that no longer stands tells the sink that the module
+// is gone without anyone walking the sinks (which at that point are cold in memory).
+class TmevModuleSinks : public TmevIntrusiveList<TmevEventSink, TmevModuleSinkLinks> {
+ public:
+  struct TStamp {
+    std::uint32_t FSlot = 0;
+    std::uint32_t FGeneration = 0;  // 0 never stands
+  };
+
+  TmevModuleSinks();
+  ~TmevModuleSinks();
+
+  TStamp Stamp() const noexcept { return FStamp; }
+  // Whether the list that gave the stamp stands and has not ended since.
+  static bool Stands(TStamp Stamp) noexcept;
+  // Every sink stamped so far forgets the module; the list starts again empty, with a new stamp.
+  void End() noexcept;
+
+ private:
+  TStamp FStamp;
+};
+
+// Kept by the component; every sink still on it when it goes is orphaned, so that no sink
+// outlives its component holding its address.
+class TmevServedSinks : public TmevIntrusiveList<TmevEventSink, TmevServedSinkLinks> {
+ public:
+  TmevServedSinks() = default;
+  ~TmevServedSinks();
+};
+
+}  // namespace mev
