@@ -71,15 +71,31 @@ void LearnControls(IDispatch* bars, int type, TmevLearntControls& byTag,
   }
 }
 
-const std::unordered_set<WideString>& RecordedTags(TmevCOMAddInModule& module,
-                                                   TmevBuildPassState& state) {
+// The tag that a record's name stands for, into a buffer used again from name to name: the
+// records of a build are many, and their names (tags made by the framework) plain ASCII, which
+// every code page holds as it is.
+void TagOfRecord(std::string_view name, WideString& tag) {
+  const bool ascii = std::all_of(name.begin(), name.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    tag.assign(name.begin(), name.end());
+  } else {
+    tag = ToWide(name);
+  }
+}
+
+const TmevTagSet& RecordedTags(TmevCOMAddInModule& module, TmevBuildPassState& state) {
   if (state.recordsKnown) return state.recorded;
   state.recordsKnown = true;
   const std::string addInKey = module.GetAddInKey();
   if (addInKey.empty()) return state.recorded;
+  WideString tag;
   try {
     bar_records::ForEachName(addInKey, bar_records::TRecordFolder::kControls,
-                             [&](const std::string& name) { state.recorded.insert(ToWide(name)); });
+                             [&](std::string_view name) {
+                               TagOfRecord(name, tag);
+                               state.recorded.Add(tag);
+                             });
   } catch (const std::exception&) {
     // Without the records every tag that was not learnt is asked for.
     state.recordsKnown = false;
@@ -200,7 +216,7 @@ ComPtr<IDispatch> FindControlByTag(TmevCOMAddInModule& Module, int ControlType,
   }
   // Only the add-in puts its tags into the host: a tag without a record and not among the
   // custom controls is nowhere.
-  if (RecordedTags(Module, *state).count(Tag) == 0) return {};
+  if (!RecordedTags(Module, *state).Contains(Tag)) return {};
   return ask();
 }
 
@@ -228,7 +244,7 @@ ComPtr<IDispatch> FindControlToRemove(TmevCOMAddInModule& Module, hostmodel::Com
   auto* learnt = LearntOf(Module, *state, ControlType);
   if (learnt == nullptr) return search();
   if (IDispatch* control = learnt->Find(Tag)) return ComPtr<IDispatch>(control);
-  if (RecordedTags(Module, *state).count(Tag) == 0) return {};
+  if (!RecordedTags(Module, *state).Contains(Tag)) return {};
   return search();
 }
 
