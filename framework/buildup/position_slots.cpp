@@ -1,13 +1,15 @@
 #include "framework/buildup/position_slots.h"
 
+#include <type_traits>
+
 namespace mev {
 
 namespace {
 
-// 64 bits on every platform (FNV-1a over the code units, then mixed): the slot keeps the high
-// half, which also picks the slot.
-constexpr std::uint64_t kOffset = 14695981039346656037ull;
-constexpr std::uint64_t kPrime = 1099511628211ull;
+// 64 bits on every platform, over the code units four at a time (one 64-bit word of four
+// 16-bit units, whichever form the text is in), then mixed: the slot keeps the high half,
+// which also picks the slot. A tag is some forty units, hashed once per lookup.
+constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ull;
 
 std::uint64_t Mixed(std::uint64_t h) noexcept {
   h ^= h >> 33;
@@ -16,18 +18,33 @@ std::uint64_t Mixed(std::uint64_t h) noexcept {
   return h;
 }
 
+template <class TUnit>
+std::uint64_t UnitsHash(const TUnit* units, std::size_t size) noexcept {
+  const auto unit = [&](std::size_t i) {
+    return static_cast<std::uint64_t>(
+        static_cast<std::uint16_t>(static_cast<std::make_unsigned_t<TUnit>>(units[i])));
+  };
+  std::uint64_t h = kMultiplier ^ static_cast<std::uint64_t>(size);
+  std::size_t i = 0;
+  for (; i + 4 <= size; i += 4) {
+    const std::uint64_t word =
+        unit(i) | (unit(i + 1) << 16) | (unit(i + 2) << 32) | (unit(i + 3) << 48);
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 29;
+  }
+  std::uint64_t tail = 0;
+  for (std::size_t shift = 0; i < size; ++i, shift += 16) tail |= unit(i) << shift;
+  return Mixed((h ^ tail) * kMultiplier);
+}
+
 }  // namespace
 
 std::uint64_t TmevPositionSlots::HashOf(std::string_view Text) noexcept {
-  std::uint64_t h = kOffset;
-  for (const char c : Text) h = (h ^ static_cast<unsigned char>(c)) * kPrime;
-  return Mixed(h);
+  return UnitsHash(Text.data(), Text.size());
 }
 
 std::uint64_t TmevPositionSlots::HashOf(WideStringView Text) noexcept {
-  std::uint64_t h = kOffset;
-  for (const OLECHAR c : Text) h = (h ^ static_cast<std::uint16_t>(c)) * kPrime;
-  return Mixed(h);
+  return UnitsHash(Text.data(), Text.size());
 }
 
 void TmevPositionSlots::Reserve(std::size_t Count) {
