@@ -138,7 +138,9 @@ void Load(TCachedFolder& cached, std::vector<std::pair<std::string, os::TRegValu
   cached.text.reserve(length);
   cached.names.reserve(values.size());
   cached.slots.Reserve(values.size());
-  for (const auto& [name, value] : values) {
+  for (const auto& item : values) {
+    const std::string& name = item.first;  // a structured binding cannot be captured
+    const os::TRegValue& value = item.second;
     // A key lists a name once; should it not, the first one counts.
     const std::uint64_t hash = TmevPositionSlots::HashOf(name);
     if (cached.slots.Find(hash, [&](std::size_t p) { return cached.NameAt(p) == name; }) !=
