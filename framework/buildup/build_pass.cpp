@@ -53,6 +53,18 @@ void IndexBars(TmevCOMAddInModule& module, TmevBuildPassState& state,
   }
 }
 
+// The text of a host's answer; a string is viewed where it lies, not copied twice over, as a
+// build reads the tag of every control.
+WideStringView TextOf(const OleVariant& answer, WideString& converted) {
+  const VARIANT* v = answer.get();
+  if (v->vt == VT_BSTR) {
+    return v->bstrVal != nullptr ? WideStringView(v->bstrVal, SysStringLen(v->bstrVal))
+                                 : WideStringView();
+  }
+  converted = answer.ToWideString();
+  return converted;
+}
+
 // The add-in's own controls of one type in the collection, first of each tag in the host's
 // search order. The host answers FindControls with Nothing when none matches.
 void LearnControls(IDispatch* bars, int type, TmevLearntControls& byTag,
@@ -62,12 +74,14 @@ void LearnControls(IDispatch* bars, int type, TmevLearntControls& byTag,
       {OleVariant(type), OleVariant(1), OleVariant::Missing(), OleVariant::Missing()}));
   if (!found) return;
   const int count = host_calls::Get(found.get(), "Count").ToInt32();
+  WideString converted;
   for (int i = 1; i <= count; ++i) {
     const ComPtr<IDispatch> control =
         host_calls::DispatchOf(host_calls::Get(found.get(), "Item", {OleVariant(i)}));
     if (!control) continue;
-    WideString tag = host_calls::Get(control.get(), "Tag").ToWideString();
-    if (!byTag.Add(tag, control.get())) repeated.insert(std::move(tag));
+    const OleVariant answer = host_calls::Get(control.get(), "Tag");
+    const WideStringView tag = TextOf(answer, converted);
+    if (!byTag.Add(tag, control.get())) repeated.emplace(tag);
   }
 }
 
