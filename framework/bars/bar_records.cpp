@@ -1,12 +1,13 @@
 #include "framework/bars/bar_records.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
-#include <map>
-#include <unordered_map>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "framework/buildup/position_slots.h"
 #include "platform/os/registry.h"
 
 namespace mev::bar_records {
@@ -16,17 +17,65 @@ namespace {
 int deferredDepth = 0;  // the host's UI thread is the only one that builds
 
 // While writes are deferred (a build), each folder's records are read once: a build reads the
-// record of every control, and each read would otherwise open the key again.
+// record of every control, and each read would otherwise open the key again. The names lie
+// one after another in one buffer, with their values beside them and their positions by hash:
+// a few blocks to fill and to free however many controls the add-in has.
 struct TCachedFolder {
+  std::string addInKey;
+  TRecordFolder kind = TRecordFolder::kControls;
   bool loaded = false;
   bool opened = false;
-  std::vector<std::string> names;  // of every value, records or not, as the key lists them
-  std::unordered_map<std::string, std::int32_t> values;
+
+  struct TName {
+    std::size_t at = 0;  // in text
+    std::size_t size = 0;
+    std::int32_t value = 0;
+    bool record = false;  // the value is an integer
+  };
+  std::string text;
+  std::vector<TName> names;  // of every value, records or not, as the key lists them
+  std::size_t listed = 0;    // the names read from the key; the ones after were written since
+  TmevPositionSlots slots;
+
+  std::string_view NameAt(std::size_t position) const {
+    const TName& name = names[position];
+    return std::string_view(text).substr(name.at, name.size);
+  }
+
+  void Clear() {
+    text.clear();
+    names.clear();
+    listed = 0;
+    slots = TmevPositionSlots();
+  }
+
+  // Lists a name that is not listed yet.
+  TName& Append(std::string_view name, std::uint64_t hash) {
+    // The slots grow first: once the name is in, listing it allocates nothing.
+    slots.Reserve(names.size() + 1);
+    const std::size_t at = text.size();
+    text.append(name);
+    names.push_back({at, name.size(), 0, false});
+    slots.Add(hash, names.size() - 1);
+    return names.back();
+  }
+
+  // The name's entry, or null.
+  TName* Find(std::string_view name) {
+    const std::size_t at = slots.Find(TmevPositionSlots::HashOf(name), [&](std::size_t position) {
+      return NameAt(position) == name;
+    });
+    return at == TmevPositionSlots::kNone ? nullptr : &names[at];
+  }
 };
-std::map<std::pair<std::string, TRecordFolder>, TCachedFolder>& Cache() {
-  static std::map<std::pair<std::string, TRecordFolder>, TCachedFolder> cache;
+
+std::vector<std::unique_ptr<TCachedFolder>>& Cache() {
+  static std::vector<std::unique_ptr<TCachedFolder>> cache;
   return cache;
 }
+
+// The folder asked for last: a build asks for the same one control after control.
+TCachedFolder* lastFolder = nullptr;
 
 std::string KeyOf(const std::string& addInKey, TRecordFolder folder) {
   return addInKey + (folder == TRecordFolder::kCommandBars ? "\\CommandBars" : "\\Controls");
@@ -44,34 +93,80 @@ bool Open(os::TRegistry& reg, const std::string& addInKey, TRecordFolder folder,
   }
 }
 
-}  // namespace
+// A tag of ASCII letters is its record's name as it is, in every code page.
+bool IsAscii(WideStringView tag) {
+  return std::all_of(tag.begin(), tag.end(), [](OLECHAR c) { return c < 0x80; });
+}
 
-namespace {
+bool SameName(std::string_view name, WideStringView asciiTag) {
+  return name.size() == asciiTag.size() &&
+         std::equal(name.begin(), name.end(), asciiTag.begin(),
+                    [](char n, OLECHAR t) { return static_cast<unsigned char>(n) == t; });
+}
 
-// The folder asked for last: a build asks for the same one control after control.
-TCachedFolder* lastFolder = nullptr;
-TRecordFolder lastKind = TRecordFolder::kControls;
-std::string lastKey;
+// The entry of a tag's record, or null; a tag beyond ASCII is converted as its name was.
+TCachedFolder::TName* FindTag(TCachedFolder& cached, WideStringView tag) {
+  if (!IsAscii(tag)) return cached.Find(ToAnsi(tag));
+  const std::size_t at = cached.slots.Find(TmevPositionSlots::HashOf(tag), [&](std::size_t p) {
+    return SameName(cached.NameAt(p), tag);
+  });
+  return at == TmevPositionSlots::kNone ? nullptr : &cached.names[at];
+}
 
 TCachedFolder& FolderEntry(const std::string& addInKey, TRecordFolder folder) {
-  if (lastFolder == nullptr || lastKind != folder || lastKey != addInKey) {
-    lastFolder = &Cache()[{addInKey, folder}];
-    lastKind = folder;
-    lastKey = addInKey;
+  if (lastFolder != nullptr && lastFolder->kind == folder && lastFolder->addInKey == addInKey) {
+    return *lastFolder;
   }
+  auto& cache = Cache();
+  auto it = std::find_if(cache.begin(), cache.end(), [&](const auto& cached) {
+    return cached->kind == folder && cached->addInKey == addInKey;
+  });
+  if (it == cache.end()) {
+    auto entry = std::make_unique<TCachedFolder>();
+    entry->addInKey = addInKey;
+    entry->kind = folder;
+    cache.push_back(std::move(entry));
+    it = cache.end() - 1;
+  }
+  lastFolder = it->get();
   return *lastFolder;
 }
 
-const TCachedFolder& CachedFolder(const std::string& addInKey, TRecordFolder folder,
-                                  bool canCreate) {
+void Load(TCachedFolder& cached, std::vector<std::pair<std::string, os::TRegValue>>& values) {
+  std::size_t length = 0;
+  for (const auto& value : values) length += value.first.size();
+  cached.text.reserve(length);
+  cached.names.reserve(values.size());
+  cached.slots.Reserve(values.size());
+  for (const auto& item : values) {
+    const std::string& name = item.first;  // a structured binding cannot be captured
+    const os::TRegValue& value = item.second;
+    // A key lists a name once; should it not, the first one counts.
+    const std::uint64_t hash = TmevPositionSlots::HashOf(name);
+    if (cached.slots.Find(hash, [&](std::size_t p) { return cached.NameAt(p) == name; }) !=
+        TmevPositionSlots::kNone) {
+      continue;
+    }
+    TCachedFolder::TName& entry = cached.Append(name, hash);
+    // A value that is not an integer reads as missing.
+    if (value.Type == os::kRegDword && value.Data.size() == 4) {
+      const std::uint32_t n = value.Data[0] | (value.Data[1] << 8) | (value.Data[2] << 16) |
+                              (static_cast<std::uint32_t>(value.Data[3]) << 24);
+      entry.value = static_cast<std::int32_t>(n);
+      entry.record = true;
+    }
+  }
+  cached.listed = cached.names.size();
+}
+
+TCachedFolder& CachedFolder(const std::string& addInKey, TRecordFolder folder, bool canCreate) {
   TCachedFolder& cached = FolderEntry(addInKey, folder);
   // A folder that was missing is looked for again by a reader that may create it.
   if (cached.loaded && (cached.opened || !canCreate)) return cached;
   cached.loaded = true;
   os::TRegistry reg;
   reg.SetSaveOnClose(false);
-  cached.names.clear();
-  cached.values.clear();
+  cached.Clear();
   // One pass over the key, which need not be opened for it: a read per value would look at the
   // hive files once per value. A folder that is missing (or cannot be read) is opened as Read
   // opens it, which creates it for a reader that may.
@@ -88,43 +183,62 @@ const TCachedFolder& CachedFolder(const std::string& addInKey, TRecordFolder fol
   }
   try {
     if (values.empty()) reg.GetValues(values);
-    cached.names.reserve(values.size());
-    cached.values.reserve(values.size());
-    for (auto& [name, value] : values) {
-      // A value that is not an integer reads as missing.
-      if (value.Type == os::kRegDword && value.Data.size() == 4) {
-        const std::uint32_t n = value.Data[0] | (value.Data[1] << 8) | (value.Data[2] << 16) |
-                                (static_cast<std::uint32_t>(value.Data[3]) << 24);
-        cached.values.emplace(name, static_cast<std::int32_t>(n));
-      }
-      cached.names.push_back(std::move(name));
-    }
+    Load(cached, values);
   } catch (const std::exception&) {
     // A folder that cannot be read through reads as missing values, as each read would.
-    cached.names.clear();
-    cached.values.clear();
+    cached.Clear();
   }
   return cached;
 }
 
+TRecordRead ReadCached(const TCachedFolder& cached, const TCachedFolder::TName* name) {
+  TRecordRead result;
+  result.opened = cached.opened;
+  if (name != nullptr && name->record) result.value = name->value;
+  return result;
+}
+
+// Keeps what was written in the build's cache. The key exists now; a folder that was missing
+// holds only this value.
+void NoteWritten(TCachedFolder& cached, TCachedFolder::TName* entry, std::string_view name,
+                 std::int32_t revision) {
+  if (!cached.loaded) return;
+  cached.opened = true;
+  if (entry == nullptr) entry = &cached.Append(name, TmevPositionSlots::HashOf(name));
+  entry->value = revision;
+  entry->record = true;
+}
+
+// A record that holds the revision already needs no write (and no save of the hive).
+bool Holds(const TCachedFolder& cached, const TCachedFolder::TName* entry, std::int32_t revision) {
+  return cached.opened && entry != nullptr && entry->record && entry->value == revision;
+}
+
+void WriteThrough(const std::string& addInKey, TRecordFolder folder, std::string_view name,
+                  std::int32_t revision) {
+  os::TRegistry reg;
+  reg.SetSaveOnClose(SavesOnClose());
+  if (!Open(reg, addInKey, folder, true)) return;
+  reg.WriteInteger(std::string(name), revision);
+}
+
 }  // namespace
 
-TRecordRead Read(const std::string& addInKey, TRecordFolder folder, const std::string& name,
+TRecordRead Read(const std::string& addInKey, TRecordFolder folder, std::string_view name,
                  bool canCreate) {
-  TRecordRead result;
   if (deferredDepth > 0) {
-    const TCachedFolder& cached = CachedFolder(addInKey, folder, canCreate);
-    result.opened = cached.opened;
-    if (auto it = cached.values.find(name); it != cached.values.end()) result.value = it->second;
-    return result;
+    TCachedFolder& cached = CachedFolder(addInKey, folder, canCreate);
+    return ReadCached(cached, cached.Find(name));
   }
+  TRecordRead result;
   os::TRegistry reg;
   reg.SetSaveOnClose(SavesOnClose());
   if (!Open(reg, addInKey, folder, canCreate)) return result;
   result.opened = true;
   try {
-    if (reg.ValueExists(name) && reg.GetDataType(name) == os::TRegDataType::rdInteger) {
-      result.value = reg.ReadInteger(name);
+    const std::string valueName(name);
+    if (reg.ValueExists(valueName) && reg.GetDataType(valueName) == os::TRegDataType::rdInteger) {
+      result.value = reg.ReadInteger(valueName);
     }
   } catch (const std::exception&) {
     result.value.reset();
@@ -132,36 +246,47 @@ TRecordRead Read(const std::string& addInKey, TRecordFolder folder, const std::s
   return result;
 }
 
-void Write(const std::string& addInKey, TRecordFolder folder, const std::string& name,
+TRecordRead Read(const std::string& addInKey, TRecordFolder folder, WideStringView tag,
+                 bool canCreate) {
+  if (deferredDepth == 0) return Read(addInKey, folder, std::string_view(ToAnsi(tag)), canCreate);
+  TCachedFolder& cached = CachedFolder(addInKey, folder, canCreate);
+  return ReadCached(cached, FindTag(cached, tag));
+}
+
+void Write(const std::string& addInKey, TRecordFolder folder, std::string_view name,
            std::int32_t revision) {
-  if (deferredDepth > 0) {
-    // A record that holds the revision already needs no write (and no save of the hive).
-    const TCachedFolder& cached = FolderEntry(addInKey, folder);
-    if (cached.opened) {
-      auto value = cached.values.find(name);
-      if (value != cached.values.end() && value->second == revision) return;
-    }
+  if (deferredDepth == 0) return WriteThrough(addInKey, folder, name, revision);
+  TCachedFolder& cached = FolderEntry(addInKey, folder);
+  TCachedFolder::TName* entry = cached.loaded ? cached.Find(name) : nullptr;
+  if (Holds(cached, entry, revision)) return;
+  WriteThrough(addInKey, folder, name, revision);
+  NoteWritten(cached, entry, name, revision);
+}
+
+void Write(const std::string& addInKey, TRecordFolder folder, WideStringView tag,
+           std::int32_t revision) {
+  if (deferredDepth == 0 || !IsAscii(tag)) {
+    return Write(addInKey, folder, std::string_view(ToAnsi(tag)), revision);
   }
-  os::TRegistry reg;
-  reg.SetSaveOnClose(SavesOnClose());
-  if (!Open(reg, addInKey, folder, true)) return;
-  reg.WriteInteger(name, revision);
-  if (deferredDepth > 0) {
-    // The key exists now; a folder that was missing holds only this value.
-    TCachedFolder& cached = FolderEntry(addInKey, folder);
-    if (cached.loaded) {
-      cached.opened = true;
-      cached.values[name] = revision;
-    }
-  }
+  TCachedFolder& cached = FolderEntry(addInKey, folder);
+  TCachedFolder::TName* entry = cached.loaded ? FindTag(cached, tag) : nullptr;
+  if (Holds(cached, entry, revision)) return;
+  // Only a name that is not listed yet is made.
+  std::string name;
+  if (entry == nullptr) name.assign(tag.begin(), tag.end());
+  const std::string_view written =
+      entry != nullptr ? cached.NameAt(static_cast<std::size_t>(entry - cached.names.data()))
+                       : std::string_view(name);
+  WriteThrough(addInKey, folder, written, revision);
+  NoteWritten(cached, entry, written, revision);
 }
 
 bool ForEachName(const std::string& addInKey, TRecordFolder folder,
-                 const std::function<void(const std::string&)>& fn) {
+                 const std::function<void(std::string_view)>& fn) {
   if (deferredDepth > 0) {
     const TCachedFolder& cached = CachedFolder(addInKey, folder, false);
     if (cached.opened) {
-      for (const std::string& name : cached.names) fn(name);
+      for (std::size_t i = 0; i < cached.listed; ++i) fn(cached.NameAt(i));
       return true;
     }
   }

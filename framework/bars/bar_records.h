@@ -6,6 +6,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "platform/ole/strings.h"
 
 namespace mev::bar_records {
 
@@ -18,18 +21,25 @@ struct TRecordRead {
 
 // Reads the record of a name. An empty add-in key, a key that cannot be opened and a damaged
 // hive all read as not opened; a value that is not an integer reads as missing.
-TRecordRead Read(const std::string& addInKey, TRecordFolder folder, const std::string& name,
+TRecordRead Read(const std::string& addInKey, TRecordFolder folder, std::string_view name,
+                 bool canCreate);
+// The same for the record of a control, named by its tag in 8-bit text: while writes are
+// deferred, a tag of ASCII letters is looked up as it is, without a conversion.
+TRecordRead Read(const std::string& addInKey, TRecordFolder folder, WideStringView tag,
                  bool canCreate);
 
 // Calls fn with the name of every value in the folder, records or not; false when the folder
 // does not exist, and a damaged hive raises. While writes are deferred the names are the ones
 // read once for the build, and fn must not change the folder.
 bool ForEachName(const std::string& addInKey, TRecordFolder folder,
-                 const std::function<void(const std::string&)>& fn);
+                 const std::function<void(std::string_view)>& fn);
 
 // Records a revision, creating the key when missing. Nothing is written when the key cannot be
 // opened; a failing write raises.
-void Write(const std::string& addInKey, TRecordFolder folder, const std::string& name,
+void Write(const std::string& addInKey, TRecordFolder folder, std::string_view name,
+           std::int32_t revision);
+// The same for the record of a control, named by its tag (as Read takes it).
+void Write(const std::string& addInKey, TRecordFolder folder, WideStringView tag,
            std::int32_t revision);
 
 // While one lives, the records written stay in the process's registry and reach the disk

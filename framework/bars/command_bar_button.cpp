@@ -212,7 +212,7 @@ bool TmevCommandBarButton::ApplyProperties() {
     if (!Temporary()) {
       TmevCOMAddInModule* module = Module();
       bar_records::Write(build_pass::AddInKey(module), bar_records::TRecordFolder::kControls,
-                         ToAnsi(StoredOfficeTag()), FRevision);
+                         StoredOfficeTag(), FRevision);
     }
   }
   return result;

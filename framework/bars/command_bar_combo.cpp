@@ -180,7 +180,7 @@ bool TmevCustomCommandBarComboBox::ApplyProperties() {
   if (!Temporary()) {
     TmevCOMAddInModule* module = Module();
     bar_records::Write(build_pass::AddInKey(module), bar_records::TRecordFolder::kControls,
-                       ToAnsi(StoredOfficeTag()), FRevision);
+                       StoredOfficeTag(), FRevision);
   }
   return result;
 }

@@ -369,9 +369,8 @@ void TmevCommandBarControl::DeleteFromHost(bool Temporary) {
 bool TmevCommandBarControl::NeedsUpdate() {
   if (FBar != nullptr && FBar->FAddedAnew) return true;  // a new host control has none of them
   TmevCOMAddInModule* module = Module();
-  const auto record =
-      bar_records::Read(build_pass::AddInKey(module), bar_records::TRecordFolder::kControls,
-                        ToAnsi(StoredOfficeTag()), true);
+  const auto record = bar_records::Read(
+      build_pass::AddInKey(module), bar_records::TRecordFolder::kControls, StoredOfficeTag(), true);
   if (!record.opened || !record.value) return true;
   return *record.value != FRevision;
 }
@@ -560,7 +559,7 @@ bool RemovedByUser(TmevCommandBarControl& Control) {
   TmevCOMAddInModule* module = Control.Module();
   const auto record =
       bar_records::Read(build_pass::AddInKey(module), bar_records::TRecordFolder::kControls,
-                        ToAnsi(Control.StoredOfficeTag()), false);
+                        Control.StoredOfficeTag(), false);
   return record.value && *record.value == Control.FRevision;
 }
 

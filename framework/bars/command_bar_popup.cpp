@@ -102,7 +102,7 @@ bool TmevCommandBarPopup::ApplyProperties() {
   if (FHostPopup && result && !Temporary()) {
     TmevCOMAddInModule* module = Module();
     bar_records::Write(build_pass::AddInKey(module), bar_records::TRecordFolder::kControls,
-                       ToAnsi(StoredOfficeTag()), FRevision);
+                       StoredOfficeTag(), FRevision);
   }
   return result;
 }

@@ -53,6 +53,18 @@ void IndexBars(TmevCOMAddInModule& module, TmevBuildPassState& state,
   }
 }
 
+// The text of a host's answer; a string is viewed where it lies, not copied twice over, as a
+// build reads the tag of every control.
+WideStringView TextOf(const OleVariant& answer, WideString& converted) {
+  const VARIANT* v = answer.get();
+  if (v->vt == VT_BSTR) {
+    return v->bstrVal != nullptr ? WideStringView(v->bstrVal, SysStringLen(v->bstrVal))
+                                 : WideStringView();
+  }
+  converted = answer.ToWideString();
+  return converted;
+}
+
 // The add-in's own controls of one type in the collection, first of each tag in the host's
 // search order. The host answers FindControls with Nothing when none matches.
 void LearnControls(IDispatch* bars, int type, TmevLearntControls& byTag,
@@ -62,24 +74,42 @@ void LearnControls(IDispatch* bars, int type, TmevLearntControls& byTag,
       {OleVariant(type), OleVariant(1), OleVariant::Missing(), OleVariant::Missing()}));
   if (!found) return;
   const int count = host_calls::Get(found.get(), "Count").ToInt32();
+  WideString converted;
   for (int i = 1; i <= count; ++i) {
     const ComPtr<IDispatch> control =
         host_calls::DispatchOf(host_calls::Get(found.get(), "Item", {OleVariant(i)}));
     if (!control) continue;
-    WideString tag = host_calls::Get(control.get(), "Tag").ToWideString();
-    if (!byTag.Add(tag, control.get())) repeated.insert(std::move(tag));
+    const OleVariant answer = host_calls::Get(control.get(), "Tag");
+    const WideStringView tag = TextOf(answer, converted);
+    if (!byTag.Add(tag, control.get())) repeated.emplace(tag);
   }
 }
 
-const std::unordered_set<WideString>& RecordedTags(TmevCOMAddInModule& module,
-                                                   TmevBuildPassState& state) {
+// The tag that a record's name stands for, into a buffer used again from name to name: the
+// records of a build are many, and their names (tags made by the framework) plain ASCII, which
+// every code page holds as it is.
+void TagOfRecord(std::string_view name, WideString& tag) {
+  const bool ascii = std::all_of(name.begin(), name.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    tag.assign(name.begin(), name.end());
+  } else {
+    tag = ToWide(name);
+  }
+}
+
+const TmevTagSet& RecordedTags(TmevCOMAddInModule& module, TmevBuildPassState& state) {
   if (state.recordsKnown) return state.recorded;
   state.recordsKnown = true;
   const std::string addInKey = module.GetAddInKey();
   if (addInKey.empty()) return state.recorded;
+  WideString tag;
   try {
     bar_records::ForEachName(addInKey, bar_records::TRecordFolder::kControls,
-                             [&](const std::string& name) { state.recorded.insert(ToWide(name)); });
+                             [&](std::string_view name) {
+                               TagOfRecord(name, tag);
+                               state.recorded.Add(tag);
+                             });
   } catch (const std::exception&) {
     // Without the records every tag that was not learnt is asked for.
     state.recordsKnown = false;
@@ -200,7 +230,7 @@ ComPtr<IDispatch> FindControlByTag(TmevCOMAddInModule& Module, int ControlType,
   }
   // Only the add-in puts its tags into the host: a tag without a record and not among the
   // custom controls is nowhere.
-  if (RecordedTags(Module, *state).count(Tag) == 0) return {};
+  if (!RecordedTags(Module, *state).Contains(Tag)) return {};
   return ask();
 }
 
@@ -228,7 +258,7 @@ ComPtr<IDispatch> FindControlToRemove(TmevCOMAddInModule& Module, hostmodel::Com
   auto* learnt = LearntOf(Module, *state, ControlType);
   if (learnt == nullptr) return search();
   if (IDispatch* control = learnt->Find(Tag)) return ComPtr<IDispatch>(control);
-  if (RecordedTags(Module, *state).count(Tag) == 0) return {};
+  if (!RecordedTags(Module, *state).Contains(Tag)) return {};
   return search();
 }
 

@@ -13,6 +13,7 @@
 
 #include "framework/bars/bar_records.h"
 #include "framework/buildup/learnt_controls.h"
+#include "framework/buildup/tag_set.h"
 #include "hostmodel/office.h"
 #include "platform/com/com.h"
 #include "platform/ole/com_ptr.h"
@@ -23,9 +24,6 @@ namespace mev {
 class TmevCOMAddInModule;
 
 struct TmevBuildPassState {
-  // The tags of every control of the module's bars, popups included.
-  bool tagsKnown = false;
-  std::unordered_set<WideString> tagsInUse;
   // Identities of the collections whose records were swept.
   std::vector<ComPtr<IUnknown>> swept;
 
@@ -54,7 +52,7 @@ struct TmevBuildPassState {
   std::unordered_map<int, std::unordered_set<WideString>> repeated;
   // The tags that have a record of a placed control, read once.
   bool recordsKnown = false;
-  std::unordered_set<WideString> recorded;
+  TmevTagSet recorded;
 
   // The host Controls (and, for a popup, its CommandBar) of the bar or popup placed into last.
   ComPtr<IUnknown> placingInto;

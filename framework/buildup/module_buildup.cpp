@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
-#include <unordered_set>
+#include <string_view>
 #include <vector>
 
 #include "framework/addin/addin_state.h"
@@ -19,6 +20,7 @@
 #include "framework/bars/command_bar_controls.h"
 #include "framework/bars/save_clipboard.h"
 #include "framework/buildup/build_pass.h"
+#include "framework/buildup/position_slots.h"
 #include "framework/host/host_calls.h"
 #include "framework/outlook/outlook_rules.h"
 #include "hostwrappers/outlook_application.h"
@@ -36,59 +38,54 @@ std::vector<vcl::TComponent*> ComponentsOf(const TmevCOMAddInModule& module) {
   return module.ComponentList();
 }
 
-// The number of controls of the module's bars, popups included.
-std::size_t CountControls(const TmevCommandBarControls& controls) {
-  std::size_t count = static_cast<std::size_t>(controls.Count());
-  for (int i = 0; i < controls.Count(); ++i) {
-    if (const TmevCommandBarControls* nested = controls.Control(i)->NestedControls()) {
-      count += CountControls(*nested);
-    }
-  }
-  return count;
-}
-
-// Every tag that the module's bars hold, popups included.
-void CollectTags(const TmevCommandBarControls& controls, std::unordered_set<WideString>& tags) {
-  for (int i = 0; i < controls.Count(); ++i) {
-    const TmevCommandBarControl& control = *controls.Control(i);
-    tags.insert(control.StoredOfficeTag());
-    if (const TmevCommandBarControls* nested = control.NestedControls()) {
-      CollectTags(*nested, tags);
-    }
-  }
-}
-
-// The tag that a record's name stands for, into a buffer used again from name to name: the
-// records of a build are many, and their names (tags made by the framework) plain ASCII, which
-// every code page holds as it is.
-void TagOfRecord(const std::string& name, WideString& tag) {
-  const bool ascii = std::all_of(name.begin(), name.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii) {
-    tag.assign(name.begin(), name.end());
-  } else {
-    tag = ToWide(name);
-  }
-}
-
-const std::unordered_set<WideString>& TagsInUse(TmevCOMAddInModule& module,
-                                                TmevBuildPassState& sweep) {
-  if (!sweep.tagsKnown) {
-    // Counted first, so that the set is made once at its size rather than grown step by step.
-    std::vector<const TmevCommandBar*> bars;
-    std::size_t count = 0;
+// The tags of the design's controls, popups included, as views of the stored tags, with their
+// positions by hash: what the sweep of the records looks up once per record. The views are
+// valid while the design stays as it is, which the sweep that builds them relies on.
+class TTagsInUse {
+ public:
+  explicit TTagsInUse(TmevCOMAddInModule& module) {
     for (vcl::TComponent* c : ComponentsOf(module)) {
-      if (const auto* bar = dynamic_cast<const TmevCommandBar*>(c)) {
-        bars.push_back(bar);
-        count += CountControls(*bar->Controls());
-      }
+      if (const auto* bar = dynamic_cast<const TmevCommandBar*>(c)) Collect(*bar->Controls());
     }
-    sweep.tagsInUse.reserve(count);
-    for (const TmevCommandBar* bar : bars) CollectTags(*bar->Controls(), sweep.tagsInUse);
-    sweep.tagsKnown = true;
+    slots_.Reserve(tags_.size());
+    for (std::size_t i = 0; i < tags_.size(); ++i) {
+      slots_.Add(TmevPositionSlots::HashOf(tags_[i]), i);
+    }
   }
-  return sweep.tagsInUse;
-}
+
+  // Whether a control of the design holds the tag that a record's name stands for. A name of
+  // ASCII letters is compared as it is (widening it gives the tag), any other one widened.
+  bool Holds(std::string_view name, WideString& widened) const {
+    const bool ascii = std::all_of(name.begin(), name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+      widened = ToWide(name);
+      return Holds(WideStringView(widened));
+    }
+    return slots_.Find(TmevPositionSlots::HashOf(name), [&](std::size_t i) {
+      const WideStringView tag = tags_[i];
+      return tag.size() == name.size() &&
+             std::equal(name.begin(), name.end(), tag.begin(),
+                        [](char n, OLECHAR t) { return static_cast<unsigned char>(n) == t; });
+    }) != TmevPositionSlots::kNone;
+  }
+
+ private:
+  bool Holds(WideStringView tag) const {
+    return slots_.Find(TmevPositionSlots::HashOf(tag),
+                       [&](std::size_t i) { return tags_[i] == tag; }) != TmevPositionSlots::kNone;
+  }
+  void Collect(const TmevCommandBarControls& controls) {
+    for (int i = 0; i < controls.Count(); ++i) {
+      const TmevCommandBarControl& control = *controls.Control(i);
+      tags_.push_back(control.StoredOfficeTag());
+      if (const TmevCommandBarControls* nested = control.NestedControls()) Collect(*nested);
+    }
+  }
+
+  std::vector<WideStringView> tags_;
+  TmevPositionSlots slots_;
+};
 
 ComPtr<IUnknown> IdentityOf(IUnknown* object) {
   return host_calls::Query<IUnknown>(object);
@@ -315,16 +312,16 @@ void TmevCOMAddInModule::RemoveOrphanControls(TmevCommandBar& Bar) {
   const std::string addInKey = build_pass::AddInKey(this);
   if (addInKey.empty()) return;
   // The records that no control of the design holds any more; the names are the build's cached
-  // ones, which deleting a record forgets, so they are gathered before anything is deleted.
-  const std::unordered_set<WideString>& inUse = TagsInUse(*this, sweep);
+  // ones, which deleting a record forgets, so they are gathered before anything is deleted. The
+  // design's tags are gathered at the first name: a folder without names costs nothing.
+  std::optional<TTagsInUse> inUse;
   std::vector<std::pair<std::string, WideString>> orphans;
-  WideString tag;
-  const bool recorded = bar_records::ForEachName(addInKey, bar_records::TRecordFolder::kControls,
-                                                 [&](const std::string& name) {
-                                                   TagOfRecord(name, tag);
-                                                   if (inUse.count(tag) == 0)
-                                                     orphans.emplace_back(name, tag);
-                                                 });
+  WideString widened;
+  const bool recorded = bar_records::ForEachName(
+      addInKey, bar_records::TRecordFolder::kControls, [&](std::string_view name) {
+        if (!inUse) inUse.emplace(*this);
+        if (!inUse->Holds(name, widened)) orphans.emplace_back(std::string(name), ToWide(name));
+      });
   if (recorded && !orphans.empty()) DeleteOrphans(*this, Bar, addInKey, orphans);
   sweep.swept.push_back(std::move(collection));
 }

@@ -23,6 +23,7 @@
 #include "platform/ole/exceptions.h"
 #include "platform/ole/late_binding.h"
 #include "platform/os/machine.h"
+#include "platform/os/registry.h"
 #include "platform/os/win_api.h"
 #include "platform/vcl/graphics.h"
 #include "tests/case_name.h"
@@ -608,6 +609,69 @@ TEST_F(BuildUpTest, AConnectionThatFailsAfterTheBuildUpTakesDownWhatItBuilt) {
     EXPECT_FALSE(KeyExists("\\Controls"));
     Quit();
   }
+}
+
+// Among the records of a thousand controls of the design: one whose control a later version
+// drops, one that names no control of the design nor of the host, and one that a registry
+// editor turned into four bytes of binary data. Only the dropped control goes, with its record;
+// the record of no control stays; the bytes read as no record (though they spell the revision),
+// so that control is pushed again and recorded anew as an integer.
+TEST_F(BuildUpTest, AmongAThousandRecordsOnlyTheDroppedControlGoesAndADamagedOneIsWrittenAgain) {
+  constexpr int kFirst = 100;
+  constexpr int kCount = 1000;
+  constexpr int kDropped = 2000;
+  constexpr int kNowhere = 3000;
+  constexpr int kDamaged = kFirst + 500;
+  bool later = false;
+  design = [&later](TTestModule& m) {
+    auto& bar = NewBar(m, "Many Records", false);
+    for (int tag = kFirst; tag < kFirst + kCount; ++tag) NewButton(bar, "Kept", tag);
+    if (!later) NewButton(bar, "Dropped", kDropped);
+  };
+  Host(ohaExcel);
+  Start();
+  ASSERT_TRUE(Integer("\\Controls", ToAnsi(TagOf(kDropped))).has_value());
+  Quit();
+  WriteInteger("\\Controls", ToAnsi(TagOf(kNowhere)), 1);
+  {
+    os::TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(H().AddInKey() + "\\Controls", false));
+    const std::uint8_t revision[4] = {0, 0, 0, 0};
+    reg.WriteBinaryData(ToAnsi(TagOf(kDamaged)), revision, 4);
+    reg.CloseKey();
+  }
+  later = true;
+  Trace().Clear();
+  Start();
+
+  EXPECT_EQ(HostControl(kDropped), nullptr);
+  EXPECT_FALSE(Integer("\\Controls", ToAnsi(TagOf(kDropped))).has_value());
+  EXPECT_EQ(CallsWith(Trace(), "Delete", "(False)"), 1u) << "only the dropped control";
+  EXPECT_TRUE(Integer("\\Controls", ToAnsi(TagOf(kNowhere))).has_value());
+  {
+    os::TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKeyReadOnly(H().AddInKey() + "\\Controls"));
+    EXPECT_EQ(reg.GetDataType(ToAnsi(TagOf(kDamaged))), os::TRegDataType::rdInteger);
+  }
+  EXPECT_EQ(Integer("\\Controls", ToAnsi(TagOf(kDamaged))), 0) << "an integer again";
+  EXPECT_EQ(Captions("Many Records").size(), static_cast<std::size_t>(kCount));
+  for (int tag : {kFirst, kDamaged, kFirst + kCount - 1}) {
+    EXPECT_NE(HostControl(tag), nullptr) << tag;
+    EXPECT_TRUE(Integer("\\Controls", ToAnsi(TagOf(tag))).has_value()) << tag;
+  }
+  EXPECT_EQ(Calls("Add", "CommandBarControls"), 0u) << "every kept control is found again";
+  EXPECT_THAT(Errors(), IsEmpty());
+
+  // The next start finds every record as the build left it: nothing is deleted or pushed.
+  Quit();
+  Trace().Clear();
+  Start();
+  EXPECT_EQ(Calls("Delete"), 0u);
+  EXPECT_EQ(Puts(Trace(), "Caption", "CommandBarButton"), 0u);
+  EXPECT_EQ(Captions("Many Records").size(), static_cast<std::size_t>(kCount));
+  EXPECT_THAT(Errors(), IsEmpty());
 }
 
 TEST_F(BuildUpTest, ARecordHeldOnlyInsideAPopupOfAnotherBarIsKept) {
