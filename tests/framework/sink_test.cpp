@@ -47,6 +47,14 @@ class SinkTest : public BarHostTest {
     ASSERT_NE(button->FSink, nullptr);
   }
 
+  // A control of that type added to the bar's host controls, as the user or another add-in adds
+  // one.
+  ComPtr<IDispatch> AddHostControl(int type) {
+    const ComPtr<IDispatch> controls =
+        host_calls::DispatchOf(host_calls::Get(bar->FHostBar.get(), "Controls"));
+    return host_calls::DispatchOf(host_calls::Call(controls.get(), "Add", {OleVariant(type)}));
+  }
+
   // Delivers Click to the button's sink with Ctrl as the clicked control (arguments last
   // first, as the host passes them).
   HRESULT Deliver(IDispatch* ctrl, DISPID id = 1, VARIANT_BOOL* cancel = nullptr) {
@@ -106,10 +114,7 @@ TEST_F(SinkTest, AnswersItsTwoEventInterfacesAndIUnknownOnly) {
 TEST_F(SinkTest, KnowsClickOnAButtonAndChangeOnAComboBox) {
   // A plain control whose host control is a combo box has a sink that speaks Change.
   auto* combo = bar->Controls()->AddControl(kKindControl);
-  ComPtr<IDispatch> controls =
-      host_calls::DispatchOf(host_calls::Get(bar->FHostBar.get(), "Controls"));
-  ComPtr<IDispatch> added =
-      host_calls::DispatchOf(host_calls::Call(controls.get(), "Add", {OleVariant(4)}));
+  ComPtr<IDispatch> added = AddHostControl(4);
   combo->SetHostControl(host_calls::Query<hostmodel::CommandBarControl>(added.get()).get());
   TmevEventSink* comboSink = TmevEventSink::Create(&Module(), combo);
   ASSERT_NE(comboSink->Connection(), 0u);
@@ -233,10 +238,7 @@ TEST_F(SinkTest, ReportsAHandlerThatRaisesSomethingElseThanAStdException) {
 TEST_F(SinkTest, RebindsToTheControlThatReplacedTheStoredOne) {
   TmevEventSink* old = button->FSink;
   // A new host control carries the tag, and the stored one no longer answers.
-  ComPtr<IDispatch> controls =
-      host_calls::DispatchOf(host_calls::Get(bar->FHostBar.get(), "Controls"));
-  ComPtr<IDispatch> replacement =
-      host_calls::DispatchOf(host_calls::Call(controls.get(), "Add", {OleVariant(1)}));
+  ComPtr<IDispatch> replacement = AddHostControl(1);
   host_calls::Put(replacement.get(), "Tag", OleVariant(button->StoredOfficeTag()));
   host_calls::Put(replacement.get(), "Caption", OleVariant("New"));
   Fail("HelpFile", "", 1);
@@ -312,10 +314,7 @@ TEST_F(SinkTest, SinksOfAHookThatOutlivesItsModuleTouchNeitherThatModuleNorTheNe
 // advised but reaching nothing, until the host frees it with its control.
 TEST_F(SinkTest, APlainControlFreedWhileItsSinkIsAdvisedLeavesTheSinkReachingNothing) {
   auto* plain = bar->Controls()->AddControl(kKindControl);
-  ComPtr<IDispatch> controls =
-      host_calls::DispatchOf(host_calls::Get(bar->FHostBar.get(), "Controls"));
-  ComPtr<IDispatch> added =
-      host_calls::DispatchOf(host_calls::Call(controls.get(), "Add", {OleVariant(1)}));
+  ComPtr<IDispatch> added = AddHostControl(1);
   const WideString tag = plain->StoredOfficeTag();
   host_calls::Put(added.get(), "Tag", OleVariant(tag));
   plain->SetHostControl(host_calls::Query<hostmodel::CommandBarControl>(added.get()).get());
