@@ -109,10 +109,20 @@ ChildEnd RunChild(const std::vector<std::string>& args, const std::filesystem::p
   si.hStdError = errFile.Or(GetStdHandle(STD_ERROR_HANDLE));
   PROCESS_INFORMATION pi{};
   std::wstring block = EnvironmentBlock(environment);
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                      block.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
-                      block.empty() ? nullptr : block.data(), nullptr, &si, &pi)) {
-    throw std::runtime_error("cannot start " + SelfProgram().string());
+  // Under load Wine now and then refuses a process that it starts at the next try. The child
+  // has not run then, so trying again hides nothing of the scenario.
+  bool started = false;
+  DWORD failure = 0;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    if (attempt > 0) Sleep(50 * attempt);
+    started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                             block.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
+                             block.empty() ? nullptr : block.data(), nullptr, &si, &pi) != FALSE;
+    if (!started) failure = GetLastError();
+  }
+  if (!started) {
+    throw std::runtime_error("cannot start " + SelfProgram().string() + ": system error " +
+                             std::to_string(failure));
   }
   ChildEnd end;
   if (WaitForSingleObject(pi.hProcess, static_cast<DWORD>(limit.count())) == WAIT_TIMEOUT) {
