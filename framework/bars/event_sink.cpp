@@ -90,17 +90,48 @@ TmevEventSink::TmevEventSink(TmevCOMAddInModule* Module, TmevCommandBarControl* 
   } else if (BuiltIn != nullptr) {
     FServed = &BuiltIn->FServingSinks;
   }
-  if (FServed != nullptr) FServed->PushBack(*this);
+  if (FServed != nullptr) Admit(*FServed);
 }
 
 TmevEventSink::~TmevEventSink() {
-  Unhold();
+  if (ComponentKnown()) {
+    Unhold();
+    if (FServed != nullptr) FServed->Erase(*this);
+  }
+  // Otherwise the module ended and its component may be gone too; that component's list was
+  // dropped without walking it, so neither its list nor its pointer is touched.
+  FSlot = nullptr;
+  FListed = false;
   FModule = nullptr;
   FControl = nullptr;
   FBuiltInControl = nullptr;
-  if (FServed != nullptr) FServed->Erase(*this);
   FServed = nullptr;
   gLiveSinks.Erase(*this);
+}
+
+void TmevEventSink::Admit(TmevServedSinks& Served) noexcept {
+  Served.PushBack(*this);
+  if (Served.FWalkedAtEnd) {
+    FUnlinksAlways = true;
+  } else if (FControl == nullptr) {
+    // A built-in control hook may outlive its module and go on raising its action.
+    WalkAtEnd(Served);
+  } else if (FModuleStamp.FGeneration != 0 && Served.FCommonStamp.FGeneration == 0) {
+    Served.FCommonStamp = FModuleStamp;
+  } else if (FModuleStamp.FGeneration == 0 || FModuleStamp.FSlot != Served.FCommonStamp.FSlot ||
+             FModuleStamp.FGeneration != Served.FCommonStamp.FGeneration) {
+    WalkAtEnd(Served);
+  }
+}
+
+void TmevEventSink::WalkAtEnd(TmevServedSinks& Served) noexcept {
+  if (Served.FWalkedAtEnd) return;
+  Served.FWalkedAtEnd = true;
+  for (TmevEventSink* sink : Served) sink->FUnlinksAlways = true;
+}
+
+bool TmevEventSink::ComponentKnown() const noexcept {
+  return FUnlinksAlways || TmevModuleSinks::Stands(FModuleStamp);
 }
 
 TmevEventSink* TmevEventSink::Create(TmevCOMAddInModule* Module, TmevCommandBarControl* Control) {
@@ -125,11 +156,14 @@ TmevEventSink* TmevEventSink::Connected(TmevEventSink* Sink) {
     Sink->Release();
   } else {
     Sink->FSelfHold = true;
+    // Only orphaning lets go of that reference, whenever the component goes.
+    if (Sink->FServed != nullptr) WalkAtEnd(*Sink->FServed);
   }
   return Sink;
 }
 
 IDispatch* TmevEventSink::HostControl() const {
+  if (!ComponentKnown()) return nullptr;
   if (FControl != nullptr) return FControl->FHostControl.get();
   if (FBuiltInControl != nullptr) return FBuiltInControl->EventHostControl();
   return nullptr;
@@ -155,7 +189,9 @@ void TmevEventSink::Disconnect() noexcept {
   try {
     IDispatch* control = HostControl();
     bool button = false;
-    if (FControl != nullptr) {
+    if (control == nullptr) {
+      // No component to ask: nothing to unadvise from.
+    } else if (FControl != nullptr) {
       button = FControl->ControlKind() == kKindButton;
     } else if (FBuiltInControl != nullptr && control != nullptr) {
       button = host_calls::Get(control, "Type").ToInt32() == hostmodel::msoControlButton;
@@ -185,6 +221,13 @@ void TmevEventSink::DropSelfHold() noexcept {
 }
 
 void TmevEventSink::OrphanSinksOf(TmevServedSinks& Served) noexcept {
+  // Sinks of a module that has ended leave their component alone by themselves: at a module's
+  // end its controls go without a cold read of each sink.
+  if (Served.empty()) return;
+  if (!Served.FWalkedAtEnd && !TmevModuleSinks::Stands(Served.FCommonStamp)) {
+    Served.Forget();
+    return;
+  }
   // Each leaves the list before it is orphaned: orphaning may free it.
   while (TmevEventSink* sink = Served.front()) {
     Served.Erase(*sink);
@@ -256,6 +299,7 @@ bool TmevEventSink::IsLive(const TmevEventSink* Sink) noexcept {
 }
 
 WideString TmevEventSink::ComponentTag() const {
+  if (!ComponentKnown()) return {};
   if (FControl != nullptr) return FControl->StoredOfficeTag();
   if (FBuiltInControl != nullptr) return FBuiltInControl->EventOfficeTag();
   return {};
@@ -307,7 +351,9 @@ HRESULT STDMETHODCALLTYPE TmevEventSink::Invoke(DISPID DispId, REFIID, LCID, WOR
 }
 
 HRESULT TmevEventSink::Dispatch(DISPPARAMS& Params) {
-  if (FControl == nullptr && FBuiltInControl == nullptr) return S_OK;  // orphaned
+  if (!ComponentKnown() || (FControl == nullptr && FBuiltInControl == nullptr)) {
+    return S_OK;  // orphaned, or its module and maybe its component are gone
+  }
   if (Params.cArgs == 0 || Params.rgvarg == nullptr) return DISP_E_BADPARAMCOUNT;
   // The host passes the arguments last first: the control is the last element.
   const ComPtr<IUnknown> ctrlObject = ObjectArgument(Params.rgvarg[Params.cArgs - 1]);

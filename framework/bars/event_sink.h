@@ -106,6 +106,12 @@ class TmevEventSink final
   void DropSelfHold() noexcept;
   void Hold(TmevEventSink*& Slot) noexcept;
   void Unhold() noexcept;
+  // Lists the sink on its component's list and decides whether that list must be walked.
+  void Admit(TmevServedSinks& Served) noexcept;
+  static void WalkAtEnd(TmevServedSinks& Served) noexcept;
+  // Whether FControl, FBuiltInControl, FServed and FSlot may still be used: a sink whose module
+  // ended may outlive its component unless its list is walked (FUnlinksAlways).
+  bool ComponentKnown() const noexcept;
 
   // What orphaning reads and writes comes first, so that freeing a component touches as
   // little of its sink as it can.
@@ -119,7 +125,8 @@ class TmevEventSink final
   std::uint32_t FConnection = 0;
   bool FListed = false;  // in FModule's list of sinks, while that stands
   bool FInEvent = false;
-  bool FSelfHold = false;  // the creator's reference, kept while the sink is not connected
+  bool FSelfHold = false;       // the creator's reference, kept while the sink is not connected
+  bool FUnlinksAlways = false;  // its component's list is walked when the component goes
   TmevListLinks<TmevEventSink> FModuleLinks;
   TmevListLinks<TmevEventSink> FLiveLinks;  // every sink not yet freed
 };

@@ -43,11 +43,19 @@ class TmevModuleSinks : public TmevIntrusiveList<TmevEventSink, TmevModuleSinkLi
 };
 
 // Kept by the component; every sink still on it when it goes is orphaned, so that no sink
-// outlives its component holding its address.
+// outlives its component holding its address. While all its sinks serve a command bar control,
+// were made for one module and none holds itself, the list need not be walked once that module
+// has ended: such sinks then leave their control alone, so a module's end frees its controls
+// without touching a sink.
 class TmevServedSinks : public TmevIntrusiveList<TmevEventSink, TmevServedSinkLinks> {
  public:
   TmevServedSinks() = default;
   ~TmevServedSinks();
+
+ private:
+  friend class TmevEventSink;
+  TmevModuleSinks::TStamp FCommonStamp;  // the module list of every sink listed so far
+  bool FWalkedAtEnd = false;             // its sinks are orphaned one by one when it goes
 };
 
 }  // namespace mev

@@ -70,6 +70,13 @@ class SinkTest : public BarHostTest {
     return Sink()->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
   }
   IDispatch* Sink() { return static_cast<hostmodel::_CommandBarButtonEvents*>(button->FSink); }
+  // The next call through that entry of a connection point fails.
+  void FailOnce(hostsim::FaultGate gate) {
+    hostsim::FaultRule rule;
+    rule.gate = gate;
+    rule.remaining = 1;
+    Host().GetSession().Faults().Add(rule);
+  }
   hostsim::Control& Clicked() { return *HostControl(button->StoredOfficeTag()); }
   hostsim::Control* HostCopy() {
     hostsim::Control* copy = nullptr;
@@ -330,6 +337,53 @@ TEST_F(SinkTest, APlainControlFreedWhileItsSinkIsAdvisedLeavesTheSinkReachingNot
   host_calls::Call(added.get(), "Delete", {});
   added.Reset();
   EXPECT_FALSE(TmevEventSink::IsLive(sink));
+}
+
+// The module goes with its bar while the host keeps the bar's controls and their sinks: one
+// sink connected, one that the host refused (it holds itself) and one that could not unadvise
+// when its button was attached again. The buttons go without reading their sinks; clicks then
+// reach nothing, the refused sink goes with its button instead of leaking, and the host frees
+// the others later without touching what the module freed. Twice, in fresh bars.
+TEST_F(SinkTest, AModulesEndLeavesTheSinksOfItsControlsToTheHost) {
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TmevCommandBar& own = NewBar("Round " + std::to_string(round), true);
+    TmevCommandBarButton& connected = AddButton(own, "Connected");
+    TmevCommandBarButton& refused = AddButton(own, "Refused");
+    for (TmevCommandBarButton* b : {&connected, &refused}) {
+      b->OnClick = vcl::TNotifyEvent([this](vcl::TObject*) { ++clicks; });
+    }
+    Connect(own);
+    PlaceControl(connected, own, nullptr);
+    FailOnce(hostsim::FaultGate::kAdvise);
+    PlaceControl(refused, own, nullptr);
+    ASSERT_NE(refused.FSink, nullptr);
+    ASSERT_EQ(refused.FSink->Connection(), 0u);
+    TmevEventSink* const selfHeld = refused.FSink;
+    TmevEventSink* const stale = connected.FSink;
+    FailOnce(hostsim::FaultGate::kUnadvise);
+    connected.AttachHostControl(connected.FHostControl.get());
+    ASSERT_NE(connected.FSink, stale);
+    ASSERT_TRUE(TmevEventSink::IsLive(stale));  // still advised
+    const WideString connectedTag = connected.StoredOfficeTag();
+    const WideString refusedTag = refused.StoredOfficeTag();
+    HostControl(connectedTag)->UserClick();
+    ASSERT_GT(clicks, 0);
+    const int heard = clicks;
+    ComPtr<IDispatch> hostBar(static_cast<IDispatch*>(own.FHostBar.get()));
+
+    Restart();
+    EXPECT_FALSE(TmevEventSink::IsLive(selfHeld));
+    EXPECT_TRUE(TmevEventSink::IsLive(stale));
+    HostControl(connectedTag)->UserClick();
+    HostControl(refusedTag)->UserClick();
+    EXPECT_EQ(clicks, heard);
+    EXPECT_THAT(errors, ::testing::IsEmpty());
+    host_calls::Call(hostBar.get(), "Delete");
+    hostBar.Reset();
+    EXPECT_FALSE(TmevEventSink::IsLive(stale));
+    clicks = 0;
+  }
 }
 
 // A button attached again leaves the module's list where it stood and joins it at the end: the
