@@ -53,7 +53,7 @@ void TmevCommandBarButton::SetFaceID(std::int32_t Value) {
 }
 
 WideString TmevCommandBarButton::ShortcutText() {
-  if (!FHostButton) return FShortcutText;
+  if (!FHostButton) return FShortcutText.Get();
   try {
     return host_calls::Get(FHostButton.get(), "ShortcutText").ToWideString();
   } catch (const std::exception& e) {
@@ -63,7 +63,7 @@ WideString TmevCommandBarButton::ShortcutText() {
 }
 
 void TmevCommandBarButton::SetShortcutText(const WideString& Value) {
-  if (FShortcutText != Value) FShortcutText = Value;
+  if (FShortcutText.Get() != Value) FShortcutText = Value;
   try {
     if (FHostButton && host_calls::Get(FHostButton.get(), "ShortcutText").ToWideString() != Value) {
       host_calls::Put(FHostButton.get(), "ShortcutText", OleVariant(Value));
@@ -193,7 +193,7 @@ bool TmevCommandBarButton::ApplyProperties() {
       // A fresh button has face 0, no shortcut, is up, automatic and no hyperlink.
       PushFresh(FHostButton.get(), FFaceID != 0, "FaceId", OleVariant(FFaceID));
       PushFresh(FHostButton.get(), !FShortcutText.empty(), "ShortcutText",
-                OleVariant(FShortcutText));
+                OleVariant(FShortcutText.Get()));
       PushFresh(FHostButton.get(), FState != mevMsoButtonUp, "State",
                 OleVariant(ButtonStateToHost(FState)));
       PushFresh(FHostButton.get(), FStyle != mevMsoButtonAutomatic, "Style",
@@ -202,7 +202,7 @@ bool TmevCommandBarButton::ApplyProperties() {
                 "HyperlinkType", OleVariant(static_cast<int>(FHyperlinkType)));
     } else {
       if (FFaceID != 0) SetFaceID(FFaceID);
-      SetShortcutText(FShortcutText);
+      SetShortcutText(FShortcutText.Get());
       SetState(FState);
       SetStyle(FStyle);
       // The stored hyperlink type is the design's, like every other property.

@@ -62,7 +62,7 @@ class TmevCommandBarButton : public TmevCommandBarControl {
 
   bool FDisableStandardAction = false;
   std::int32_t FFaceID = 0;
-  WideString FShortcutText;
+  TmevSparseText FShortcutText;
   TmevMsoButtonState FState = mevMsoButtonUp;
   TmevMsoButtonStyle FStyle = mevMsoButtonAutomatic;
   TmevMsoCommandBarButtonHyperlinkType FHyperlinkType = mevMsoCommandBarButtonHyperlinkNone;

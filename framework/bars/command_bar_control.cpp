@@ -172,9 +172,19 @@ WideString TmevCommandBarControl::ReadText(const char* Name, const WideString& S
   }
 }
 
+void TmevCommandBarControl::WriteText(const char* Name, TmevSparseText& Stored,
+                                      const WideString& Value) {
+  if (Stored.Get() != Value) Stored = Value;
+  PushText(Name, Value);
+}
+
 void TmevCommandBarControl::WriteText(const char* Name, WideString& Stored,
                                       const WideString& Value) {
   if (Stored != Value) Stored = Value;
+  PushText(Name, Value);
+}
+
+void TmevCommandBarControl::PushText(const char* Name, const WideString& Value) {
   try {
     if (FHostControl && host_calls::Get(FHostControl.get(), Name).ToWideString() != Value) {
       host_calls::Put(FHostControl.get(), Name, OleVariant(Value));
@@ -453,18 +463,18 @@ bool TmevCommandBarControl::ApplyProperties() {
   }
   SetBeginGroup(FBeginGroup);
   SetCaption(FCaption);
-  SetDescriptionText(FDescriptionText);
+  SetDescriptionText(FDescriptionText.Get());
   SetEnabled(FEnabled);
   if (FHeight != 0) SetHeight(FHeight);
   SetHelpContextID(FHelpContextID);
-  SetHelpFile(FHelpFile);
-  SetParameter(FParameter);
+  SetHelpFile(FHelpFile.Get());
+  SetParameter(FParameter.Get());
   SetPriority(FPriority);
   SetOfficeTag(StoredOfficeTag());
   if (FTooltipText.empty()) {
     PushEmptyTooltip();
   } else {
-    SetTooltipText(FTooltipText);
+    SetTooltipText(FTooltipText.Get());
   }
   SetVisible(FVisible);
   if (FWidth != 0) SetWidth(FWidth);
@@ -521,7 +531,7 @@ void TmevCommandBarControl::PushFreshProperties() {
   PushFresh(FHostControl.get(), FBeginGroup != 0, "BeginGroup", OleVariant(true));
   PushFresh(FHostControl.get(), !FCaption.empty(), "Caption", OleVariant(FCaption));
   PushFresh(FHostControl.get(), !FDescriptionText.empty(), "DescriptionText",
-            OleVariant(FDescriptionText));
+            OleVariant(FDescriptionText.Get()));
   if (FEnabled == 0) {
     SetEnabled(FEnabled);
   } else {
@@ -529,12 +539,13 @@ void TmevCommandBarControl::PushFreshProperties() {
   }
   if (FHeight != 0) SetHeight(FHeight);
   PushFresh(FHostControl.get(), FHelpContextID != 0, "HelpContextId", OleVariant(FHelpContextID));
-  PushFresh(FHostControl.get(), !FHelpFile.empty(), "HelpFile", OleVariant(FHelpFile));
+  PushFresh(FHostControl.get(), !FHelpFile.empty(), "HelpFile", OleVariant(FHelpFile.Get()));
   PushFresh(FHostControl.get(), false, "Parameter", OleVariant());
   PushFresh(FHostControl.get(), FPriority != 0, "Priority", OleVariant(FPriority));
   const WideString& tag = StoredOfficeTag();
   PushFresh(FHostControl.get(), !tag.empty(), "Tag", OleVariant(tag));
-  PushFresh(FHostControl.get(), !FTooltipText.empty(), "TooltipText", OleVariant(FTooltipText));
+  PushFresh(FHostControl.get(), !FTooltipText.empty(), "TooltipText",
+            OleVariant(FTooltipText.Get()));
   PushFresh(FHostControl.get(), FVisible == 0, "Visible", OleVariant(false));
   if (FWidth != 0) SetWidth(FWidth);
 }

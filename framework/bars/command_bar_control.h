@@ -11,6 +11,7 @@
 
 #include "framework/bars/command_bar_types.h"
 #include "framework/bars/sink_lists.h"
+#include "framework/bars/sparse_text.h"
 #include "hostmodel/office.h"
 #include "platform/ole/com_ptr.h"
 #include "platform/ole/ole_variant.h"
@@ -113,7 +114,7 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
   // The stored ID, without asking the host: 1 for the add-in's own controls.
   std::int32_t StoredOfficeID() const { return FOfficeID; }
   // The stored parameter: a control being placed may still hold a closed window's control.
-  const WideString& StoredParameter() const { return FParameter; }
+  const WideString& StoredParameter() const { return FParameter.Get(); }
   std::int32_t FRevision = 0;
   ComPtr<hostmodel::CommandBarControl> FHostControl;
   TmevCommandBar* FBar = nullptr;
@@ -188,17 +189,23 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
   std::int32_t ReadInt(const char* Name, std::int32_t Stored);
   void WriteInt(const char* Name, std::int32_t& Stored, std::int32_t Value);
   WideString ReadText(const char* Name, const WideString& Stored);
+  WideString ReadText(const char* Name, const TmevSparseText& Stored) {
+    return ReadText(Name, Stored.Get());
+  }
   void WriteText(const char* Name, WideString& Stored, const WideString& Value);
+  void WriteText(const char* Name, TmevSparseText& Stored, const WideString& Value);
+  // Writes Value into the host control when it differs there, and MarkChanged.
+  void PushText(const char* Name, const WideString& Value);
 
  private:
   std::int16_t FBeginGroup = 0;
   WideString FCaption;
-  WideString FDescriptionText;
+  TmevSparseText FDescriptionText;
   std::int16_t FEnabled = -1;
   std::int32_t FHeight = 0;
   std::int32_t FHelpContextID = 0;
-  WideString FHelpFile;
-  WideString FParameter;
+  TmevSparseText FHelpFile;
+  TmevSparseText FParameter;
   std::int32_t FPriority = 0;
   std::int32_t FOfficeID = 1;
   mutable WideString FOfficeTag;
@@ -206,7 +213,7 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
   TmevOLItemTypes FolExplorerItemTypes = kMailItemTypes;
   TmevOLItemClasses FolInspectorItemTypes = kMailItemClasses;
   TmevOLItemTypeAction FolItemTypeAction = mevOLActionNone;
-  WideString FTooltipText;
+  TmevSparseText FTooltipText;
   std::int16_t FVisible = -1;
   std::int32_t FWidth = 0;
   std::int32_t FAfterID = 0;
