@@ -78,12 +78,9 @@ TmevCommandBarControl::TmevCommandBarControl(vcl::TCollection* Collection)
       break;
     }
   }
-  // A control read from a form gets its tag from the form: it is made only when none came.
-  if (FBar != nullptr && FBar->HasState(vcl::csReading)) {
-    FOfficeTagPending = true;
-  } else {
-    FOfficeTag = NewOfficeTag();
-  }
+  // A control read from a form gets its tag from the form, and one made in code often gets its
+  // tag set at once: the new tag is made at its first use, only when none was given.
+  FOfficeTagPending = true;
   if (auto* explorer = dynamic_cast<TmevOlExplorerCommandbar*>(FBar)) {
     FolExplorerItemTypes = explorer->ItemTypes();
   } else if (auto* inspector = dynamic_cast<TmevOlInspectorCommandBar*>(FBar)) {
