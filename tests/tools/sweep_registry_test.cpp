@@ -4,7 +4,9 @@
 // add-ins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,29 @@ std::string InstalledOptions() {
          ".0\\Excel\\Options";
 }
 
+// The .reg text with the values of each key in order of their lines: the registry lists them
+// in the order they were written, and a value put back comes last.
+std::string ValuesInOrder(const std::string& text) {
+  std::string out;
+  std::vector<std::string> values;
+  auto flush = [&] {
+    std::sort(values.begin(), values.end());
+    for (const std::string& v : values) out += v + "\n";
+    values.clear();
+  };
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line[0] == '"') {
+      values.push_back(line);
+      continue;
+    }
+    flush();
+    out += line + "\n";
+  }
+  flush();
+  return out;
+}
+
 // Every key that the test's run touches, as .reg text ("absent" for one that is not there).
 std::string Watched() {
   const std::vector<TRegFullPath> keys = {
@@ -124,7 +149,7 @@ std::string Watched() {
   std::string all;
   for (const TRegFullPath& key : keys) {
     const std::string text = tools::KeyTreeText(key);
-    all += text.empty() ? tools::FullKeyName(key) + " absent\n" : text;
+    all += text.empty() ? tools::FullKeyName(key) + " absent\n" : ValuesInOrder(text);
   }
   return all;
 }
@@ -139,6 +164,7 @@ class SweepRegistryTest : public ::testing::Test {
 #endif
     // An add-in registered before the sweep, with its records and its class.
     Write(kCU, kAddIns + "\\" + kOld, "FriendlyName", "Ältere Ergänzung");
+    Write(kCU, kAddIns + "\\" + kOld, "LoadBehavior", "3");
     Write(kCU, kAddIns + "\\" + kOld + "\\CommandBars\\Leiste", "Tag", "t1");
     Write(kCU, "Software\\Classes\\" + kOld + "\\CLSID", "", kOldClass);
     Write(kCU, "Software\\Classes\\CLSID\\" + kOldClass + "\\InprocServer32", "", "old.dll");
@@ -201,7 +227,9 @@ class SweepRegistryTest : public ::testing::Test {
     Write(kLM, "Software\\Classes\\CLSID\\" + kNewClass + "\\InprocServer32", "", "new.dll");
     Write(kCU, kAddIns + "\\" + kNew, "FriendlyName", "Neue");
     Write(kLM, kAddIns + "\\" + kNew, "FriendlyName", "Neue");
-    Write(kCU, kAddIns + "\\" + kOld, "FriendlyName", "geändert");
+    // Its first value gone (put back, it comes last), the next one changed.
+    DeleteValue(kCU, kAddIns + "\\" + kOld, "FriendlyName");
+    Write(kCU, kAddIns + "\\" + kOld, "LoadBehavior", "geändert");
     Delete(kCU, kAddIns + "\\" + kOld + "\\CommandBars\\Leiste");
     Delete(kCU, "Software\\Classes\\CLSID\\" + kOldClass);
     Write(kCU, "Software\\Microsoft\\Office\\11.0\\Excel\\Resiliency\\CrashingAddinList", kNew,

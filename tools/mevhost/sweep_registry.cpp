@@ -1,7 +1,9 @@
 #include "tools/mevhost/sweep_registry.h"
 
 #include <charconv>
+#include <map>
 #include <set>
+#include <utility>
 
 #include "hostsim/host/host_config.h"
 #include "hostsim/resiliency/resiliency_keys.h"
@@ -56,16 +58,80 @@ void DeleteTree(const TRegFullPath& key) {
   reg.Flush();
 }
 
-// Makes the key what `text` says (gone when it is empty); true when it had to.
-bool PutBack(const TRegFullPath& key, const std::string& text) {
-  if (tools::KeyTreeText(key) == text) return false;
-  DeleteTree(key);
-  if (!text.empty()) {
-    std::vector<os::TRegTextEntry> entries;
-    os::ParseRegText(text, [&](const os::TRegTextEntry& e) { entries.push_back(e); });
-    if (const os::TRegTextEntry* failed = tools::ApplyRegEntries(entries)) {
-      throw os::RegTextError(failed->Line, "cannot create " + failed->KeyPath);
+// A key tree as .reg text says it, whatever the order of its values: the keys by their folded
+// full path, each with its values by their folded name.
+struct KeyContent {
+  std::string path;
+  std::map<std::string, std::pair<std::string, os::TRegValue>> values;
+  friend bool operator==(const KeyContent&, const KeyContent&) = default;
+};
+using TreeContent = std::map<std::string, KeyContent>;
+
+TreeContent ReadContent(const std::string& text) {
+  TreeContent content;
+  if (text.empty()) return content;
+  os::ParseRegText(text, [&](const os::TRegTextEntry& e) {
+    if (e.Kind != os::TRegTextEntry::TKind::Key && e.Kind != os::TRegTextEntry::TKind::Value) {
+      return;
     }
+    KeyContent& key = content[os::FoldName(e.KeyPath)];
+    key.path = e.KeyPath;
+    if (e.Kind == os::TRegTextEntry::TKind::Value) {
+      key.values[os::FoldName(e.Name)] = {e.Name, e.Value};
+    }
+  });
+  return content;
+}
+
+os::TRegTextEntry Statement(os::TRegTextEntry::TKind kind, const std::string& key,
+                            const std::string& name = {}, const os::TRegValue& value = {}) {
+  os::TRegTextEntry e;
+  e.Kind = kind;
+  e.KeyPath = key;
+  e.Name = name;
+  e.Value = value;
+  return e;
+}
+
+// Makes the key what `text` says (gone when it is empty); true when it had to. Only what
+// differs changes: a kept value is written over, never deleted first, so that a put-back cut
+// short loses nothing that was kept.
+bool PutBack(const TRegFullPath& key, const std::string& text) {
+  const std::string nowText = tools::KeyTreeText(key);
+  if (nowText == text) return false;
+  if (text.empty()) {
+    DeleteTree(key);
+    return true;
+  }
+  using Kind = os::TRegTextEntry::TKind;
+  const TreeContent kept = ReadContent(text);
+  const TreeContent now = ReadContent(nowText);
+  if (now == kept) return false;  // the same, its values listed in another order
+  std::vector<os::TRegTextEntry> entries;
+  for (const auto& [folded, at] : now) {
+    const auto was = kept.find(folded);
+    if (was == kept.end()) {
+      entries.push_back(Statement(Kind::DeleteKey, at.path));
+      continue;
+    }
+    for (const auto& [name, value] : at.values) {
+      if (was->second.values.count(name) == 0) {
+        entries.push_back(Statement(Kind::DeleteValue, at.path, value.first));
+      }
+    }
+  }
+  for (const auto& [folded, at] : kept) {
+    const auto is = now.find(folded);
+    entries.push_back(Statement(Kind::Key, at.path));
+    for (const auto& [name, value] : at.values) {
+      if (is == now.end() || !is->second.values.count(name) ||
+          is->second.values.at(name).second != value.second) {
+        entries.push_back(Statement(Kind::Value, at.path, value.first, value.second));
+      }
+    }
+  }
+  if (const os::TRegTextEntry* failed = tools::ApplyRegEntries(entries)) {
+    throw os::RegTextError(failed->Line, "cannot put back " + failed->KeyPath);
   }
   return true;
 }
