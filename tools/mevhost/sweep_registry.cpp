@@ -120,12 +120,14 @@ bool PutBack(const TRegFullPath& key, const std::string& text) {
       }
     }
   }
+  const KeyContent none;
   for (const auto& [folded, at] : kept) {
     const auto is = now.find(folded);
+    const KeyContent& there = is == now.end() ? none : is->second;
     entries.push_back(Statement(Kind::Key, at.path));
     for (const auto& [name, value] : at.values) {
-      if (is == now.end() || !is->second.values.count(name) ||
-          is->second.values.at(name).second != value.second) {
+      const auto it = there.values.find(name);
+      if (it == there.values.end() || it->second.second != value.second) {
         entries.push_back(Statement(Kind::Value, at.path, value.first, value.second));
       }
     }
