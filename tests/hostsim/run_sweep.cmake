@@ -5,9 +5,10 @@
 # the runs. Arguments: MEVHOST, MACHINE, CARELESS (the add-in's knob),
 # ALWAYS (an `expect always` line, or empty), EXPECT (exit code), SAYS (a regular expression
 # for the output), NOT_SAYS (one it must not match, or empty), FAKE_LEAK_CHECK (the add-in's
-# FakeLeakCheckFailure knob, or empty), REPLAY, EMULATOR. With MEVREG, the registry after the
-# sweep must hold no trace of the test add-in, and a bystander add-in key written before it
-# must still be there as it was.
+# FakeLeakCheckFailure knob, or empty), REPLAY, EMULATOR, JOBS (--jobs, or empty), AUTOMATION
+# (the add-in registers itself as an Excel automation add-in with a type library). With MEVREG,
+# the registry after the sweep must hold no trace of the test add-in, and a bystander add-in key
+# (and with AUTOMATION a bystander in Excel's list) written before it must still be as it was.
 file(REMOVE_RECURSE "${MACHINE}")
 file(MAKE_DIRECTORY "${MACHINE}")
 set(addins "HKCU\\Software\\Microsoft\\Office\\Excel\\Addins")
@@ -15,7 +16,17 @@ set(fake "")
 if(FAKE_LEAK_CHECK)
   set(fake "set registry \"${addins}\\MevTest.Connect\" FakeLeakCheckFailure dword ${FAKE_LEAK_CHECK}\n")
 endif()
+set(automation "")
+if(AUTOMATION)
+  set(automation "set registry \"${addins}\\MevTest.Connect\" AutomationAddIn dword 1\n")
+endif()
+set(jobs "")
+if(JOBS)
+  set(jobs --jobs ${JOBS})
+endif()
 separate_arguments(emulator NATIVE_COMMAND "${EMULATOR}")
+# Excel's list of automation add-ins, of the version that `host excel` starts.
+set(options "HKCU\\Software\\Microsoft\\Office\\11.0\\Excel\\Options")
 # Not loaded at start (LoadBehavior 0), so the host only lists it.
 set(bystander "${addins}\\MevTest.Zuschauer")
 if(MEVREG)
@@ -31,10 +42,19 @@ if(MEVREG)
       message(FATAL_ERROR "the bystander key could not be written: ${errors}")
     endif()
   endforeach()
+  if(AUTOMATION)
+    execute_process(
+      COMMAND ${emulator} "${MEVREG}" --machine "${MACHINE}" add "${options}" /v OPEN
+        /t REG_SZ /d "/A \"MevTest.Zuschauer\"" /f
+      RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+    if(NOT "${result}" STREQUAL "0")
+      message(FATAL_ERROR "the bystander in Excel's list could not be written: ${errors}")
+    endif()
+  endif()
 endif()
 set(scenario "${MACHINE}/careless.scenario")
 file(WRITE "${scenario}" "host excel
-register mev_hostsim_testaddin
+${automation}register mev_hostsim_testaddin
 set registry \"HKCU\\Software\\Microsoft\\Office\\Excel\\Addins\\MevTest.Connect\" Careless dword ${CARELESS}
 ${fake}start
 expect loaded MevTest.Connect
@@ -46,7 +66,7 @@ expect references 0
 unregister mev_hostsim_testaddin
 ")
 execute_process(
-  COMMAND ${emulator} "${MEVHOST}" sweep "${scenario}" --machine "${MACHINE}" --timeout 2
+  COMMAND ${emulator} "${MEVHOST}" sweep "${scenario}" --machine "${MACHINE}" --timeout 2 ${jobs}
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 message("${output}${errors}")
 set(failures "")
@@ -77,7 +97,8 @@ if(MEVREG)
   # Runs that crashed after registering (the replay last) left their keys; the sweep put them
   # back.
   foreach(key "HKCR\\MevTest.Connect" "HKCR\\CLSID\\{6D657654-6573-7441-6464-496E00000001}"
-      "${addins}\\MevTest.Connect")
+      "${addins}\\MevTest.Connect" "HKCR\\TypeLib\\{6D657654-6573-7441-6464-496E00000002}"
+      "HKCR\\Interface\\{6D657654-6573-7441-6464-496E00000003}")
     execute_process(COMMAND ${emulator} "${MEVREG}" --machine "${MACHINE}" query "${key}"
       RESULT_VARIABLE result OUTPUT_VARIABLE shown ERROR_QUIET)
     if(NOT "${result}" STREQUAL "1")
@@ -91,6 +112,15 @@ if(MEVREG)
   endif()
   execute_process(COMMAND ${emulator} "${MEVREG}" --machine "${MACHINE}" delete "${bystander}" /f
     OUTPUT_QUIET ERROR_QUIET)
+  if(AUTOMATION)
+    execute_process(COMMAND ${emulator} "${MEVREG}" --machine "${MACHINE}" query "${options}"
+      RESULT_VARIABLE result OUTPUT_VARIABLE shown ERROR_QUIET)
+    if(NOT shown MATCHES "OPEN +REG_SZ +/A \"MevTest.Zuschauer\"" OR shown MATCHES "MevTest.Connect")
+      string(APPEND failures "after the sweep Excel's list is not as it was: ${shown}\n")
+    endif()
+    execute_process(COMMAND ${emulator} "${MEVREG}" --machine "${MACHINE}" delete "${options}"
+      /v OPEN /f OUTPUT_QUIET ERROR_QUIET)
+  endif()
 endif()
 # A run that crashes or hangs ends before the scenario's `unregister` line. The simulated
 # registry goes with the machine folder; under Windows the registry is the system's, where

@@ -238,10 +238,10 @@ int RunSweep(const SweepLine& line) {
     }
   } removeWork{setup.work};
 #ifdef _WIN32
-  // The runs share the system's registry: what one that did not end left in it goes before the
-  // next, and what any left goes at the end. Runs side by side get it back at the end only.
+  // The runs share the system's registry: what one that did not end left in it goes before
+  // any later run starts (runs side by side end first), and what any left goes at the end.
   const RegistryKeeper keeper(RegistrySnapshot::Take(commands));
-  if (setup.jobs == 1) setup.afterAbnormalEnd = [&keeper] { keeper.Restore(); };
+  setup.afterAbnormalEnd = [&keeper] { keeper.Restore(); };
 #endif
 
   // The counting run: without faults every line must hold.

@@ -1,7 +1,8 @@
 #pragma once
 // The keys that the runs of a sweep may change in a registry they share (the system's, under
 // Windows): the add-in keys of the scenario's hosts with the add-ins' own records below them,
-// Office's resiliency keys, the keys that the scenario's lines write, and the COM classes.
+// Office's resiliency keys, Excel's options (its list of automation add-ins), the keys that the
+// scenario's lines write, and the COM classes with their type libraries and interfaces.
 // Kept before the sweep and put back after a run that did not end normally, so that a crash
 // leaves no add-in registered and no host disabling it.
 #include <deque>

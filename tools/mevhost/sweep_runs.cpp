@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "tools/mevhost/sweep_gate.h"
 #include "tools/mevhost/sweep_process.h"
 
 namespace mev::mevhost {
@@ -115,8 +116,8 @@ RunFolder AgainFolder(const SweepSetup& setup) {
   return {folder, folder / "m", folder / "r"};
 }
 
-Attempt RunAttempt(const SweepSetup& setup, const SweepJob& job, bool trace, const RunFolder& where,
-                   const std::vector<std::string>& environment) {
+Attempt RunAttempt(const SweepSetup& setup, RestoreGate& gate, const SweepJob& job, bool trace,
+                   const RunFolder& where, const std::vector<std::string>& environment) {
   const auto& [folder, machine, report] = where;
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
@@ -133,22 +134,26 @@ Attempt RunAttempt(const SweepSetup& setup, const SweepJob& job, bool trace, con
   if (trace) args.push_back("--trace");
   const auto err = folder / "stderr";
   Attempt a;
-  a.end = RunChild(args, trace ? std::filesystem::path() : folder / "stdout", err, setup.limit,
-                   environment);
+  {
+    GatePass pass(gate);
+    a.end = RunChild(args, trace ? std::filesystem::path() : folder / "stdout", err, setup.limit,
+                     environment);
+    a.report = ReadReport(report);
+    pass.EndedNormally(a.EndedNormally());
+  }
   a.errors = ReadAll(err);
   if (trace) std::fputs(a.errors.c_str(), stderr);
-  a.report = ReadReport(report);
   std::filesystem::remove_all(folder, ec);
-  if (!a.EndedNormally() && setup.afterAbnormalEnd) setup.afterAbnormalEnd();
   return a;
 }
 
 // The leak check of a run whose LeakSanitizer failed at exit, from the same run once more with
 // a much shorter machine path and a changed environment: the tracer's fault comes with some
 // lengths of the machine folder's path, not by chance. The first run's other findings stand.
-void CheckLeaksAgain(const SweepSetup& setup, const SweepJob& job, JobResult& result) {
+void CheckLeaksAgain(const SweepSetup& setup, RestoreGate& gate, const SweepJob& job,
+                     JobResult& result) {
   const Attempt again =
-      RunAttempt(setup, job, false, AgainFolder(setup), {std::string(kRetryVariable) + "=1"});
+      RunAttempt(setup, gate, job, false, AgainFolder(setup), {std::string(kRetryVariable) + "=1"});
   if (again.end.timedOut || !again.report.complete || OnlyLeakCheckFailed(again.errors)) return;
   result.leaksUnchecked = false;
   const bool leaked = again.errors.find("ERROR: LeakSanitizer: detected") != std::string::npos;
@@ -158,23 +163,31 @@ void CheckLeaksAgain(const SweepSetup& setup, const SweepJob& job, JobResult& re
   }
 }
 
+JobResult RunJobThrough(const SweepSetup& setup, RestoreGate& gate, const SweepJob& job,
+                        bool trace) {
+  Attempt first = RunAttempt(setup, gate, job, trace, FirstFolder(setup, job), {});
+  JobResult result = Classify(first.end, std::move(first.report), first.errors);
+  // A traced run shows what happened; running it again would show it twice.
+  if (result.leaksUnchecked && !trace) CheckLeaksAgain(setup, gate, job, result);
+  return result;
+}
+
 }  // namespace
 
 JobResult RunJob(const SweepSetup& setup, const SweepJob& job, bool trace) {
-  Attempt first = RunAttempt(setup, job, trace, FirstFolder(setup, job), {});
-  JobResult result = Classify(first.end, std::move(first.report), first.errors);
-  // A traced run shows what happened; running it again would show it twice.
-  if (result.leaksUnchecked && !trace) CheckLeaksAgain(setup, job, result);
-  return result;
+  RestoreGate gate(setup.afterAbnormalEnd);
+  return RunJobThrough(setup, gate, job, trace);
 }
 
 std::vector<JobResult> RunJobs(const SweepSetup& setup, const std::vector<SweepJob>& jobs) {
   std::vector<JobResult> results(jobs.size());
   std::atomic<size_t> next{0};
+  // One gate for all the workers: a run that dies holds back the others' next runs.
+  RestoreGate gate(setup.afterAbnormalEnd);
   auto worker = [&] {
     for (size_t i = next++; i < jobs.size(); i = next++) {
       try {
-        results[i] = RunJob(setup, jobs[i], false);
+        results[i] = RunJobThrough(setup, gate, jobs[i], false);
       } catch (const std::exception& e) {
         results[i].outcome = Outcome::kCrashed;
         results[i].why = std::string("the run could not be made: ") + e.what();

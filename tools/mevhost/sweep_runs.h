@@ -35,7 +35,8 @@ struct SweepSetup {
   std::filesystem::path work;      // the runs' folders go here
   std::chrono::milliseconds limit{60000};
   unsigned jobs = 1;
-  // Called after each child that did not end normally (crashed, hung, killed).
+  // Called after a child that did not end normally (crashed, hung, killed), once no other
+  // child runs and before any more start (see RestoreGate); must not throw.
   std::function<void()> afterAbnormalEnd;
 };
 

@@ -15,7 +15,9 @@
 // (4): the faults that a sweep must find), FakeLeakCheckFailure (it says on standard error what
 // LeakSanitizer says when its tracer faults at exit: always (2), or unless the sweep runs it again
 // for that, with MEV_SWEEP_LEAK_CHECK_AGAIN set, where it then says nothing (1) or what
-// LeakSanitizer says of memory left (3)).
+// LeakSanitizer says of memory left (3)), AutomationAddIn (set before `register`: it also
+// registers a type library with one interface and lists itself among Excel's automation
+// add-ins, the keys an automation add-in's registration leaves).
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +28,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "hostmodel/addin_designer.h"
@@ -51,6 +54,10 @@ using WString = std::basic_string<OLECHAR>;
 constexpr CLSID kClsid = mev::ParseGuid("6D657654-6573-7441-6464-496E00000001");
 constexpr char kProgId[] = "MevTest.Connect";
 constexpr char kExcelKey[] = "\\Software\\Microsoft\\Office\\Excel\\Addins\\MevTest.Connect";
+constexpr char kLibrary[] = "{6D657654-6573-7441-6464-496E00000002}";
+const std::string kLibraryKey = std::string("\\TypeLib\\") + kLibrary;
+constexpr char kInterfaceKey[] = "\\Interface\\{6D657654-6573-7441-6464-496E00000003}";
+constexpr char kListed[] = "/A \"MevTest.Connect\"";
 
 std::atomic<long> gObjects{0};
 std::atomic<long> gLocks{0};
@@ -516,6 +523,74 @@ std::string ClsidText() {
   return out;
 }
 
+// The list of automation add-ins of the Excel installed here, as its CurVer names it
+// ("Excel.Application.11"); empty when there is none.
+std::string ExcelOptionsKey() {
+  mev::os::TRegistry reg(mev::os::kKeyRead);
+  reg.SetRootKey(HKEY_CLASSES_ROOT);
+  if (!reg.OpenKeyReadOnly("\\Excel.Application\\CurVer")) return {};
+  const std::string curVer = reg.ReadString("");
+  const size_t dot = curVer.rfind('.');
+  if (dot == std::string::npos) return {};
+  return "\\Software\\Microsoft\\Office\\" + curVer.substr(dot + 1) + ".0\\Excel\\Options";
+}
+
+bool IsOpenValue(const std::string& name) {
+  return name.compare(0, 4, "OPEN") == 0;
+}
+
+// What registering the library in the system and listing the class with Excel write.
+bool RegisterAutomation(const std::string& clsid) {
+  mev::os::TRegistry reg;
+  reg.SetRootKey(HKEY_CLASSES_ROOT);
+  const std::string path = ModulePath();
+  const std::string version = kLibraryKey + "\\1.0";
+  const char* platform = sizeof(void*) == 8 ? "\\0\\win64" : "\\0\\win32";
+  const std::pair<std::string, std::string> keys[] = {
+      {version, "MevTest type library"},
+      {version + platform, path},
+      {version + "\\FLAGS", "0"},
+      {version + "\\HELPDIR", path.substr(0, path.find_last_of("/\\"))},
+      {kInterfaceKey, "IMevTestAutomation"},
+      {std::string(kInterfaceKey) + "\\ProxyStubClsid32", "{00020424-0000-0000-C000-000000000046}"},
+      {std::string(kInterfaceKey) + "\\TypeLib", kLibrary},
+      {"\\CLSID\\" + clsid + "\\TypeLib", kLibrary},
+  };
+  for (const auto& [key, text] : keys) {
+    if (!reg.OpenKey(key, true)) return false;
+    reg.WriteString("", text);
+  }
+  if (!reg.OpenKey(std::string(kInterfaceKey) + "\\TypeLib", false)) return false;
+  reg.WriteString("Version", "1.0");
+  reg.CloseKey();
+  const std::string options = ExcelOptionsKey();
+  if (options.empty()) return true;
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  if (!reg.OpenKey(options, true)) return false;
+  std::string name = "OPEN";
+  for (int n = 1; reg.ValueExists(name); ++n) name = "OPEN" + std::to_string(n);
+  reg.WriteString(name, kListed);
+  reg.CloseKey();
+  return true;
+}
+
+void UnregisterAutomation() {
+  mev::os::TRegistry reg;
+  reg.SetRootKey(HKEY_CLASSES_ROOT);
+  reg.DeleteKey(kLibraryKey);
+  reg.DeleteKey(kInterfaceKey);
+  const std::string options = ExcelOptionsKey();
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  if (options.empty() || !reg.OpenKey(options, false)) return;
+  for (const std::string& name : reg.ValueNames()) {
+    if (IsOpenValue(name) && reg.GetDataType(name) == mev::os::TRegDataType::rdString &&
+        reg.ReadString(name) == kListed) {
+      reg.DeleteValue(name);
+    }
+  }
+  reg.CloseKey();
+}
+
 }  // namespace
 
 #ifdef _WIN32
@@ -557,6 +632,7 @@ extern "C" MEV_ADDIN_EXPORT HRESULT STDAPICALLTYPE DllRegisterServer() {
     reg.WriteInteger("LoadBehavior", 3);
     reg.WriteInteger("CommandLineSafe", 0);
     reg.CloseKey();
+    if (Knob("AutomationAddIn") && !RegisterAutomation(clsid)) return E_FAIL;
     return S_OK;
   } catch (...) {
     return E_FAIL;
@@ -571,6 +647,7 @@ extern "C" MEV_ADDIN_EXPORT HRESULT STDAPICALLTYPE DllUnregisterServer() {
     reg.DeleteKey(std::string("\\") + kProgId);
     reg.SetRootKey(HKEY_CURRENT_USER);
     reg.DeleteKey(kExcelKey);
+    UnregisterAutomation();
     return S_OK;
   } catch (...) {
     return E_FAIL;
