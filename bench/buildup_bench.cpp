@@ -1,6 +1,7 @@
 // The module's start-up build of its command bars in a simulated Excel: N bars of M buttons,
-// and the sweep of R records left by controls that the design no longer holds. Time and host
-// calls are reported per control (or per record); both must stay flat as N, M and R grow.
+// the first start of a persistent bar of N buttons (a record written per control), and the
+// sweep of R records left by controls that the design no longer holds. Time and host calls are
+// reported per control (or per record); both must stay flat as N, M and R grow.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
