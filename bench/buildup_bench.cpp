@@ -1,8 +1,10 @@
 // The module's start-up build of its command bars in a simulated Excel: N bars of M buttons,
-// and the sweep of R records left by controls that the design no longer holds. Time and host
-// calls are reported per control (or per record); both must stay flat as N, M and R grow.
+// the first start of a persistent bar of N buttons (a record written per control), and the
+// sweep of R records left by controls that the design no longer holds. Time and host calls are
+// reported per control (or per record); both must stay flat as N, M and R grow.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -89,6 +91,51 @@ void BuildSizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_TemporaryBuild)->Apply(BuildSizes);
 BENCHMARK(BM_PersistentBuild)->Apply(BuildSizes);
+
+// The first start of one persistent bar of N buttons: the build writes a record per control
+// into a registry that has none. One untimed round first, so that the heap the process grows
+// into for N controls is charged to no row.
+void BM_PersistentFirstStart(benchmark::State& state) {
+  const int controls = static_cast<int>(state.range(0));
+  BenchHost bench;
+  hostsim::CallTrace& trace = bench.Host().GetSession().Trace();
+  trace.KeepEntries(false);
+  std::size_t hostCalls = 0;
+  // Runs while timing is paused; only the build is timed.
+  const auto round = [&](bool timed) {
+    auto module = bench.NewModule();
+    AddBars(*module, 1, controls, false);
+    trace.Clear();
+    if (timed) state.ResumeTiming();
+    module->BuildCommandBars();
+    if (timed) state.PauseTiming();
+    if (timed) hostCalls += trace.Count();
+    module->RemoveCommandBars();
+    os::TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    reg.DeleteKey(BenchFactory().GetHostAddInKey(ohaExcel));
+    module.reset();
+    bench.Restart();
+  };
+  round(false);
+  for (auto _ : state) {
+    state.PauseTiming();
+    round(true);
+    state.ResumeTiming();
+  }
+  Report(state, controls, hostCalls, "control");
+}
+
+// Some 20,000 controls per row, and three rounds at least.
+const bool kFirstStartRegistered = [] {
+  for (int n : {100, 1000, 10000, 100000}) {
+    benchmark::RegisterBenchmark("BM_PersistentFirstStart", BM_PersistentFirstStart)
+        ->Arg(n)
+        ->Iterations(std::max(3, 20000 / n))
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 // A bar build that meets R records of controls that the design no longer holds and that the
 // host does not have (the user deleted them): each is looked for and kept.

@@ -36,6 +36,10 @@ struct TCachedFolder {
   std::vector<TName> names;  // of every value, records or not, as the key lists them
   std::size_t listed = 0;    // the names read from the key; the ones after were written since
   TmevPositionSlots slots;
+  // The folder's key, open from the build's first write to its end: a build writes a record per
+  // control, and opening the key for each would look it up (on Windows, create and close a
+  // handle) once per control. Null until a write opens it and after a write through it failed.
+  std::unique_ptr<os::TRegistry> key;
 
   std::string_view NameAt(std::size_t position) const {
     const TName& name = names[position];
@@ -222,6 +226,28 @@ void WriteThrough(const std::string& addInKey, TRecordFolder folder, std::string
   reg.WriteInteger(std::string(name), revision);
 }
 
+// Writes through the folder's key kept open for the build, opening it at the first write; false
+// when the key cannot be opened. A write through the kept key that fails (the key deleted since)
+// is made again as WriteThrough makes it, with the key opened anew: only that one raises, and a
+// key that failed is never kept.
+bool WriteKept(TCachedFolder& cached, std::string_view name, std::int32_t revision) {
+  const std::string valueName(name);
+  if (cached.key) {
+    try {
+      cached.key->WriteInteger(valueName, revision);
+      return true;
+    } catch (const std::exception&) {
+      cached.key.reset();
+    }
+  }
+  auto key = std::make_unique<os::TRegistry>();
+  key->SetSaveOnClose(false);
+  if (!Open(*key, cached.addInKey, cached.kind, true)) return false;
+  key->WriteInteger(valueName, revision);
+  cached.key = std::move(key);
+  return true;
+}
+
 }  // namespace
 
 TRecordRead Read(const std::string& addInKey, TRecordFolder folder, std::string_view name,
@@ -259,8 +285,7 @@ void Write(const std::string& addInKey, TRecordFolder folder, std::string_view n
   TCachedFolder& cached = FolderEntry(addInKey, folder);
   TCachedFolder::TName* entry = cached.loaded ? cached.Find(name) : nullptr;
   if (Holds(cached, entry, revision)) return;
-  WriteThrough(addInKey, folder, name, revision);
-  NoteWritten(cached, entry, name, revision);
+  if (WriteKept(cached, name, revision)) NoteWritten(cached, entry, name, revision);
 }
 
 void Write(const std::string& addInKey, TRecordFolder folder, WideStringView tag,
@@ -277,8 +302,7 @@ void Write(const std::string& addInKey, TRecordFolder folder, WideStringView tag
   const std::string_view written =
       entry != nullptr ? cached.NameAt(static_cast<std::size_t>(entry - cached.names.data()))
                        : std::string_view(name);
-  WriteThrough(addInKey, folder, written, revision);
-  NoteWritten(cached, entry, written, revision);
+  if (WriteKept(cached, written, revision)) NoteWritten(cached, entry, written, revision);
 }
 
 bool ForEachName(const std::string& addInKey, TRecordFolder folder,

@@ -42,9 +42,6 @@ void Write(const std::string& addInKey, TRecordFolder folder, std::string_view n
 void Write(const std::string& addInKey, TRecordFolder folder, WideStringView tag,
            std::int32_t revision);
 
-// While one lives, the records written stay in the process's registry and reach the disk
-// together when the outermost one ends: a build writes a record per control, and each
-// separate save would write out the whole hive again.
 // Whether a registry object of the framework saves when it closes: not while writes are deferred.
 bool SavesOnClose();
 
@@ -52,6 +49,11 @@ bool SavesOnClose();
 // than through Write (a value deleted) makes them read again.
 void ForgetCached();
 
+// While one lives, the records written stay in the process's registry and reach the disk
+// together when the outermost one ends: a build writes a record per control, and each
+// separate save would write out the whole hive again. Each folder's key is opened once, at its
+// first write, and closed when the outermost one ends (or the records are forgotten); a write
+// that fails leaves it closed, and the next write opens it again.
 class TDeferredWrites {
  public:
   TDeferredWrites();

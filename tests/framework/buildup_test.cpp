@@ -24,6 +24,9 @@
 #include "platform/ole/late_binding.h"
 #include "platform/os/machine.h"
 #include "platform/os/registry.h"
+#if !defined(_WIN32)
+#include "platform/os/posix/registry_store.h"
+#endif
 #include "platform/os/win_api.h"
 #include "platform/vcl/graphics.h"
 #include "tests/case_name.h"
@@ -762,6 +765,57 @@ TEST_F(BuildUpTest, TheRecordsOfABuildReachTheDiskAtItsEnd) {
   }
   for (int tag : {21, 22}) EXPECT_THAT(hives, HasSubstr(ToAnsi(TagOf(tag)))) << tag;
   EXPECT_THAT(hives, HasSubstr("Saved Records"));
+}
+#endif
+
+// A persistent bar's first start records every control of it; a later start finds each record
+// holding the revision and writes none of them again.
+TEST_F(BuildUpTest, AFirstStartRecordsEveryControlAndALaterStartWritesNone) {
+  constexpr int kCount = 60;
+  design = [](TTestModule& m) {
+    auto& bar = NewBar(m, "Recorded Tools", false);
+    for (int tag = 1; tag <= kCount; ++tag) NewButton(bar, "Tool", tag);
+  };
+  Host(ohaExcel);
+  Start();
+  for (int tag = 1; tag <= kCount; ++tag) {
+    EXPECT_EQ(Integer("\\Controls", ToAnsi(TagOf(tag))), 0) << tag;
+  }
+  EXPECT_EQ(Integer("\\CommandBars", "Recorded Tools"), 0);
+  EXPECT_THAT(Errors(), IsEmpty());
+  Quit();
+#if !defined(_WIN32)
+  // Equal stamps: the process changed nothing in the user's hive meanwhile.
+  auto& store = os::posix::TRegistryStore::Instance();
+  const auto before = store.ChangeStamp(os::TRegRoot::CurrentUser);
+#endif
+  Trace().Clear();
+  Start();
+#if !defined(_WIN32)
+  EXPECT_TRUE(before.Same(store.ChangeStamp(os::TRegRoot::CurrentUser)));
+#endif
+  EXPECT_EQ(Captions("Recorded Tools").size(), static_cast<std::size_t>(kCount));
+  EXPECT_EQ(Calls("Add", "CommandBarControls"), 0u);
+  EXPECT_THAT(Errors(), IsEmpty());
+}
+
+#if !defined(_WIN32)
+// The simulated machine's registry refuses a value name with a line break. The control whose
+// tag holds one is placed all the same and the failed record reported as the control's error;
+// the controls before and after it are recorded, the first after it through a key opened again.
+TEST_F(BuildUpTest, ARecordThatTheRegistryRefusesIsReportedAndTheOthersAreWritten) {
+  design = [](TTestModule& m) {
+    auto& bar = NewBar(m, "Refused Record", false);
+    NewButton(bar, "Before", 1);
+    NewButton(bar, "Odd", 2).SetOfficeTag(ToWide("Line\nBreak"));
+    NewButton(bar, "After", 3);
+    NewButton(bar, "Last", 4);
+  };
+  Host(ohaExcel);
+  Start();
+  EXPECT_THAT(Captions("Refused Record"), ElementsAre("Before", "Odd", "After", "Last"));
+  EXPECT_THAT(Errors(), ElementsAre(HasSubstr("Failed to set data")));
+  for (int tag : {1, 3, 4}) EXPECT_EQ(Integer("\\Controls", ToAnsi(TagOf(tag))), 0) << tag;
 }
 #endif
 
