@@ -118,8 +118,7 @@ void TmevEventSink::Admit(TmevServedSinks& Served) noexcept {
     WalkAtEnd(Served);
   } else if (FModuleStamp.FGeneration != 0 && Served.FCommonStamp.FGeneration == 0) {
     Served.FCommonStamp = FModuleStamp;
-  } else if (FModuleStamp.FGeneration == 0 || FModuleStamp.FSlot != Served.FCommonStamp.FSlot ||
-             FModuleStamp.FGeneration != Served.FCommonStamp.FGeneration) {
+  } else if (FModuleStamp.FGeneration == 0 || FModuleStamp != Served.FCommonStamp) {
     WalkAtEnd(Served);
   }
 }

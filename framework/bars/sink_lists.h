@@ -27,6 +27,7 @@ class TmevModuleSinks : public TmevIntrusiveList<TmevEventSink, TmevModuleSinkLi
   struct TStamp {
     std::uint32_t FSlot = 0;
     std::uint32_t FGeneration = 0;  // 0 never stands
+    friend bool operator==(TStamp, TStamp) = default;
   };
 
   TmevModuleSinks();

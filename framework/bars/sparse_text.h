@@ -30,9 +30,6 @@ class TmevSparseText {
 
   const WideString& Get() const noexcept { return FText ? *FText : Empty(); }
   bool empty() const noexcept { return !FText; }
-  friend bool operator==(const TmevSparseText& Text, const WideString& Value) noexcept {
-    return Text.Get() == Value;
-  }
 
  private:
   static const WideString& Empty() noexcept {
