@@ -297,11 +297,11 @@ bool TmevEventSink::IsLive(const TmevEventSink* Sink) noexcept {
   return false;
 }
 
-WideString TmevEventSink::ComponentTag() const {
-  if (!ComponentKnown()) return {};
-  if (FControl != nullptr) return FControl->StoredOfficeTag();
-  if (FBuiltInControl != nullptr) return FBuiltInControl->EventOfficeTag();
-  return {};
+bool TmevEventSink::ComponentTagIs(WideStringView Tag) const {
+  if (!ComponentKnown()) return Tag.empty();
+  if (FControl != nullptr) return FControl->StoredOfficeTag() == Tag;
+  if (FBuiltInControl != nullptr) return FBuiltInControl->EventOfficeTag() == Tag;
+  return Tag.empty();
 }
 
 HRESULT STDMETHODCALLTYPE TmevEventSink::GetTypeInfoCount(UINT* Count) noexcept {
@@ -359,7 +359,7 @@ HRESULT TmevEventSink::Dispatch(DISPPARAMS& Params) {
   ComPtr<IDispatch> ctrl = host_calls::Query<hostmodel::CommandBarControl>(ctrlObject.get());
   if (!ctrl) return DISP_E_TYPEMISMATCH;
   const WideString eventTag = host_calls::Get(ctrl.get(), "Tag").ToWideString();
-  if (eventTag != ComponentTag()) return S_OK;
+  if (!ComponentTagIs(eventTag)) return S_OK;
 
   TmevCOMAddInModule* module = LiveModule();
   try {

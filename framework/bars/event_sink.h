@@ -101,7 +101,8 @@ class TmevEventSink final
   IDispatch* HostControl() const;
   int HostControlType() const;
   void Connect(int HostType) noexcept;
-  WideString ComponentTag() const;
+  // Whether Tag is the component's tag (empty for no component), compared where it is held.
+  bool ComponentTagIs(WideStringView Tag) const;
   HRESULT Dispatch(DISPPARAMS& Params);
   void DropSelfHold() noexcept;
   void Hold(TmevEventSink*& Slot) noexcept;
