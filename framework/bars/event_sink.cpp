@@ -219,14 +219,7 @@ void TmevEventSink::DropSelfHold() noexcept {
   Release();
 }
 
-void TmevEventSink::OrphanSinksOf(TmevServedSinks& Served) noexcept {
-  // Sinks of a module that has ended leave their component alone by themselves: at a module's
-  // end its controls go without a cold read of each sink.
-  if (Served.empty()) return;
-  if (!Served.FWalkedAtEnd && !TmevModuleSinks::Stands(Served.FCommonStamp)) {
-    Served.Forget();
-    return;
-  }
+void TmevEventSink::OrphanEach(TmevServedSinks& Served) noexcept {
   // Each leaves the list before it is orphaned: orphaning may free it.
   while (TmevEventSink* sink = Served.front()) {
     Served.Erase(*sink);
@@ -235,7 +228,7 @@ void TmevEventSink::OrphanSinksOf(TmevServedSinks& Served) noexcept {
   }
 }
 
-TmevServedSinks::~TmevServedSinks() {
+void TmevServedSinks::OrphanAll() noexcept {
   TmevEventSink::OrphanSinksOf(*this);
 }
 
