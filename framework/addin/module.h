@@ -201,9 +201,9 @@ class TmevCOMAddInModule : public vcl::TDataModule {
   ComPtr<hostmodel::CommandBarControl> FindBarControlByID(hostmodel::CommandBar* Bar,
                                                           int ControlType, int ID);
   ComPtr<hostmodel::CommandBarControl> FindBarControlByTag(hostmodel::CommandBar* Bar,
-                                                           int ControlType, const WideString& Tag);
+                                                           int ControlType, WideStringView Tag);
   ComPtr<hostmodel::CommandBarControl> FindControlByID(int ControlType, int ID);
-  ComPtr<hostmodel::CommandBarControl> FindControlByTag(int ControlType, const WideString& Tag);
+  ComPtr<hostmodel::CommandBarControl> FindControlByTag(int ControlType, WideStringView Tag);
 
   void CreateHostApplication();
   void FreeHostApplication();

@@ -52,7 +52,7 @@ ComPtr<hostmodel::CommandBarControl> TmevCOMAddInModule::FindBarControlByID(
 }
 
 ComPtr<hostmodel::CommandBarControl> TmevCOMAddInModule::FindBarControlByTag(
-    hostmodel::CommandBar* Bar, int ControlType, const WideString& Tag) {
+    hostmodel::CommandBar* Bar, int ControlType, WideStringView Tag) {
   if (Bar == nullptr) return {};
   try {
     return AsControl(host_calls::Call(Bar, "FindControl",
@@ -76,7 +76,7 @@ ComPtr<hostmodel::CommandBarControl> TmevCOMAddInModule::FindControlByID(int Con
 }
 
 ComPtr<hostmodel::CommandBarControl> TmevCOMAddInModule::FindControlByTag(int ControlType,
-                                                                          const WideString& Tag) {
+                                                                          WideStringView Tag) {
   try {
     if (!CommandBars) CommandBars = GetCommandBars();
     if (!CommandBars) return {};

@@ -37,7 +37,6 @@ class TmevCommandBarButton : public TmevCommandBarControl {
   void SetGlyph(vcl::TBitmap* Bitmap);
   vcl::TColor GlyphTransparentColor() const { return FGlyphTransparentColor; }
   void SetGlyphTransparentColor(vcl::TColor Value) { FGlyphTransparentColor = Value; }
-  vcl::TNotifyEvent OnClick;
 
   int ControlKind() const override { return kKindButton; }
   bool ApplyProperties() override;
@@ -50,9 +49,6 @@ class TmevCommandBarButton : public TmevCommandBarControl {
   // pasted from the clipboard (kept around the paste when KeepClipboard is set).
   void TransferFace(bool KeepClipboard);
 
-  TmevEventSink* FSink = nullptr;
-  ComPtr<hostmodel::_CommandBarButton> FHostButton;
-
  protected:
   void AfterPlaced() override;
 
@@ -60,14 +56,25 @@ class TmevCommandBarButton : public TmevCommandBarControl {
   bool TransferPicture();
   void TransferThroughClipboard(bool KeepClipboard);
 
-  bool FDisableStandardAction = false;
-  std::int32_t FFaceID = 0;
+  // What freeing a button reads comes first, next to the end of the control's fields.
+ public:
+  ComPtr<hostmodel::_CommandBarButton> FHostButton;
+  TmevEventSink* FSink = nullptr;
+
+ private:
+  mutable std::unique_ptr<vcl::TBitmap> FGlyph;
   TmevSparseText FShortcutText;
+
+ public:
+  vcl::TNotifyEvent OnClick;
+
+ private:
+  std::int32_t FFaceID = 0;
   TmevMsoButtonState FState = mevMsoButtonUp;
   TmevMsoButtonStyle FStyle = mevMsoButtonAutomatic;
   TmevMsoCommandBarButtonHyperlinkType FHyperlinkType = mevMsoCommandBarButtonHyperlinkNone;
-  mutable std::unique_ptr<vcl::TBitmap> FGlyph;
   vcl::TColor FGlyphTransparentColor = vcl::clDefault;
+  bool FDisableStandardAction = false;
 };
 
 }  // namespace mev

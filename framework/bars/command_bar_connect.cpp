@@ -34,7 +34,7 @@ void TmevCommandBar::ConnectBar() {
   for (int i = 0; i < FControls->Count(); ++i) {
     TmevCommandBarControl* control = FControls->Control(i);
     const int type = ControlKindInfo(control->ControlKind()).controlType;
-    const WideString& tag = control->StoredOfficeTag();
+    const WideStringView tag = control->StoredOfficeTag();
     ComPtr<IDispatch> found(FModule->FindBarControlByTag(FHostBar.get(), type, tag));
     if (!found) found = FModule->FindControlByTag(type, tag);
     if (!found) {

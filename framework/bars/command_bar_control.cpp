@@ -42,16 +42,33 @@ const TmevControlKindInfo& ControlKindInfo(int kind) {
   return kKinds[static_cast<std::size_t>(kind)];
 }
 
-WideString NewOfficeTag() {
+namespace {
+
+// A new GUID's brace form in Text, upper-case; answers its length.
+std::size_t WriteNewOfficeTag(OLECHAR (&Text)[40]) {
   GUID guid{};
   if (FAILED(CoCreateGuid(&guid))) throw EOleSysError(E_FAIL);
-  OLECHAR text[40] = {};
-  StringFromGUID2(guid, text, 40);
-  WideString tag(text);
-  for (OLECHAR& c : tag) {
+  Text[0] = 0;
+  StringFromGUID2(guid, Text, 40);
+  std::size_t length = 0;
+  for (; length < 40 && Text[length] != 0; ++length) {
+    OLECHAR& c = Text[length];
     if (c >= 'a' && c <= 'f') c = static_cast<OLECHAR>(c - 'a' + 'A');
   }
-  return tag;
+  return length;
+}
+
+}  // namespace
+
+WideString NewOfficeTag() {
+  OLECHAR text[40];
+  return WideString(text, WriteNewOfficeTag(text));
+}
+
+void TmevCommandBarControl::MakeOfficeTag() const {
+  OLECHAR text[40];
+  FOfficeTag = WideStringView(text, WriteNewOfficeTag(text));
+  FOfficeTagPending = false;
 }
 
 ComPtr<IDispatch> KindInterfaceOf(int Kind, IUnknown* Object) {
@@ -159,8 +176,8 @@ void TmevCommandBarControl::WriteInt(const char* Name, std::int32_t& Stored, std
   }
 }
 
-WideString TmevCommandBarControl::ReadText(const char* Name, const WideString& Stored) {
-  if (!FHostControl) return Stored;
+WideString TmevCommandBarControl::ReadText(const char* Name, WideStringView Stored) {
+  if (!FHostControl) return WideString(Stored);
   try {
     return host_calls::Get(FHostControl.get(), Name).ToWideString();
   } catch (const std::exception& e) {
@@ -181,7 +198,7 @@ void TmevCommandBarControl::WriteText(const char* Name, WideString& Stored,
   PushText(Name, Value);
 }
 
-void TmevCommandBarControl::PushText(const char* Name, const WideString& Value) {
+void TmevCommandBarControl::PushText(const char* Name, WideStringView Value) {
   try {
     if (FHostControl && host_calls::Get(FHostControl.get(), Name).ToWideString() != Value) {
       host_calls::Put(FHostControl.get(), Name, OleVariant(Value));
@@ -275,7 +292,7 @@ WideString TmevCommandBarControl::OfficeTag() {
   return ReadText("Tag", StoredOfficeTag());
 }
 
-void TmevCommandBarControl::SetOfficeTag(const WideString& Value) {
+void TmevCommandBarControl::SetOfficeTag(WideStringView Value) {
   if (Designing() && !FBar->HasState(vcl::csReading)) {
     if (os::ShowMessageBox(nullptr, ToWide(kOfficeTagQuestion), WideString(),
                            MB_YESNO | MB_ICONQUESTION) == IDNO) {
@@ -283,7 +300,8 @@ void TmevCommandBarControl::SetOfficeTag(const WideString& Value) {
     }
   }
   FOfficeTagPending = false;
-  WriteText("Tag", FOfficeTag, Value);
+  if (FOfficeTag.View() != Value) FOfficeTag = Value;
+  PushText("Tag", Value);
 }
 
 WideString TmevCommandBarControl::TooltipText() {
@@ -539,7 +557,7 @@ void TmevCommandBarControl::PushFreshProperties() {
   PushFresh(FHostControl.get(), !FHelpFile.empty(), "HelpFile", OleVariant(FHelpFile.Get()));
   PushFresh(FHostControl.get(), false, "Parameter", OleVariant());
   PushFresh(FHostControl.get(), FPriority != 0, "Priority", OleVariant(FPriority));
-  const WideString& tag = StoredOfficeTag();
+  const WideStringView tag = StoredOfficeTag();
   PushFresh(FHostControl.get(), !tag.empty(), "Tag", OleVariant(tag));
   PushFresh(FHostControl.get(), !FTooltipText.empty(), "TooltipText",
             OleVariant(FTooltipText.Get()));
@@ -601,7 +619,7 @@ void TmevCommandBarControl::PlaceStep(TmevCommandBar& Bar, IDispatch* Target,
   if (module == nullptr) return;
   const int kind = ControlKind();
   if (kind == kKindPopup) return;  // the popup places itself
-  const WideString& tag = StoredOfficeTag();
+  const WideStringView tag = StoredOfficeTag();
   if (kind == kKindControl) {
     if (FOfficeID == 1) return;
     ComPtr<IDispatch> found = host_calls::DispatchOf(
@@ -651,7 +669,7 @@ void TmevCommandBarControl::RemoveStep(TmevCommandBar& Bar) {
   TmevCOMAddInModule* module = Module();
   if (module == nullptr) return;
   const int kind = ControlKind();
-  const WideString& tag = StoredOfficeTag();
+  const WideStringView tag = StoredOfficeTag();
   const int type = ControlKindInfo(kind).controlType;
   ComPtr<IDispatch> found;
   if (FOfficeID == 1) {

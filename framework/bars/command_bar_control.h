@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/bars/command_bar_types.h"
+#include "framework/bars/inline_tag.h"
 #include "framework/bars/sink_lists.h"
 #include "framework/bars/sparse_text.h"
 #include "hostmodel/office.h"
@@ -79,7 +80,7 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
   std::int32_t OfficeID();
   void SetOfficeID(std::int32_t Value);
   WideString OfficeTag();
-  void SetOfficeTag(const WideString& Value);
+  void SetOfficeTag(WideStringView Value);
   TmevOLItemTypes olExplorerItemTypes() const { return FolExplorerItemTypes; }
   void SetolExplorerItemTypes(TmevOLItemTypes Value) { FolExplorerItemTypes = Value; }
   TmevOLItemClasses olInspectorItemTypes() const { return FolInspectorItemTypes; }
@@ -104,21 +105,14 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
   void SetTag(std::int32_t Value) { FTag = Value; }
 
   // The stored tag, without asking the host (the event sink compares it).
-  const WideString& StoredOfficeTag() const {
-    if (FOfficeTagPending) {
-      FOfficeTag = NewOfficeTag();
-      FOfficeTagPending = false;
-    }
-    return FOfficeTag;
+  WideStringView StoredOfficeTag() const {
+    if (FOfficeTagPending) MakeOfficeTag();
+    return FOfficeTag.View();
   }
   // The stored ID, without asking the host: 1 for the add-in's own controls.
   std::int32_t StoredOfficeID() const { return FOfficeID; }
   // The stored parameter: a control being placed may still hold a closed window's control.
   const WideString& StoredParameter() const { return FParameter.Get(); }
-  std::int32_t FRevision = 0;
-  ComPtr<hostmodel::CommandBarControl> FHostControl;
-  TmevCommandBar* FBar = nullptr;
-  TmevServedSinks FServingSinks;  // the event sinks that reach this control
 
   void Assign(vcl::TPersistent* Source) override;
   void SetIndex(int Value) override;
@@ -177,50 +171,67 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
   void PushFreshProperties();
   void PushEmptyTooltip();
 
-  // While set, the host control is known to be one of the add-in's own (Id 1).
-  bool FHostCustom = false;
-  // While set (inside PlaceControl's apply), the host control is one that Add has just made.
-  bool FHostFresh = false;
-  int FFoundHostType = 0;  // while PlaceStep attaches a control found by a search of its type
-
   // Forwarding of the plain properties: the stored value, or the host's while connected.
   std::int16_t ReadBool(const char* Name, std::int16_t Stored);
   void WriteBool(const char* Name, std::int16_t& Stored, std::int16_t Value);
   std::int32_t ReadInt(const char* Name, std::int32_t Stored);
   void WriteInt(const char* Name, std::int32_t& Stored, std::int32_t Value);
-  WideString ReadText(const char* Name, const WideString& Stored);
+  WideString ReadText(const char* Name, WideStringView Stored);
   WideString ReadText(const char* Name, const TmevSparseText& Stored) {
     return ReadText(Name, Stored.Get());
   }
   void WriteText(const char* Name, WideString& Stored, const WideString& Value);
   void WriteText(const char* Name, TmevSparseText& Stored, const WideString& Value);
   // Writes Value into the host control when it differs there, and MarkChanged.
-  void PushText(const char* Name, const WideString& Value);
+  void PushText(const char* Name, WideStringView Value);
+
+ private:
+  void MakeOfficeTag() const;
+
+  // The fields come in the order that keeps what freeing a control reads (its host control,
+  // its sinks and its heap texts) close together, right after the collection item's.
+ public:
+  ComPtr<hostmodel::CommandBarControl> FHostControl;
+  TmevServedSinks FServingSinks;  // the event sinks that reach this control
+
+ private:
+  TmevSparseText FDescriptionText;
+  TmevSparseText FHelpFile;
+  TmevSparseText FParameter;
+  TmevSparseText FTooltipText;
+  WideString FCaption;  // freeing reads its first word only
+
+ public:
+  TmevCommandBar* FBar = nullptr;
+  std::int32_t FRevision = 0;
+
+ protected:
+  // While set, the host control is known to be one of the add-in's own (Id 1).
+  bool FHostCustom = false;
+  // While set (inside PlaceControl's apply), the host control is one that Add has just made.
+  bool FHostFresh = false;
+  int FFoundHostType = 0;  // while PlaceStep attaches a control found by a search of its type
 
  private:
   std::int16_t FBeginGroup = 0;
-  WideString FCaption;
-  TmevSparseText FDescriptionText;
   std::int16_t FEnabled = -1;
+  std::int16_t FVisible = -1;
+  bool FTemporary = false;
+  mutable bool FOfficeTagPending = false;
   std::int32_t FHeight = 0;
   std::int32_t FHelpContextID = 0;
-  TmevSparseText FHelpFile;
-  TmevSparseText FParameter;
   std::int32_t FPriority = 0;
   std::int32_t FOfficeID = 1;
-  mutable WideString FOfficeTag;
-  mutable bool FOfficeTagPending = false;
-  TmevOLItemTypes FolExplorerItemTypes = kMailItemTypes;
-  TmevOLItemClasses FolInspectorItemTypes = kMailItemClasses;
-  TmevOLItemTypeAction FolItemTypeAction = mevOLActionNone;
-  TmevSparseText FTooltipText;
-  std::int16_t FVisible = -1;
   std::int32_t FWidth = 0;
   std::int32_t FAfterID = 0;
   std::int32_t FBefore = 0;
   std::int32_t FBeforeID = 0;
-  bool FTemporary = false;
   std::int32_t FTag = 0;
+  TmevOLItemClasses FolInspectorItemTypes = kMailItemClasses;
+  TmevOLItemTypes FolExplorerItemTypes = kMailItemTypes;
+  TmevOLItemTypeAction FolItemTypeAction = mevOLActionNone;
+  // Last, as its length (which freeing reads) ends it: next to a descendant's own fields.
+  mutable TmevInlineTag FOfficeTag;
 };
 
 // The Before argument for adding a control to a container (a host bar or a popup's bar).

@@ -219,14 +219,7 @@ void TmevEventSink::DropSelfHold() noexcept {
   Release();
 }
 
-void TmevEventSink::OrphanSinksOf(TmevServedSinks& Served) noexcept {
-  // Sinks of a module that has ended leave their component alone by themselves: at a module's
-  // end its controls go without a cold read of each sink.
-  if (Served.empty()) return;
-  if (!Served.FWalkedAtEnd && !TmevModuleSinks::Stands(Served.FCommonStamp)) {
-    Served.Forget();
-    return;
-  }
+void TmevEventSink::OrphanEach(TmevServedSinks& Served) noexcept {
   // Each leaves the list before it is orphaned: orphaning may free it.
   while (TmevEventSink* sink = Served.front()) {
     Served.Erase(*sink);
@@ -235,7 +228,7 @@ void TmevEventSink::OrphanSinksOf(TmevServedSinks& Served) noexcept {
   }
 }
 
-TmevServedSinks::~TmevServedSinks() {
+void TmevServedSinks::OrphanAll() noexcept {
   TmevEventSink::OrphanSinksOf(*this);
 }
 
@@ -297,11 +290,11 @@ bool TmevEventSink::IsLive(const TmevEventSink* Sink) noexcept {
   return false;
 }
 
-WideString TmevEventSink::ComponentTag() const {
-  if (!ComponentKnown()) return {};
-  if (FControl != nullptr) return FControl->StoredOfficeTag();
-  if (FBuiltInControl != nullptr) return FBuiltInControl->EventOfficeTag();
-  return {};
+bool TmevEventSink::ComponentTagIs(WideStringView Tag) const {
+  if (!ComponentKnown()) return Tag.empty();
+  if (FControl != nullptr) return FControl->StoredOfficeTag() == Tag;
+  if (FBuiltInControl != nullptr) return FBuiltInControl->EventOfficeTag() == Tag;
+  return Tag.empty();
 }
 
 HRESULT STDMETHODCALLTYPE TmevEventSink::GetTypeInfoCount(UINT* Count) noexcept {
@@ -359,7 +352,7 @@ HRESULT TmevEventSink::Dispatch(DISPPARAMS& Params) {
   ComPtr<IDispatch> ctrl = host_calls::Query<hostmodel::CommandBarControl>(ctrlObject.get());
   if (!ctrl) return DISP_E_TYPEMISMATCH;
   const WideString eventTag = host_calls::Get(ctrl.get(), "Tag").ToWideString();
-  if (eventTag != ComponentTag()) return S_OK;
+  if (!ComponentTagIs(eventTag)) return S_OK;
 
   TmevCOMAddInModule* module = LiveModule();
   try {

@@ -54,8 +54,17 @@ class TmevEventSink final
   // The component is going away: the sink forgets it and its module, and later events
   // touch nothing.
   void Orphan() noexcept;
-  // Orphans every live sink that serves the component.
-  static void OrphanSinksOf(TmevServedSinks& Served) noexcept;
+  // Orphans every live sink that serves the component. Sinks of a module that has ended leave
+  // their component alone by themselves: at a module's end its controls go without a cold read
+  // of each sink (inline, as every control that goes asks it).
+  static void OrphanSinksOf(TmevServedSinks& Served) noexcept {
+    if (Served.empty()) return;
+    if (!Served.FWalkedAtEnd && !TmevModuleSinks::Stands(Served.FCommonStamp)) {
+      Served.Forget();
+      return;
+    }
+    OrphanEach(Served);
+  }
 
   // The one way a component holds its sink. Attach drops the sink in Slot, then connects a
   // new one to the component's current host control, keeps it in Slot and lists it in the
@@ -88,6 +97,8 @@ class TmevEventSink final
  private:
   friend class ComObject<TmevEventSink, ExactIid<hostmodel::_CommandBarComboBoxEvents>,
                          ExactIid<hostmodel::_CommandBarButtonEvents>>;
+  static void OrphanEach(TmevServedSinks& Served) noexcept;
+
   friend struct TmevModuleSinkLinks;
   friend struct TmevServedSinkLinks;
   friend struct TmevLiveSinkLinks;
@@ -101,7 +112,8 @@ class TmevEventSink final
   IDispatch* HostControl() const;
   int HostControlType() const;
   void Connect(int HostType) noexcept;
-  WideString ComponentTag() const;
+  // Whether Tag is the component's tag (empty for no component), compared where it is held.
+  bool ComponentTagIs(WideStringView Tag) const;
   HRESULT Dispatch(DISPPARAMS& Params);
   void DropSelfHold() noexcept;
   void Hold(TmevEventSink*& Slot) noexcept;

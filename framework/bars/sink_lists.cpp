@@ -10,17 +10,31 @@ namespace {
 // a list that goes after it stands for nothing, so its sinks take their module as gone.
 constinit bool gSlotsGone = false;
 
+}  // namespace
+
 // The current generation of each slot, and the slots of lists gone; the add-in runs on the
 // host's one user-interface thread. Made at the first list, so it outlives every list made
 // before the program's end.
-struct StampSlots {
+struct TmevStampSlots {
   std::vector<std::uint32_t> generations;
   std::vector<std::uint32_t> unused;
-  ~StampSlots() { gSlotsGone = true; }
+
+  // Tells the inline test of a stamp where the generations are now.
+  void Publish() noexcept {
+    TmevModuleSinks::FGenerations = generations.data();
+    TmevModuleSinks::FSlotCount = generations.size();
+  }
+  ~TmevStampSlots() {
+    gSlotsGone = true;
+    TmevModuleSinks::FGenerations = nullptr;
+    TmevModuleSinks::FSlotCount = 0;
+  }
 };
 
-StampSlots& Slots() {
-  static StampSlots slots;
+namespace {
+
+TmevStampSlots& Slots() {
+  static TmevStampSlots slots;
   return slots;
 }
 
@@ -34,11 +48,12 @@ std::uint32_t NextGeneration(std::uint32_t& Generation) {
 
 TmevModuleSinks::TmevModuleSinks() {
   if (gSlotsGone) return;  // a stamp of generation 0, which never stands
-  StampSlots& slots = Slots();
+  TmevStampSlots& slots = Slots();
   if (slots.unused.empty()) {
     // Room for every slot to come back, so that giving one back cannot fail.
     slots.unused.reserve(slots.generations.size() + 1);
     slots.generations.push_back(1);
+    slots.Publish();
     FStamp = {static_cast<std::uint32_t>(slots.generations.size() - 1), 1};
     return;
   }
@@ -49,16 +64,9 @@ TmevModuleSinks::TmevModuleSinks() {
 
 TmevModuleSinks::~TmevModuleSinks() {
   if (gSlotsGone || FStamp.FGeneration == 0) return;
-  StampSlots& slots = Slots();
+  TmevStampSlots& slots = Slots();
   NextGeneration(slots.generations[FStamp.FSlot]);
   slots.unused.push_back(FStamp.FSlot);
-}
-
-bool TmevModuleSinks::Stands(TStamp Stamp) noexcept {
-  if (gSlotsGone || Stamp.FGeneration == 0) return false;
-  const StampSlots& slots = Slots();
-  return Stamp.FSlot < slots.generations.size() &&
-         slots.generations[Stamp.FSlot] == Stamp.FGeneration;
 }
 
 void TmevModuleSinks::End() noexcept {

@@ -3,6 +3,7 @@
 // any it dropped that the host still holds). Neither allocates per sink.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/bars/intrusive_list.h"
@@ -34,12 +35,22 @@ class TmevModuleSinks : public TmevIntrusiveList<TmevEventSink, TmevModuleSinkLi
   ~TmevModuleSinks();
 
   TStamp Stamp() const noexcept { return FStamp; }
-  // Whether the list that gave the stamp stands and has not ended since.
-  static bool Stands(TStamp Stamp) noexcept;
+  // Whether the list that gave the stamp stands and has not ended since. Inline: every control
+  // that goes asks it.
+  static bool Stands(TStamp Stamp) noexcept {
+    return Stamp.FSlot < FSlotCount && FGenerations[Stamp.FSlot] == Stamp.FGeneration &&
+           Stamp.FGeneration != 0;
+  }
   // Every sink stamped so far forgets the module; the list starts again empty, with a new stamp.
   void End() noexcept;
 
  private:
+  friend struct TmevStampSlots;
+  // The current generation of each slot (kept by sink_lists.cpp); no slot once the table is
+  // gone at the program's end, so that no stamp stands then.
+  static inline constinit const std::uint32_t* FGenerations = nullptr;
+  static inline constinit std::size_t FSlotCount = 0;
+
   TStamp FStamp;
 };
 
@@ -51,10 +62,14 @@ class TmevModuleSinks : public TmevIntrusiveList<TmevEventSink, TmevModuleSinkLi
 class TmevServedSinks : public TmevIntrusiveList<TmevEventSink, TmevServedSinkLinks> {
  public:
   TmevServedSinks() = default;
-  ~TmevServedSinks();
+  ~TmevServedSinks() {
+    if (!empty()) OrphanAll();
+  }
 
  private:
   friend class TmevEventSink;
+  void OrphanAll() noexcept;
+
   TmevModuleSinks::TStamp FCommonStamp;  // the module list of every sink listed so far
   bool FWalkedAtEnd = false;             // its sinks are orphaned one by one when it goes
 };

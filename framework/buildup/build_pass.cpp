@@ -216,8 +216,8 @@ void ForgetBars(TmevCOMAddInModule& Module) {
   if (Module.FBuildPass != nullptr) Module.FBuildPass->indexed.Reset();
 }
 
-ComPtr<IDispatch> FindControlByTag(TmevCOMAddInModule& Module, int ControlType,
-                                   const WideString& Tag, bool* KnownCustom) {
+ComPtr<IDispatch> FindControlByTag(TmevCOMAddInModule& Module, int ControlType, WideStringView Tag,
+                                   bool* KnownCustom) {
   if (KnownCustom != nullptr) *KnownCustom = false;
   TmevBuildPassState* state = Module.FBuildPass;
   const auto ask = [&]() { return ComPtr<IDispatch>(Module.FindControlByTag(ControlType, Tag)); };
@@ -234,7 +234,7 @@ ComPtr<IDispatch> FindControlByTag(TmevCOMAddInModule& Module, int ControlType,
   return ask();
 }
 
-void NoteAddedControl(TmevCOMAddInModule& Module, int ControlType, const WideString& Tag,
+void NoteAddedControl(TmevCOMAddInModule& Module, int ControlType, WideStringView Tag,
                       IDispatch* Control) {
   TmevBuildPassState* state = Module.FBuildPass;
   if (state == nullptr || Control == nullptr) return;
@@ -243,7 +243,7 @@ void NoteAddedControl(TmevCOMAddInModule& Module, int ControlType, const WideStr
 }
 
 ComPtr<IDispatch> FindControlToRemove(TmevCOMAddInModule& Module, hostmodel::CommandBar* Bar,
-                                      int ControlType, const WideString& Tag) {
+                                      int ControlType, WideStringView Tag) {
   const auto search = [&]() {
     ComPtr<IDispatch> found(Module.FindBarControlByTag(Bar, ControlType, Tag));
     if (!found) found = Module.FindControlByTag(ControlType, Tag);
@@ -252,7 +252,7 @@ ComPtr<IDispatch> FindControlToRemove(TmevCOMAddInModule& Module, hostmodel::Com
   TmevBuildPassState* state = Module.FBuildPass;
   if (state == nullptr) return search();
   if (auto it = state->repeated.find(ControlType);
-      it != state->repeated.end() && it->second.count(Tag) != 0) {
+      it != state->repeated.end() && it->second.count(WideString(Tag)) != 0) {
     return search();  // the bar's own one goes first
   }
   auto* learnt = LearntOf(Module, *state, ControlType);
@@ -262,13 +262,13 @@ ComPtr<IDispatch> FindControlToRemove(TmevCOMAddInModule& Module, hostmodel::Com
   return search();
 }
 
-void ForgetControl(TmevCOMAddInModule& Module, int ControlType, const WideString& Tag) {
+void ForgetControl(TmevCOMAddInModule& Module, int ControlType, WideStringView Tag) {
   TmevBuildPassState* state = Module.FBuildPass;
   if (state == nullptr) return;
   auto it = state->learnt.find(ControlType);
   if (it == state->learnt.end() || !it->second.Erase(Tag)) return;
   // Another control of the tag may still be there: it is searched for, not taken as gone.
-  state->repeated[ControlType].insert(Tag);
+  state->repeated[ControlType].emplace(Tag);
 }
 
 TPlacingTarget PlacingTarget(TmevCOMAddInModule& Module, IDispatch* Place, bool IsPopup) {

@@ -95,10 +95,10 @@ void ForgetBars(TmevCOMAddInModule& Module);
 // own search. A tag that was not learnt is asked for only when a record says that a control of
 // it was placed before (it may be no custom control now). KnownCustom tells whether the answer
 // is one of the add-in's own controls (Id 1), so that nobody needs to read its Id.
-ComPtr<IDispatch> FindControlByTag(TmevCOMAddInModule& Module, int ControlType,
-                                   const WideString& Tag, bool* KnownCustom = nullptr);
+ComPtr<IDispatch> FindControlByTag(TmevCOMAddInModule& Module, int ControlType, WideStringView Tag,
+                                   bool* KnownCustom = nullptr);
 // A control that the pass added, so that a later search of its tag finds it.
-void NoteAddedControl(TmevCOMAddInModule& Module, int ControlType, const WideString& Tag,
+void NoteAddedControl(TmevCOMAddInModule& Module, int ControlType, WideStringView Tag,
                       IDispatch* Control);
 
 // The host control to delete for one of the add-in's own controls (Id 1) of a bar being removed:
@@ -106,9 +106,9 @@ void NoteAddedControl(TmevCOMAddInModule& Module, int ControlType, const WideStr
 // controls when the tag is on one learnt control only (the two searches would find that one);
 // without a pass, a tag that is repeated or the search fails, the two searches themselves.
 ComPtr<IDispatch> FindControlToRemove(TmevCOMAddInModule& Module, hostmodel::CommandBar* Bar,
-                                      int ControlType, const WideString& Tag);
+                                      int ControlType, WideStringView Tag);
 // A control that was deleted from the host: its tag is searched for again if asked for.
-void ForgetControl(TmevCOMAddInModule& Module, int ControlType, const WideString& Tag);
+void ForgetControl(TmevCOMAddInModule& Module, int ControlType, WideStringView Tag);
 
 // The host's Controls of a host bar or popup (Place) and the bar that holds them (for a popup
 // its CommandBar), read once while the pass places into the same one.

@@ -219,7 +219,7 @@ void DeleteOrphans(TmevCOMAddInModule& module, TmevCommandBar& Bar, const std::s
 
 }  // namespace
 
-bool ControlTagExists(const TmevCommandBarControls& Controls, const WideString& Tag) {
+bool ControlTagExists(const TmevCommandBarControls& Controls, WideStringView Tag) {
   for (int i = 0; i < Controls.Count(); ++i) {
     const TmevCommandBarControl& control = *Controls.Control(i);
     if (control.StoredOfficeTag() == Tag) return true;

@@ -10,6 +10,6 @@ class TmevCommandBarControls;
 
 // Whether the collection holds, directly or inside popups at any depth, a control whose stored
 // OfficeTag is Tag.
-bool ControlTagExists(const TmevCommandBarControls& Controls, const WideString& Tag);
+bool ControlTagExists(const TmevCommandBarControls& Controls, WideStringView Tag);
 
 }  // namespace mev

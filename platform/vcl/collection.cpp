@@ -76,6 +76,7 @@ TCollection::TCollection(const TClassInfo& ItemClass) : itemClass_(&ItemClass) {
 TCollection::~TCollection() {
   // No update notifications while the collection goes away.
   updateCount_ = 1;
+  destroying_ = true;
   while (!items_.empty()) delete items_.back();
 }
 
@@ -172,6 +173,14 @@ void TCollection::InsertItem(TCollectionItem* Item) {
 }
 
 void TCollection::RemoveItem(TCollectionItem* Item) {
+  if (destroying_ && !items_.empty() && items_.back() == Item) {
+    // Freed by the destructor, last first: past the descendants' destructors Notify and
+    // Update are this class's, which do nothing, so the item just leaves.
+    items_.pop_back();
+    Item->collection_ = nullptr;
+    Item->index_ = -1;
+    return;
+  }
   Notify(Item, TCollectionNotification::cnExtracting);
   // Items know their place: taking the last one out (as freeing does) moves nothing.
   const auto at = static_cast<size_t>(Item->index_);

@@ -97,6 +97,7 @@ class TCollection : public TPersistent {
   std::vector<TCollectionItem*> items_;
   int updateCount_ = 0;
   int nextId_ = 0;
+  bool destroying_ = false;  // inside the destructor, which frees the items last first
 };
 
 // A collection that names its owner for streaming and the designer.

@@ -104,8 +104,8 @@ TmevCommandBarButton& BarHostTest::AddButton(TmevCommandBar& bar, const std::str
   return *button;
 }
 
-hostsim::Control* BarHostTest::HostControl(const WideString& tag) {
-  const hostsim::WString wanted = tag;
+hostsim::Control* BarHostTest::HostControl(WideStringView tag) {
+  const hostsim::WString wanted(tag);
   hostsim::ControlQuery query;
   query.tag = &wanted;
   return HostBars().FindFirst(query);

@@ -66,7 +66,7 @@ class BarHostTest : public ::testing::Test {
   TmevCommandBarButton& AddButton(TmevCommandBar& bar, const std::string& caption);
 
   // The host's control that carries the tag, on any bar; null when there is none.
-  hostsim::Control* HostControl(const WideString& tag);
+  hostsim::Control* HostControl(WideStringView tag);
   hostsim::CommandBar* HostBar(const std::string& name);
   // Calls of a member recorded since the last ClearTrace.
   size_t Calls(const std::string& member, const std::string& object = {});

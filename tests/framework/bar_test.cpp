@@ -268,8 +268,8 @@ TEST_F(BarTest, ReleaseDeletesOnlyACustomBarWithoutControls) {
 TEST_F(BarTest, RemoveBarTakesTheControlsAndThenTheBarOutOfTheHost) {
   Boot();
   auto& bar = NewBar("Removed", true);
-  const WideString tag1 = AddButton(bar, "One").StoredOfficeTag();
-  const WideString tag2 = AddButton(bar, "Two").StoredOfficeTag();
+  const WideString tag1(AddButton(bar, "One").StoredOfficeTag());
+  const WideString tag2(AddButton(bar, "Two").StoredOfficeTag());
   Build(bar);
   ASSERT_NE(HostControl(tag1), nullptr);
   Restart();  // as at a later connection: the module knows nothing of the host's objects

@@ -106,7 +106,7 @@ TEST_F(ButtonTest, DisableStandardActionSetsTheActionOfCopiesOnly) {
   EXPECT_EQ(ToAnsi(HostState(takenOver).onAction), "!<" + TestFactory().ProgID() + ">");
   EXPECT_EQ(ToAnsi(HostState(kept).onAction), "");
   EXPECT_EQ(HostState(kept).id, 19);
-  const WideString ownTag = own.StoredOfficeTag();
+  const WideString ownTag(own.StoredOfficeTag());
   ClearTrace();
   Restart();
   auto& again = NewBar("Actions", true);

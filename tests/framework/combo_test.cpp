@@ -315,7 +315,7 @@ TEST_F(ComboTest, ConnectBarAttachesFoundControlsWithoutApplyingAndRemoveBarDeta
   auto& combo = AddCombo(bar, kKindDropdownList);
   combo.Items()->SetText("p\nq\n");
   Build(bar);
-  const WideString tag = combo.StoredOfficeTag();
+  const WideString tag(combo.StoredOfficeTag());
   Restart();
   auto& again = NewBar("Connected", true);
   auto& copy = AddCombo(again, kKindDropdownList);

@@ -28,8 +28,8 @@ std::vector<std::string> MoveArguments(const hostsim::CallTrace& trace) {
 TEST_F(ControlTest, EveryNewControlGetsAFreshTag) {
   Boot();
   auto& bar = NewBar("Tags");
-  const WideString a = bar.Controls()->AddControl(kKindButton)->StoredOfficeTag();
-  const WideString b = bar.Controls()->AddControl(kKindControl)->StoredOfficeTag();
+  const WideString a(bar.Controls()->AddControl(kKindButton)->StoredOfficeTag());
+  const WideString b(bar.Controls()->AddControl(kKindControl)->StoredOfficeTag());
   const std::regex guid("\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}");
   EXPECT_TRUE(std::regex_match(ToAnsi(a), guid)) << ToAnsi(a);
   EXPECT_TRUE(std::regex_match(ToAnsi(b), guid)) << ToAnsi(b);
@@ -40,7 +40,7 @@ TEST_F(ControlTest, ChangingTheTagInTheDesignerAsksFirst) {
   Boot();
   Module().SetDesigning(true);
   auto* control = (new TmevCommandBar(&Module()))->Controls()->AddControl(kKindButton);
-  const WideString original = control->StoredOfficeTag();
+  const WideString original(control->StoredOfficeTag());
   ui.answers = {IDNO};
   control->SetOfficeTag(ToWide("{mine}"));
   EXPECT_EQ(control->StoredOfficeTag(), original);
@@ -130,7 +130,7 @@ class Reordering : public BarHostTest {
                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     for (int i = 0; i < 5; ++i) {
       auto& b = AddButton(bar, "B" + std::to_string(i));
-      if (tags.size() < 5) tags.push_back(b.StoredOfficeTag());
+      if (tags.size() < 5) tags.emplace_back(b.StoredOfficeTag());
       b.SetOfficeTag(tags[static_cast<size_t>(i)]);
       b.FRevision = i == 2 ? thirdRevision : 1;
     }

@@ -159,7 +159,7 @@ hostsim::CommandBar* OutlookTracking::BarIn(hostsim::CommandBars& bars, const st
 hostsim::Control* OutlookTracking::ControlIn(hostsim::CommandBar* bar,
                                              TmevCommandBarButton& button) {
   if (bar == nullptr) return nullptr;
-  const hostsim::WString tag = button.StoredOfficeTag();
+  const hostsim::WString tag(button.StoredOfficeTag());
   hostsim::ControlQuery query;
   query.tag = &tag;
   return bar->FindControl(query);

@@ -204,7 +204,7 @@ TEST_F(PopupTest, DeletingACustomPopupDeletesItsControlsLastFirstThenItself) {
   auto& c = AddNestedButton(inner, "C");
   Build(bar);
   ASSERT_THAT(errors, IsEmpty());
-  auto name = [&](const WideString& tag) { return HostControl(tag)->TraceName(); };
+  auto name = [&](WideStringView tag) { return HostControl(tag)->TraceName(); };
   const std::vector<std::string> expected = {
       name(c.StoredOfficeTag()), name(inner.StoredOfficeTag()), name(b.StoredOfficeTag()),
       name(a.StoredOfficeTag()), name(outer.StoredOfficeTag()), HostBar("Deleted")->TraceName()};
@@ -224,8 +224,8 @@ TEST_F(PopupTest, AnAddInPopupInsideABuiltInPopupIsDeletedWithItsControls) {
   auto& mine = AddPopup(*data.Controls(), "Mine");
   auto& button = AddNestedButton(mine, "Deep");
   Build(bar);
-  const WideString mineTag = mine.StoredOfficeTag();
-  const WideString buttonTag = button.StoredOfficeTag();
+  const WideString mineTag(mine.StoredOfficeTag());
+  const WideString buttonTag(button.StoredOfficeTag());
   ASSERT_NE(HostControl(buttonTag), nullptr);
   // As at unregistration: a module of its own that never placed anything.
   Restart();
@@ -337,10 +337,11 @@ TEST_P(PopupConnect, ConnectBarAttachesThePopupAndItsControlsToWhatTheHostHas) {
   auto& placed = design(first);
   Build(first);
   ASSERT_THAT(errors, IsEmpty());
-  const std::vector<WideString> tags = {placed.StoredOfficeTag(),
-                                        placed.Controls()->Control(0)->StoredOfficeTag(),
-                                        placed.Controls()->Control(1)->StoredOfficeTag(),
-                                        placed.Controls()->Control(2)->StoredOfficeTag()};
+  const std::vector<WideString> tags = {
+      WideString(placed.StoredOfficeTag()),
+      WideString(placed.Controls()->Control(0)->StoredOfficeTag()),
+      WideString(placed.Controls()->Control(1)->StoredOfficeTag()),
+      WideString(placed.Controls()->Control(2)->StoredOfficeTag())};
 
   Restart();
   auto& bar = NewBar(c.bar, true);

@@ -322,7 +322,7 @@ TEST_F(SinkTest, SinksOfAHookThatOutlivesItsModuleTouchNeitherThatModuleNorTheNe
 TEST_F(SinkTest, APlainControlFreedWhileItsSinkIsAdvisedLeavesTheSinkReachingNothing) {
   auto* plain = bar->Controls()->AddControl(kKindControl);
   ComPtr<IDispatch> added = AddHostControl(1);
-  const WideString tag = plain->StoredOfficeTag();
+  const WideString tag(plain->StoredOfficeTag());
   host_calls::Put(added.get(), "Tag", OleVariant(tag));
   plain->SetHostControl(host_calls::Query<hostmodel::CommandBarControl>(added.get()).get());
   TmevEventSink* sink = TmevEventSink::Create(&Module(), plain);
@@ -365,8 +365,8 @@ TEST_F(SinkTest, AModulesEndLeavesTheSinksOfItsControlsToTheHost) {
     connected.AttachHostControl(connected.FHostControl.get());
     ASSERT_NE(connected.FSink, stale);
     ASSERT_TRUE(TmevEventSink::IsLive(stale));  // still advised
-    const WideString connectedTag = connected.StoredOfficeTag();
-    const WideString refusedTag = refused.StoredOfficeTag();
+    const WideString connectedTag(connected.StoredOfficeTag());
+    const WideString refusedTag(refused.StoredOfficeTag());
     HostControl(connectedTag)->UserClick();
     ASSERT_GT(clicks, 0);
     const int heard = clicks;

@@ -97,7 +97,7 @@ TEST(PellornForm, InspectorBarsHoldTwoCaptionButtonsEachAndTheFirstHooks1079) {
       EXPECT_EQ(button->FRevision, 3);
       EXPECT_EQ(button->OnClick.Name(), "mevBuiltInControl1Action");
       EXPECT_EQ(button->OnClick.Data(), m.get());
-      const WideString tag = button->StoredOfficeTag();
+      const WideString tag(button->StoredOfficeTag());
       EXPECT_EQ(tag.size(), 38u);
       EXPECT_EQ(tag.front(), u'{');
       EXPECT_EQ(tag.back(), u'}');
