@@ -13,8 +13,10 @@ if(WIN32 AND NOT MSVC)
   target_compile_options(mev_warnings INTERFACE $<BUILD_INTERFACE:-Wno-cast-function-type>)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  # GCC 12 reports overlapping copies inside std::string's own operator+ once it inlines it in
-  # optimised builds (a false positive of the compiler, fixed in GCC 13).
+  # GCC 12 reports overlapping copies, reads and copies past an object and bounds overflows
+  # inside std::string's own operator+ once it inlines it in optimised builds (false positives
+  # of the compiler, fixed in GCC 13): the release build of the tests meets each of them.
   target_compile_options(mev_warnings INTERFACE
-    $<BUILD_INTERFACE:$<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>>)
+    $<BUILD_INTERFACE:$<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-stringop-overflow
+                     -Wno-stringop-overread -Wno-array-bounds>>)
 endif()
