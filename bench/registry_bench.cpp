@@ -108,9 +108,9 @@ void BM_OneValuePerClose(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations() * count);
-  state.counters["us_per_value"] = benchmark::Counter(
-      static_cast<double>(count) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_value"] =
+      benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_OneValuePerClose)
     ->Arg(1000)

@@ -403,8 +403,9 @@ bool OfficeHost::Connect(AddInSlot& slot, ext_ConnectMode mode) {
   SetErrorInfo(0, nullptr);
   {
     HandlerClock::HandlerScope inAddIn(session_->Clock(), &slot, "OnConnection");
-    h = Guarded(*session_,
-        [&] { return addIn->OnConnection(app_.get(), mode, slot.comAddIn.get(), custom.get()); });
+    h = Guarded(*session_, [&] {
+      return addIn->OnConnection(app_.get(), mode, slot.comAddIn.get(), custom.get());
+    });
   }
   if (FAILED(h)) {
     ReportFailure(slot, "OnConnection", h);

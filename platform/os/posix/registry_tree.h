@@ -46,7 +46,6 @@ void CheckKeyNames(const std::vector<std::string>& path, int line);
 // file must lie below it, and a marked file must end with its end line. Throws RegTextError.
 std::unique_ptr<TRegNode> ParseHive(std::string_view text, std::string_view rootName);
 // The text of a hive file, marked with its generation.
-std::string SerializeHive(const TRegNode& root, std::string_view rootName,
-                          uint64_t generation = 1);
+std::string SerializeHive(const TRegNode& root, std::string_view rootName, uint64_t generation = 1);
 
 }  // namespace mev::os::posix

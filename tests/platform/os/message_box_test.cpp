@@ -171,7 +171,7 @@ TEST(UiResponderTest, WithoutResponderTheBoxGoesToStandardErrorAndItsDefaultAnsw
   ASSERT_EQ(CurrentUiResponder(), nullptr);
   testing::internal::CaptureStderr();
   const int box = ShowMessageBox(nullptr, ToWide("Save changes?"), ToWide("Editor"),
-                             MB_YESNOCANCEL | MB_DEFBUTTON2);
+                                 MB_YESNOCANCEL | MB_DEFBUTTON2);
   const int dialog =
       MessageDlg(ToWide("Please close all running host application instances:\r\n"
                         "Excel "),

@@ -46,7 +46,7 @@ class Calculator final : public mev::ComObject<Calculator, ITestCalculator> {
     if (!answer) return E_POINTER;
     return mev::GuardedCall(kSource, [&] {
       *answer = mev::os::ShowMessageBox(nullptr, text ? mev::WideString(text) : mev::WideString(),
-                                    mev::ToWide("Test server"), MB_YESNO | MB_ICONQUESTION);
+                                        mev::ToWide("Test server"), MB_YESNO | MB_ICONQUESTION);
     });
   }
 };
