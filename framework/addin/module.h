@@ -31,6 +31,8 @@ class TApplication;
 class TmevAddin;
 class TmevCommandBar;
 struct TmevBuildPassState;
+struct TmevBarLookupState;
+class TmevCommandBarControl;
 class TmevFactory;
 class TmevEventSink;
 class TOleServer;
@@ -200,10 +202,14 @@ class TmevCOMAddInModule : public vcl::TDataModule {
   ComPtr<hostmodel::CommandBar> FindCommandBar(const WideString& Name);
   ComPtr<hostmodel::CommandBarControl> FindBarControlByID(hostmodel::CommandBar* Bar,
                                                           int ControlType, int ID);
+  // The searches by tag answer none when nothing matches and when the search failed; Failed,
+  // when given, is set in the second case (a failure can pass, an answer of Nothing holds).
   ComPtr<hostmodel::CommandBarControl> FindBarControlByTag(hostmodel::CommandBar* Bar,
-                                                           int ControlType, WideStringView Tag);
+                                                           int ControlType, WideStringView Tag,
+                                                           bool* Failed = nullptr);
   ComPtr<hostmodel::CommandBarControl> FindControlByID(int ControlType, int ID);
-  ComPtr<hostmodel::CommandBarControl> FindControlByTag(int ControlType, WideStringView Tag);
+  ComPtr<hostmodel::CommandBarControl> FindControlByTag(int ControlType, WideStringView Tag,
+                                                        bool* Failed = nullptr);
 
   void CreateHostApplication();
   void FreeHostApplication();
@@ -235,6 +241,11 @@ class TmevCOMAddInModule : public vcl::TDataModule {
 
   // The state of a build pass over several bars (TmevBuildPass), none outside one.
   TmevBuildPassState* FBuildPass = nullptr;
+  // The bar lookup kept over one bar's connection or build (TmevBarLookup), none outside one.
+  TmevBarLookupState* FBarLookup = nullptr;
+  // The control that ConnectBar has just looked for in vain, on its bar and on all bars, as
+  // placing it would look again: its placing asks the host no third time.
+  const TmevCommandBarControl* FSoughtInVain = nullptr;
 
  private:
   void InitNew();

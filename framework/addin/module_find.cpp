@@ -52,13 +52,15 @@ ComPtr<hostmodel::CommandBarControl> TmevCOMAddInModule::FindBarControlByID(
 }
 
 ComPtr<hostmodel::CommandBarControl> TmevCOMAddInModule::FindBarControlByTag(
-    hostmodel::CommandBar* Bar, int ControlType, WideStringView Tag) {
+    hostmodel::CommandBar* Bar, int ControlType, WideStringView Tag, bool* Failed) {
+  if (Failed != nullptr) *Failed = false;
   if (Bar == nullptr) return {};
   try {
     return AsControl(host_calls::Call(Bar, "FindControl",
                                       {OleVariant(ControlType), OleVariant::Missing(),
                                        OleVariant(Tag), OleVariant::Missing(), OleVariant(true)}));
   } catch (const std::exception&) {
+    if (Failed != nullptr) *Failed = true;
     return {};
   }
 }
@@ -76,14 +78,20 @@ ComPtr<hostmodel::CommandBarControl> TmevCOMAddInModule::FindControlByID(int Con
 }
 
 ComPtr<hostmodel::CommandBarControl> TmevCOMAddInModule::FindControlByTag(int ControlType,
-                                                                          WideStringView Tag) {
+                                                                          WideStringView Tag,
+                                                                          bool* Failed) {
+  if (Failed != nullptr) *Failed = false;
   try {
     if (!CommandBars) CommandBars = GetCommandBars();
-    if (!CommandBars) return {};
+    if (!CommandBars) {
+      if (Failed != nullptr) *Failed = true;
+      return {};
+    }
     return AsControl(host_calls::Call(
         CommandBars.get(), "FindControl",
         {OleVariant(ControlType), OleVariant::Missing(), OleVariant(Tag), OleVariant::Missing()}));
   } catch (const std::exception&) {
+    if (Failed != nullptr) *Failed = true;
     return {};
   }
 }

@@ -30,14 +30,21 @@ void TmevCommandBar::ConnectBar() {
     }
   });
   if (build_pass::HostVersion(*FModule) == 9) keeper.Save();
-  FHostBar = FModule->FindCommandBar(FCommandBarName);
+  // The window tracking has just looked the bar up by name and kept the answer.
+  FHostBar = build_pass::FindBar(*FModule, FCommandBarName);
   for (int i = 0; i < FControls->Count(); ++i) {
     TmevCommandBarControl* control = FControls->Control(i);
     const int type = ControlKindInfo(control->ControlKind()).controlType;
     const WideStringView tag = control->StoredOfficeTag();
-    ComPtr<IDispatch> found(FModule->FindBarControlByTag(FHostBar.get(), type, tag));
-    if (!found) found = FModule->FindControlByTag(type, tag);
+    bool barFailed = false;
+    bool allFailed = false;
+    ComPtr<IDispatch> found(FModule->FindBarControlByTag(FHostBar.get(), type, tag, &barFailed));
+    if (!found) found = FModule->FindControlByTag(type, tag, &allFailed);
     if (!found) {
+      // Both searches answered Nothing: placing the control would only ask the same again. After
+      // a failed search it asks once more, and may find the control rather than add a second.
+      if (!barFailed && !allFailed) FModule->FSoughtInVain = control;
+      const auto sought = MakeScopeExit([this]() noexcept { FModule->FSoughtInVain = nullptr; });
       PlaceControl(*control, *this, nullptr);
       found = FModule->FindControlByTag(type, tag);
     }

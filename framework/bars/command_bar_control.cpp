@@ -636,10 +636,12 @@ void TmevCommandBarControl::PlaceStep(TmevCommandBar& Bar, IDispatch* Target,
   }
   const int type = ControlKindInfo(kind).controlType;
   bool custom = false;
-  ComPtr<IDispatch> found =
-      FOfficeID == 1
-          ? build_pass::FindControlByTag(*module, type, tag, &custom)
-          : ComPtr<IDispatch>(module->FindBarControlByTag(Bar.FHostBar.get(), type, tag));
+  ComPtr<IDispatch> found;
+  if (module->FSoughtInVain != this) {
+    found = FOfficeID == 1
+                ? build_pass::FindControlByTag(*module, type, tag, &custom)
+                : ComPtr<IDispatch>(module->FindBarControlByTag(Bar.FHostBar.get(), type, tag));
+  }
   bool added = false;
   if (!found) {
     if (RemovedByUser(*this)) return;

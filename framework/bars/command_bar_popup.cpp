@@ -156,7 +156,9 @@ void TmevCommandBarPopup::PlaceStep(TmevCommandBar& Bar, IDispatch* Target, IDis
   ComPtr<IDispatch> found;
   bool added = false;
   if (IsCustom()) {
-    found = build_pass::FindControlByTag(*module, kPopupType, StoredOfficeTag());
+    if (module->FSoughtInVain != this) {
+      found = build_pass::FindControlByTag(*module, kPopupType, StoredOfficeTag());
+    }
     if (!found) {
       if (RemovedByUser(*this)) return;
       found = AddToHost(Target, OleVariant(kPopupType), OleVariant::Missing(), *this, Container);

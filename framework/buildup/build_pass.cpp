@@ -7,6 +7,7 @@
 #include "framework/addin/factory.h"
 #include "framework/addin/module.h"
 #include "framework/bars/bar_records.h"
+#include "framework/buildup/bar_lookup.h"
 #include "framework/host/host_calls.h"
 #include "framework/text/locale_text.h"
 #include "platform/os/registry.h"
@@ -159,7 +160,7 @@ namespace build_pass {
 
 ComPtr<hostmodel::CommandBar> FindBar(TmevCOMAddInModule& Module, const WideString& Name) {
   TmevBuildPassState* state = Module.FBuildPass;
-  if (state == nullptr || !state->indexBars) return Module.FindCommandBar(Name);
+  if (state == nullptr || !state->indexBars) return bar_lookup::Find(Module, Name);
   if (!Module.CommandBars) Module.CommandBars = Module.GetCommandBars();
   if (!Module.CommandBars) return {};
   const ComPtr<IUnknown> identity = host_calls::Query<IUnknown>(Module.CommandBars.get());
@@ -178,6 +179,7 @@ ComPtr<hostmodel::CommandBar> FindBar(TmevCOMAddInModule& Module, const WideStri
 
 void NoteAddedBar(TmevCOMAddInModule& Module, const ComPtr<hostmodel::CommandBar>& Bar,
                   const WideString& Name, const WideString& NameLocal) {
+  bar_lookup::Forget(Module);
   TmevBuildPassState* state = Module.FBuildPass;
   if (state == nullptr || !state->indexBars || !state->indexed) return;
   // The host adds a bar at the end of its collection.
@@ -213,6 +215,7 @@ const std::string& AddInKey(const TmevCOMAddInModule* Module) {
 }
 
 void ForgetBars(TmevCOMAddInModule& Module) {
+  bar_lookup::Forget(Module);
   if (Module.FBuildPass != nullptr) Module.FBuildPass->indexed.Reset();
 }
 

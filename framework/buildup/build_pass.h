@@ -78,7 +78,7 @@ class TmevBuildPass {
 namespace build_pass {
 
 // FindCommandBar through the pass's index of the module's CommandBars (read at the first
-// lookup); without a pass, FindCommandBar itself.
+// lookup); without a pass or an index, FindCommandBar through the kept lookup (bar_lookup.h).
 ComPtr<hostmodel::CommandBar> FindBar(TmevCOMAddInModule& Module, const WideString& Name);
 // A bar that the pass added to the collection, with the names it now has.
 void NoteAddedBar(TmevCOMAddInModule& Module, const ComPtr<hostmodel::CommandBar>& Bar,

@@ -18,6 +18,8 @@
 #include "framework/bars/command_bar_combo.h"
 #include "framework/bars/command_bar_controls.h"
 #include "framework/bars/command_bar_popup.h"
+#include "framework/buildup/bar_lookup.h"
+#include "framework/buildup/build_pass.h"
 #include "framework/host/host_calls.h"
 #include "framework/outlook/outlook_inspector.h"
 #include "framework/outlook/outlook_rules.h"
@@ -233,7 +235,9 @@ void TmevAddin::DoExplorerActivate(vcl::TObject* Sender) {
         continue;
       }
       Guarded(module, [&] {
-        if (module->FindCommandBar(bar->StoredCommandBarName())) {
+        // The connection or the build looks the bar up again: it gets this answer.
+        TmevBarLookup lookup(*module);
+        if (build_pass::FindBar(*module, bar->StoredCommandBarName())) {
           bar->ConnectBar();
         } else {
           module->BuildCommandBar(*bar);
@@ -387,7 +391,8 @@ void TmevAddin::ActivateInspector(TmevInspector& Inspector) {
     if (cancel || !InspectorBarFits(*bar, Inspector)) continue;
 
     Guarded(&module, [&] {
-      if (module.FindCommandBar(bar->StoredCommandBarName())) {
+      TmevBarLookup lookup(module);
+      if (build_pass::FindBar(module, bar->StoredCommandBarName())) {
         Inspector.AddFoundBar(bar);
         bar->ConnectBar();
       } else {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <tuple>
 
 #include "framework/bars/builtin_control.h"
 #include "framework/bars/command_bar_controls.h"
@@ -303,6 +305,106 @@ TEST_F(OutlookTracking, TheLastInspectorLetsGoOfAPopupAndTheControlsInIt) {
     EXPECT_EQ(held.find("More"), std::string::npos) << held;
     for (const std::string& tag : tags) EXPECT_EQ(held.find(tag), std::string::npos) << held;
   }
+}
+
+// Outlook times an item's opening, and every host call counts. Each activation looks each bar
+// up by name once: the connection or the build of the bar takes that answer rather than
+// searching the window's bars again. A control that is not in the window yet is searched for on
+// all bars once before it is added and once after; its placing does not search a third time.
+// The window ends up the same, each control once, as the same mail opens again and again.
+TEST_F(OutlookTracking, EachActivationLooksABarUpOnceAndANewControlTwice) {
+  TmevCommandBarButton* go = nullptr;
+  TmevCommandBarButton* deep = nullptr;
+  TmevCommandBarButton* mine = nullptr;
+  const auto clicked = [](const char* what) {
+    return TNotifyEvent([what](vcl::TObject*) { EventLog().push_back(what); });
+  };
+  design = [&, this](TTestModule& m) {
+    TmevOlInspectorCommandBar& standard = InspectorBar(m, "Standard");  // Outlook's own
+    go = &Button(standard, "Go");
+    go->OnClick = clicked("Go clicked");
+    auto* popup = static_cast<TmevCommandBarPopup*>(standard.Controls()->AddControl(kKindPopup));
+    popup->SetCaption(ToWide("More"));
+    deep = static_cast<TmevCommandBarButton*>(popup->Controls()->AddControl(kKindButton));
+    deep->SetCaption(ToWide("Deep"));
+    deep->OnClick = clicked("Deep clicked");
+    mine = &Button(InspectorBar(m, "Mine"), "Mine");  // added to each window
+    mine->OnClick = clicked("Mine clicked");
+  };
+  Start();
+  hostsim::CallTrace& trace = Host().GetSession().Trace();
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Log().clear();
+    trace.Clear();
+    Do("open inspector mail \"Welcome\"");
+    const auto activations = static_cast<size_t>(
+        std::count(Log().begin(), Log().end(), std::string("InspectorActivate(Welcome)")));
+    ASSERT_GE(activations, 1u);
+    // One search of the window's bars per bar and activation.
+    EXPECT_EQ(trace.CountOf("Count", "CommandBars (inspector)"), 2 * activations);
+    // Go and More are new in the window: searched for on all bars before and after their adding;
+    // Deep, in More, once by its placing.
+    EXPECT_EQ(trace.CountOf("FindControl", "CommandBars (inspector)"), 5u);
+
+    hostsim::CommandBars& bars = InspectorBars(1);
+    for (auto [bar, button, what] :
+         {std::tuple{"Standard", go, "Go clicked"}, std::tuple{"Mine", mine, "Mine clicked"}}) {
+      hostsim::Control* control = ControlIn(BarIn(bars, bar), *button);
+      ASSERT_NE(control, nullptr) << bar;
+      control->UserClick();
+      EXPECT_THAT(Log(), Contains(what));
+    }
+    hostsim::Control* inMenu = ControlIn(BarIn(bars, "Standard"), *deep);
+    ASSERT_NE(inMenu, nullptr);
+    inMenu->UserClick();
+    EXPECT_THAT(Log(), Contains("Deep clicked"));
+    for (TmevCommandBarButton* button : {go, deep, mine}) {
+      size_t copies = 0;
+      bars.ForEachControl([&](hostsim::Control& c) {
+        copies += c.State().tag == button->StoredOfficeTag() ? 1 : 0;
+        return true;
+      });
+      EXPECT_EQ(copies, 1u) << ToAnsi(button->Caption());
+    }
+    Do("close inspector 1");
+  }
+}
+
+// The search over all bars fails once while the button is on another bar of the window: the
+// placing searches again, as it would anyway, finds the button there and adds no second one.
+TEST_F(OutlookTracking, AFailedSearchIsAskedAgainBeforeAControlIsAdded) {
+  TmevCommandBarButton* go = nullptr;
+  design = [&, this](TTestModule& m) {
+    go = &Button(InspectorBar(m, "Standard"), "Go");
+    go->OnClick = TNotifyEvent([](vcl::TObject*) { EventLog().push_back("Go clicked"); });
+    // The window opens with the button on its Formatting bar, where the user put it.
+    m.SetOnOLNewInspector(
+        TmevNewInspector([&, this](vcl::TObject*, hostmodel::outlook::_Inspector*) {
+          hostsim::Control& moved = BarIn(InspectorBars(1), "Formatting")
+                                        ->AddControl(hostmodel::msoControlButton, 1, {}, 0, true);
+          moved.State().caption = ToWide("Go");
+          moved.State().tag = WideString(go->StoredOfficeTag());
+          hostsim::FaultRule rule;
+          rule.member = "FindControl";
+          rule.object = "CommandBars (inspector)";
+          rule.remaining = 1;
+          Host().GetSession().Faults().Add(rule);
+        }));
+  };
+  Start();
+  Do("open inspector mail \"Welcome\"");
+  size_t copies = 0;
+  InspectorBars(1).ForEachControl([&](hostsim::Control& c) {
+    copies += c.State().tag == go->StoredOfficeTag() ? 1 : 0;
+    return true;
+  });
+  EXPECT_EQ(copies, 1u);
+  EXPECT_EQ(ControlIn(BarIn(InspectorBars(1), "Standard"), *go), nullptr);
+  hostsim::Control* moved = ControlIn(BarIn(InspectorBars(1), "Formatting"), *go);
+  ASSERT_NE(moved, nullptr);
+  moved->UserClick();
+  EXPECT_THAT(Log(), Contains("Go clicked"));
 }
 
 TEST_F(InspectorClosing, AHandlerThatClosesTheNewInspectorStopsItsActivation) {
