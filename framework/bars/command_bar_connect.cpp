@@ -43,8 +43,10 @@ void TmevCommandBar::ConnectBar() {
     if (!found) {
       // Both searches answered Nothing: placing the control would only ask the same again. After
       // a failed search it asks once more, and may find the control rather than add a second.
+      const TmevCommandBarControl* before = FModule->FSoughtInVain;
       if (!barFailed && !allFailed) FModule->FSoughtInVain = control;
-      const auto sought = MakeScopeExit([this]() noexcept { FModule->FSoughtInVain = nullptr; });
+      const auto sought =
+          MakeScopeExit([this, before]() noexcept { FModule->FSoughtInVain = before; });
       PlaceControl(*control, *this, nullptr);
       found = FModule->FindControlByTag(type, tag);
     }
