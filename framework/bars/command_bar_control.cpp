@@ -697,6 +697,8 @@ void TmevCommandBarControl::RemoveStep(TmevCommandBar& Bar) {
 }
 
 void TmevCommandBarControl::ConnectStep(IDispatch* Found) {
+  FFoundHostType = Found != nullptr ? ControlKindInfo(ControlKind()).controlType : 0;
+  const auto attached = MakeScopeExit([this]() noexcept { FFoundHostType = 0; });
   AttachHostControl(KindInterfaceOf(ControlKind(), Found).get());
 }
 

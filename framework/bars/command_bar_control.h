@@ -137,7 +137,8 @@ class TmevCommandBarControl : public vcl::TCollectionItem {
   virtual void PlaceStep(TmevCommandBar& Bar, IDispatch* Target, IDispatch* Container);
   // RemoveBar's: find the host control and delete it.
   virtual void RemoveStep(TmevCommandBar& Bar);
-  // ConnectBar's: attach to the host control that was found (or placed).
+  // ConnectBar's: attach to the host control that was found (or placed) by a search of the
+  // kind's type, so the host has told its Type.
   virtual void ConnectStep(IDispatch* Found);
 
   // The host's Type of the control being attached, when the search that found it asked for

@@ -311,6 +311,7 @@ TEST_F(OutlookTracking, TheLastInspectorLetsGoOfAPopupAndTheControlsInIt) {
 // up by name once: the connection or the build of the bar takes that answer rather than
 // searching the window's bars again. A control that is not in the window yet is searched for on
 // all bars once before it is added and once after; its placing does not search a third time.
+// And a control found by a search of its type is attached without reading its Type.
 // The window ends up the same, each control once, as the same mail opens again and again.
 TEST_F(OutlookTracking, EachActivationLooksABarUpOnceAndANewControlTwice) {
   TmevCommandBarButton* go = nullptr;
@@ -346,6 +347,8 @@ TEST_F(OutlookTracking, EachActivationLooksABarUpOnceAndANewControlTwice) {
     // Go and More are new in the window: searched for on all bars before and after their adding;
     // Deep, in More, once by its placing.
     EXPECT_EQ(trace.CountOf("FindControl", "CommandBars (inspector)"), 5u);
+    // Every control was found by a search of its type: its sink does not ask for it again.
+    EXPECT_EQ(trace.CountOf("Type"), 0u);
 
     hostsim::CommandBars& bars = InspectorBars(1);
     for (auto [bar, button, what] :
