@@ -20,24 +20,23 @@ namespace bar_lookup {
 ComPtr<hostmodel::CommandBar> Find(TmevCOMAddInModule& Module, const WideString& Name) {
   TmevBarLookupState* state = Module.FBarLookup;
   if (state == nullptr) return Module.FindCommandBar(Name);
-  if (state->known && Module.CommandBars && state->name == Name &&
+  if (state->in && Module.CommandBars && state->name == Name &&
       host_calls::Query<IUnknown>(Module.CommandBars.get()).get() == state->in.get()) {
     return state->bar;
   }
-  state->known = false;
+  state->in.Reset();
   ComPtr<hostmodel::CommandBar> bar = Module.FindCommandBar(Name);
   // Without a collection there was nothing to search, and nothing to keep.
   if (Module.CommandBars) {
-    state->in = host_calls::Query<IUnknown>(Module.CommandBars.get());
     state->name = Name;
     state->bar = bar;
-    state->known = true;
+    state->in = host_calls::Query<IUnknown>(Module.CommandBars.get());
   }
   return bar;
 }
 
 void Forget(TmevCOMAddInModule& Module) noexcept {
-  if (Module.FBarLookup != nullptr) Module.FBarLookup->known = false;
+  if (Module.FBarLookup != nullptr) Module.FBarLookup->in.Reset();
 }
 
 }  // namespace bar_lookup

@@ -15,8 +15,7 @@ namespace mev {
 class TmevCOMAddInModule;
 
 struct TmevBarLookupState {
-  bool known = false;
-  ComPtr<IUnknown> in;  // the identity of the collection that was searched
+  ComPtr<IUnknown> in;  // the identity of the collection searched; none while nothing is kept
   WideString name;
   ComPtr<hostmodel::CommandBar> bar;  // none when no bar has the name
 };
